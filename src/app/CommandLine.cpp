@@ -1,0 +1,128 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <limits>
+
+namespace app {
+namespace {
+template <class T>
+bool ParseNumber(const std::string& text, T& out, T lo, T hi) {
+  T value{};
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc{} || end != text.data() + text.size() || value < lo || value > hi) return false;
+  out = value;
+  return true;
+}
+}  // namespace
+
+const char* UsageText() {
+  return R"(usage: snake-ascent [options]
+
+Plays Snake Ascent in a window (Esc quits; the mouse is the finger).
+
+  --headless          no window and no audio device; runs at a fixed 1/60 s per frame
+  --scene FILE        play this scene file instead of content/scenes/game.json
+  --frames N          stop after N frames
+  --screen WxH        screen size in pixels (headless default 1080x1920)
+  --replay FILE       feed the pointer from an input recording
+  --record FILE       write the pointer input of this run as a recording
+  --data-dir DIR      where progress and analytics are kept
+                      (default $XDG_DATA_HOME/snake-ascent or ~/.local/share/snake-ascent)
+  --content DIR       the content folder (default: found beside the program or in the source tree)
+  --seed N            seed of the random source (default 1)
+  --watch PATH        report this object's state in --stats (repeatable), e.g. Snake/HeadAnchor
+  --autoplay          a built-in player steers, through the pointer only
+  --levels N          with --autoplay: stop once N levels are completed
+  --screenshot FILE   render offscreen and write a PNG at frame --at
+  --at FRAME          the frame of --screenshot (default 1)
+  --stats             print a JSON summary of the run on stdout when it ends
+  --help              this text
+
+Exit status: 0 when the run ends normally, 2 for a bad argument or a refused scene or recording
+file (one line on stderr says which and why), 1 when the program cannot run here.
+)";
+}
+
+std::optional<Options> ParseCommandLine(int argc, char** argv, std::string& error) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= argc) {
+        error = arg + " needs a value";
+        return false;
+      }
+      out = argv[++i];
+      return true;
+    };
+    std::string v;
+    if (arg == "--headless") o.headless = true;
+    else if (arg == "--stats") o.stats = true;
+    else if (arg == "--help" || arg == "-h") o.help = true;
+    else if (arg == "--autoplay") o.autoplay = true;
+    else if (arg == "--scene") { if (!value(o.scene)) return std::nullopt; }
+    else if (arg == "--replay") { if (!value(o.replay)) return std::nullopt; }
+    else if (arg == "--record") { if (!value(o.record)) return std::nullopt; }
+    else if (arg == "--data-dir") { if (!value(o.dataDir)) return std::nullopt; }
+    else if (arg == "--content") { if (!value(o.content)) return std::nullopt; }
+    else if (arg == "--screenshot") { if (!value(o.screenshot)) return std::nullopt; }
+    else if (arg == "--watch") {
+      if (!value(v)) return std::nullopt;
+      o.watch.push_back(v);
+    } else if (arg == "--frames" || arg == "--at") {
+      if (!value(v)) return std::nullopt;
+      std::uint64_t n = 0;
+      if (!ParseNumber<std::uint64_t>(v, n, 0, 1ull << 40)) {
+        error = arg + " takes a frame count, not \"" + v + "\"";
+        return std::nullopt;
+      }
+      (arg == "--frames" ? o.frames : o.screenshotAt) = n;
+    } else if (arg == "--levels") {
+      if (!value(v)) return std::nullopt;
+      int n = 0;
+      if (!ParseNumber<int>(v, n, 1, 1000000)) {
+        error = "--levels takes a number of levels from 1, not \"" + v + "\"";
+        return std::nullopt;
+      }
+      o.levels = n;
+    } else if (arg == "--seed") {
+      if (!value(v)) return std::nullopt;
+      std::uint32_t n = 0;
+      if (!ParseNumber<std::uint32_t>(v, n, 0, std::numeric_limits<std::uint32_t>::max())) {
+        error = "--seed takes a number from 0 to 4294967295, not \"" + v + "\"";
+        return std::nullopt;
+      }
+      o.seed = n;
+    } else if (arg == "--screen") {
+      if (!value(v)) return std::nullopt;
+      const auto x = v.find('x');
+      int w = 0;
+      int h = 0;
+      if (x == std::string::npos || !ParseNumber<int>(v.substr(0, x), w, 1, 16384) ||
+          !ParseNumber<int>(v.substr(x + 1), h, 1, 16384)) {
+        error = "--screen takes WIDTHxHEIGHT in pixels, like 1080x1920, not \"" + v + "\"";
+        return std::nullopt;
+      }
+      o.screenWidth = w;
+      o.screenHeight = h;
+    } else {
+      error = "unknown option \"" + arg + "\" (see --help)";
+      return std::nullopt;
+    }
+  }
+  if (o.screenshotAt && o.screenshot.empty()) {
+    error = "--at goes with --screenshot FILE";
+    return std::nullopt;
+  }
+  if (o.levels && !o.autoplay) {
+    error = "--levels goes with --autoplay";
+    return std::nullopt;
+  }
+  if (!o.replay.empty() && o.autoplay) {
+    error = "--replay and --autoplay both want the pointer; choose one";
+    return std::nullopt;
+  }
+  return o;
+}
+
+}  // namespace app

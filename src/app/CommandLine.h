@@ -1,0 +1,35 @@
+#pragma once
+// The snake-ascent command line.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+  bool headless = false;
+  std::string scene;                 // --scene FILE; empty plays content/scenes/game.json
+  std::optional<std::uint64_t> frames;
+  std::optional<int> screenWidth;
+  std::optional<int> screenHeight;
+  std::string replay;
+  std::string record;
+  std::string dataDir;
+  std::string content;
+  std::optional<std::uint32_t> seed;
+  std::vector<std::string> watch;
+  bool stats = false;
+  bool help = false;
+  bool autoplay = false;
+  std::optional<int> levels;
+  std::string screenshot;
+  std::optional<std::uint64_t> screenshotAt;
+};
+
+// Parses argv. On a bad argument returns nullopt and sets error to a one-line reason.
+std::optional<Options> ParseCommandLine(int argc, char** argv, std::string& error);
+const char* UsageText();
+
+}  // namespace app

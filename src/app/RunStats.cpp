@@ -1,0 +1,40 @@
+#include "app/RunStats.h"
+
+#include "engine/scene/AuthoringFault.h"
+#include "engine/services/Services.h"
+
+namespace app {
+using engine::services;
+
+nlohmann::json MakeRunStats(const RunFigures& figures, const std::vector<std::string>& watch) {
+  nlohmann::json stats;
+  stats["frames"] = figures.frames;
+  stats["game_seconds"] = figures.gameSeconds;
+  stats["wall_seconds"] = figures.wallSeconds;
+  stats["levels_completed"] = services.analytics.completedLevels();
+  stats["stored_level"] = services.store.HasKey("level") ? nlohmann::json(services.store.GetInt("level", 1)) : nullptr;
+  stats["analytics"] = services.analytics.events();
+  nlohmann::json watched = nlohmann::json::object();
+  engine::Scene* scene = services.scenes.current();
+  for (const std::string& path : watch) {
+    engine::SceneObject* object = scene ? scene->Find(path) : nullptr;
+    if (!object) {
+      watched[path] = nullptr;
+      continue;
+    }
+    const Vec3 p = object->transform().position();
+    const Vec3 r = object->transform().eulerAngles();
+    watched[path] = {{"active", object->activeInHierarchy()},
+                     {"position", {p.x, p.y, p.z}},
+                     {"rotation", {r.x, r.y, r.z}}};
+  }
+  stats["watch"] = watched;
+  stats["authoring_faults"] = engine::ReportedAuthoringFaultCount();
+  nlohmann::json problems = nlohmann::json::array();
+  if (!services.store.lastProblem().empty()) problems.push_back(services.store.lastProblem());
+  if (!services.analytics.lastProblem().empty()) problems.push_back(services.analytics.lastProblem());
+  stats["problems"] = problems;
+  return stats;
+}
+
+}  // namespace app

@@ -1,0 +1,21 @@
+#pragma once
+// The --stats summary: one JSON object printed when the run ends.
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace app {
+
+struct RunFigures {
+  unsigned long long frames = 0;
+  double gameSeconds = 0.0;
+  double wallSeconds = 0.0;
+};
+
+// frames, game_seconds, wall_seconds, levels_completed, stored_level, analytics, watch, and what
+// went wrong (authoring faults, store and analytics problems).
+nlohmann::json MakeRunStats(const RunFigures& figures, const std::vector<std::string>& watch);
+
+}  // namespace app

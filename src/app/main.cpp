@@ -1,0 +1,24 @@
+// snake-ascent: plays the game, or runs it headless for tests, replays and measurements.
+
+#include <cstdio>
+
+#include "app/CommandLine.h"
+#include "app/Run.h"
+#include "engine/services/Services.h"
+#include "game/GameTypes.h"
+
+int main(int argc, char** argv) {
+  std::string error;
+  const auto options = app::ParseCommandLine(argc, argv, error);
+  if (!options) {
+    std::fprintf(stderr, "snake-ascent: %s\n", error.c_str());
+    return 2;
+  }
+  if (options->help) {
+    std::fputs(app::UsageText(), stdout);
+    return 0;
+  }
+  engine::RegisterEngineTypes();
+  game::RegisterGameTypes();
+  return app::Run(*options, argc > 0 ? argv[0] : nullptr);
+}

@@ -1,0 +1,48 @@
+#include "engine/io/ComponentRegistry.h"
+
+namespace engine {
+
+const FieldInfo* ComponentType::FindField(std::string_view fieldName) const {
+  // Later declarations win, so a type may redeclare a field it inherits.
+  for (auto it = fields.rbegin(); it != fields.rend(); ++it) {
+    if (it->name == fieldName) return &*it;
+  }
+  return nullptr;
+}
+
+ComponentRegistry& ComponentRegistry::Global() {
+  static ComponentRegistry registry;
+  return registry;
+}
+
+ComponentType& ComponentRegistry::Add(std::string name, std::type_index type,
+                                      std::function<std::unique_ptr<Component>()> make) {
+  // Registering again (a test setting up twice) starts the type afresh.
+  auto it = byName_.find(name);
+  if (it == byName_.end()) it = byName_.emplace(name, std::make_unique<ComponentType>()).first;
+  ComponentType& t = *it->second;
+  t.name = std::move(name);
+  t.type = type;
+  t.make = std::move(make);
+  t.fields.clear();
+  byType_[type] = &t;
+  return t;
+}
+
+const ComponentType* ComponentRegistry::Find(std::string_view name) const {
+  auto it = byName_.find(name);
+  return it == byName_.end() ? nullptr : it->second.get();
+}
+
+const ComponentType* ComponentRegistry::Find(std::type_index type) const {
+  auto it = byType_.find(type);
+  return it == byType_.end() ? nullptr : it->second;
+}
+
+std::vector<const ComponentType*> ComponentRegistry::All() const {
+  std::vector<const ComponentType*> all;
+  for (const auto& [name, type] : byName_) all.push_back(type.get());
+  return all;
+}
+
+}  // namespace engine

@@ -1,0 +1,151 @@
+#pragma once
+// The one place that knows component type names and their authored fields. Each component type
+// declares its fields once, by member; the scene loader fills them from the file, so a scene file
+// and the code cannot drift apart silently.
+//
+//   registry.Register<CameraFollow>("CameraFollow")
+//       .Field("target", &CameraFollow::target)
+//       .Field("smoothSpeed", &CameraFollow::smoothSpeed);
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "engine/io/FieldCodec.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+struct FieldInfo {
+  std::string name;
+  std::string group;  // heading the field is shown under ("General"), may be empty
+  std::string label;  // kind of value, for messages and listings
+  std::function<void(Component&, const Json&, LoadContext&)> read;
+  std::function<Json(const Component&)> write;
+};
+
+struct ComponentType {
+  std::string name;
+  std::type_index type = typeid(void);
+  std::function<std::unique_ptr<Component>()> make;
+  std::vector<FieldInfo> fields;  // inherited ones first
+
+  const FieldInfo* FindField(std::string_view fieldName) const;
+};
+
+template <class T>
+class ComponentTypeBuilder;
+
+class ComponentRegistry {
+ public:
+  // The process-wide registry the loader uses.
+  static ComponentRegistry& Global();
+
+  template <class T>
+  ComponentTypeBuilder<T> Register(std::string name);
+
+  const ComponentType* Find(std::string_view name) const;
+  const ComponentType* Find(std::type_index type) const;
+  std::vector<const ComponentType*> All() const;
+
+  // Builder side.
+  ComponentType& Add(std::string name, std::type_index type, std::function<std::unique_ptr<Component>()> make);
+
+ private:
+  std::map<std::string, std::unique_ptr<ComponentType>, std::less<>> byName_;
+  std::map<std::type_index, ComponentType*> byType_;
+};
+
+template <class T>
+class ComponentTypeBuilder {
+ public:
+  explicit ComponentTypeBuilder(ComponentType& type) : type_(type) {}
+
+  // Fields declared after this are shown under the heading.
+  ComponentTypeBuilder& Group(std::string heading) {
+    group_ = std::move(heading);
+    return *this;
+  }
+
+  template <class M>
+  ComponentTypeBuilder& Field(std::string name, M T::*member) {
+    type_.fields.push_back(FieldInfo{
+        std::move(name), group_, FieldCodec<M>::Label(),
+        [member](Component& c, const Json& v, LoadContext& ctx) {
+          FieldCodec<M>::Read(v, static_cast<T&>(c).*member, ctx);
+        },
+        [member](const Component& c) { return FieldCodec<M>::Write(static_cast<const T&>(c).*member); }});
+    return *this;
+  }
+
+  // A field whose writes go through a setter (a clamp, a rebuild request).
+  template <class M>
+  ComponentTypeBuilder& Property(std::string name, M (T::*getter)() const, void (T::*setter)(M)) {
+    type_.fields.push_back(FieldInfo{
+        std::move(name), group_, FieldCodec<M>::Label(),
+        [setter](Component& c, const Json& v, LoadContext& ctx) {
+          M value{};
+          FieldCodec<M>::Read(v, value, ctx);
+          (static_cast<T&>(c).*setter)(value);
+        },
+        [getter](const Component& c) { return FieldCodec<M>::Write((static_cast<const T&>(c).*getter)()); }});
+    return *this;
+  }
+
+  // An enumeration, authored by name or by its integer value. Values outside the names are
+  // accepted as integers (the type decides what they mean).
+  template <class E>
+  ComponentTypeBuilder& EnumField(std::string name, E T::*member, std::vector<std::string> names) {
+    auto read = [member, names](Component& c, const Json& v, LoadContext&) {
+      E& out = static_cast<T&>(c).*member;
+      if (v.is_string()) {
+        for (std::size_t i = 0; i < names.size(); ++i) {
+          if (names[i] == v.get<std::string>()) {
+            out = static_cast<E>(i);
+            return;
+          }
+        }
+        std::string all;
+        for (const auto& n : names) all += (all.empty() ? "" : ", ") + n;
+        throw FieldError("unknown value \"" + v.get<std::string>() + "\" (one of " + all + ")");
+      }
+      if (!v.is_number_integer()) ThrowExpected("a name or an integer", v);
+      out = static_cast<E>(v.get<std::int32_t>());
+    };
+    auto write = [member, names](const Component& c) -> Json {
+      const auto i = static_cast<long long>(static_cast<const T&>(c).*member);
+      if (i >= 0 && i < static_cast<long long>(names.size())) return names[static_cast<std::size_t>(i)];
+      return i;
+    };
+    type_.fields.push_back(FieldInfo{std::move(name), group_, "enumeration", read, write});
+    return *this;
+  }
+
+  // Takes over every field of an already registered base type.
+  template <class Base>
+  ComponentTypeBuilder& Inherits() {
+    static_assert(std::is_base_of_v<Base, T>);
+    const ComponentType* base = ComponentRegistry::Global().Find(std::type_index(typeid(Base)));
+    if (!base) throw std::logic_error("register the base type before " + type_.name);
+    type_.fields.insert(type_.fields.begin(), base->fields.begin(), base->fields.end());
+    return *this;
+  }
+
+ private:
+  ComponentType& type_;
+  std::string group_;
+};
+
+template <class T>
+ComponentTypeBuilder<T> ComponentRegistry::Register(std::string name) {
+  static_assert(std::is_base_of_v<Component, T>);
+  ComponentType& type =
+      Add(std::move(name), std::type_index(typeid(T)), []() -> std::unique_ptr<Component> { return std::make_unique<T>(); });
+  return ComponentTypeBuilder<T>(type);
+}
+
+}  // namespace engine

@@ -1,0 +1,108 @@
+#include "engine/io/Content.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "engine/io/SceneFileError.h"
+#include "engine/io/SceneLoader.h"
+
+namespace engine {
+namespace fs = std::filesystem;
+
+void Content::SetRoot(fs::path root) {
+  root_ = fs::absolute(std::move(root)).lexically_normal();
+  if (!root_.has_filename()) root_ = root_.parent_path();  // no trailing separator
+  ClearCache();
+}
+
+fs::path Content::Resolve(std::string_view relative, const std::string& referrer) const {
+  const fs::path rel(relative);
+  const std::string who = referrer.empty() ? std::string(relative) : referrer;
+  if (relative.empty()) throw SceneFileError(who, "", "empty content path");
+  if (rel.is_absolute() || rel.has_root_name()) {
+    throw SceneFileError(who, "", "content path \"" + std::string(relative) + "\" must be relative to the content folder");
+  }
+  const fs::path full = (root_ / rel).lexically_normal();
+  const auto [rootEnd, fullIt] = std::mismatch(root_.begin(), root_.end(), full.begin(), full.end());
+  if (rootEnd != root_.end()) {
+    throw SceneFileError(who, "", "content path \"" + std::string(relative) + "\" leaves the content folder");
+  }
+  return full;
+}
+
+nlohmann::json ParseBoundedJson(const std::string& text, const std::string& file) {
+  if (text.size() > Content::kMaxFileBytes) {
+    throw SceneFileError(file, "", "file is larger than " + std::to_string(Content::kMaxFileBytes >> 20) + " MiB");
+  }
+  bool tooDeep = false;
+  auto bound = [&tooDeep](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+    if (depth > Content::kMaxDepth) tooDeep = true;
+    return !tooDeep;
+  };
+  nlohmann::json parsed;
+  try {
+    parsed = nlohmann::json::parse(text, bound);
+  } catch (const nlohmann::json::parse_error& e) {
+    std::string what = e.what();
+    if (auto close = what.find("] "); close != std::string::npos) what = what.substr(close + 2);
+    throw SceneFileError(file, "", what);
+  }
+  if (tooDeep) throw SceneFileError(file, "", "nested deeper than " + std::to_string(Content::kMaxDepth) + " levels");
+  return parsed;
+}
+
+std::shared_ptr<const nlohmann::json> Content::LoadJson(const std::string& path, bool outsideContent) {
+  if (auto it = json_.find(path); it != json_.end()) return it->second;
+  const fs::path file = outsideContent ? fs::path(path) : Resolve(path);
+  std::error_code ec;
+  const auto size = fs::file_size(file, ec);
+  if (ec) throw SceneFileError(path, "", "cannot read the file (" + ec.message() + ")");
+  if (size > kMaxFileBytes) {
+    throw SceneFileError(path, "", "file is larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB");
+  }
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw SceneFileError(path, "", "cannot open the file");
+  std::ostringstream text;
+  text << in.rdbuf();
+  auto parsed = std::make_shared<const nlohmann::json>(ParseBoundedJson(text.str(), path));
+  json_.emplace(path, parsed);
+  return parsed;
+}
+
+Template Content::LoadTemplate(const std::string& path, const SceneSettings& settings) {
+  if (auto it = templates_.find(path); it != templates_.end()) return it->second;
+  if (checking_.count(path)) throw SceneFileError(path, "", "the template refers to itself");
+  checking_.insert(path);
+  try {
+    Template t(path, LoadJson(path));
+    ValidateTemplate(t, *this, settings);
+    checking_.erase(path);
+    templates_.emplace(path, t);
+    return t;
+  } catch (...) {
+    checking_.erase(path);
+    throw;
+  }
+}
+
+void Content::ClearCache() {
+  json_.clear();
+  templates_.clear();
+}
+
+fs::path FindContentRoot(const char* argv0) {
+  if (const char* env = std::getenv("SNAKE_ASCENT_CONTENT"); env && *env) return env;
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec && argv0) exe = fs::absolute(argv0, ec);
+  if (!exe.empty()) {
+    for (const fs::path& candidate : {exe.parent_path() / "content", exe.parent_path().parent_path() / "content"}) {
+      if (fs::is_directory(candidate / "scenes", ec)) return candidate;
+    }
+  }
+  return SNAKE_CONTENT_DIR;
+}
+
+}  // namespace engine

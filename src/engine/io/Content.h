@@ -1,0 +1,55 @@
+#pragma once
+// The content folder: scenes, prefabs, levels, materials, shaders, sounds. Paths inside content are
+// relative to its root and may not leave it. JSON files are parsed once and kept.
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/io/Template.h"
+#include "engine/scene/SceneSettings.h"
+
+namespace engine {
+
+class Content {
+ public:
+  // Files larger than this, or nested deeper, are refused before they are parsed further.
+  static constexpr std::uintmax_t kMaxFileBytes = 8u << 20;
+  static constexpr int kMaxDepth = 64;
+
+  void SetRoot(std::filesystem::path root);
+  const std::filesystem::path& root() const { return root_; }
+
+  // The file a content path names. Raises SceneFileError (with `referrer` as the file at fault)
+  // for absolute paths and paths that climb out of the root.
+  std::filesystem::path Resolve(std::string_view relative, const std::string& referrer = "") const;
+
+  // A JSON file by content path, or by a path outside content when `outsideContent` is set
+  // (a --scene given on the command line). Parsed once; errors name file and line.
+  std::shared_ptr<const nlohmann::json> LoadJson(const std::string& path, bool outsideContent = false);
+
+  // A prefab file as a template, checked once by building it aside.
+  Template LoadTemplate(const std::string& path, const SceneSettings& settings);
+
+  // Drops everything parsed (the files may have changed).
+  void ClearCache();
+
+ private:
+  std::filesystem::path root_;
+  std::map<std::string, std::shared_ptr<const nlohmann::json>, std::less<>> json_;
+  std::map<std::string, Template, std::less<>> templates_;
+  std::set<std::string, std::less<>> checking_;
+};
+
+// Parses JSON text with the size and depth bounds above. Raises SceneFileError naming `file`.
+nlohmann::json ParseBoundedJson(const std::string& text, const std::string& file);
+// The content folder that holds a file of the given relative path: $SNAKE_ASCENT_CONTENT, the
+// folder beside the executable, or the source tree's.
+std::filesystem::path FindContentRoot(const char* argv0);
+
+}  // namespace engine

@@ -1,0 +1,12 @@
+#include "engine/services/Services.h"
+
+namespace engine {
+
+void RegisterEngineTypes() {
+  RegisterPhysicsTypes();
+  RegisterRenderTypes();
+  RegisterFxTypes();
+  RegisterUiTypes();
+}
+
+}  // namespace engine

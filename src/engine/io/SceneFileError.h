@@ -1,0 +1,32 @@
+#pragma once
+// A scene or prefab file that cannot be used: which file, where in it (a JSON pointer), and why.
+
+#include <stdexcept>
+#include <string>
+
+namespace engine {
+
+class SceneFileError : public std::runtime_error {
+ public:
+  SceneFileError(std::string file, std::string jsonPath, std::string reason)
+      : std::runtime_error("scene " + file + ": " + (jsonPath.empty() ? "/" : jsonPath) + ": " + reason),
+        file_(std::move(file)),
+        jsonPath_(std::move(jsonPath)),
+        reason_(std::move(reason)) {}
+  const std::string& file() const { return file_; }
+  const std::string& jsonPath() const { return jsonPath_; }
+  const std::string& reason() const { return reason_; }
+
+ private:
+  std::string file_;
+  std::string jsonPath_;
+  std::string reason_;
+};
+
+// Raised by a field codec for a value of the wrong shape; the loader adds file and place.
+class FieldError : public std::runtime_error {
+ public:
+  explicit FieldError(const std::string& reason) : std::runtime_error(reason) {}
+};
+
+}  // namespace engine

@@ -1,0 +1,294 @@
+#include "engine/io/SceneLoader.h"
+
+#include <set>
+
+#include "engine/io/ComponentRegistry.h"
+#include "engine/io/Content.h"
+#include "engine/io/SceneFileError.h"
+#include "engine/services/Services.h"
+
+namespace engine {
+namespace {
+
+std::string Escape(const std::string& key) {
+  std::string out;
+  for (char c : key) {
+    if (c == '~') out += "~0";
+    else if (c == '/') out += "~1";
+    else out += c;
+  }
+  return out;
+}
+
+void CheckKeys(const Json& j, const std::set<std::string>& allowed, const std::string& file, const std::string& at,
+               const char* what) {
+  for (const auto& [key, value] : j.items()) {
+    if (!allowed.count(key)) throw SceneFileError(file, at + "/" + Escape(key), std::string("unknown key in ") + what);
+  }
+}
+
+int ReadLayer(const Json& v, const SceneSettings& settings, const std::string& file, const std::string& at) {
+  int layer = -1;
+  if (v.is_number_integer()) layer = v.get<int>();
+  else if (v.is_string()) layer = settings.LayerByName(v.get<std::string>());
+  else throw SceneFileError(file, at, "expected a layer number or name, found " + JsonKindName(v));
+  if (layer < 0 || layer >= kLayerCount) throw SceneFileError(file, at, "unknown layer " + v.dump());
+  return layer;
+}
+
+// Builds objects from their descriptions; references resolve once the whole tree exists.
+class Builder {
+ public:
+  Builder(Scene& scene, Content& content) : scene_(scene), content_(content), ctx_(scene.settings(), content) {}
+
+  // templateRoot: this description is a prefab file's root, which then anchors its references.
+  SceneObject& BuildObject(const Json& j, const std::string& file, const std::string& at, Transform* parent,
+                           Transform* scope, bool templateRoot) {
+    if (!j.is_object()) throw SceneFileError(file, at, "expected an object, found " + JsonKindName(j));
+    CheckKeys(j, {"name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children", "prefab"},
+              file, at, "an object");
+    SceneObject* object = nullptr;
+    Transform* innerScope = scope;
+    if (j.contains("prefab")) {
+      const Json& p = j["prefab"];
+      if (!p.is_string()) throw SceneFileError(file, at + "/prefab", "expected a prefab file path");
+      const std::string prefabPath = p.get<std::string>();
+      if (prefabStack_.count(prefabPath)) throw SceneFileError(file, at + "/prefab", "the prefab contains itself");
+      std::shared_ptr<const Json> prefab;
+      try {
+        prefab = content_.LoadJson(prefabPath);
+      } catch (const SceneFileError& e) {
+        if (e.file() == prefabPath && e.jsonPath().empty() && e.reason().rfind("cannot", 0) == 0) {
+          throw SceneFileError(file, at + "/prefab", "prefab \"" + prefabPath + "\": " + e.reason());
+        }
+        throw;
+      }
+      prefabStack_.insert(prefabPath);
+      object = &BuildObject(*prefab, prefabPath, "", parent, nullptr, true);
+      prefabStack_.erase(prefabPath);
+    } else {
+      object = &scene_.CreateObject("Object", parent);
+      if (templateRoot) innerScope = &object->transform();
+    }
+    ApplyHeader(*object, j, file, at);
+    if (j.contains("components")) BuildComponents(*object, j["components"], file, at + "/components", innerScope);
+    if (j.contains("children")) {
+      const Json& children = j["children"];
+      if (!children.is_array()) throw SceneFileError(file, at + "/children", "expected a list of objects");
+      for (std::size_t i = 0; i < children.size(); ++i) {
+        BuildObject(children[i], file, at + "/children/" + std::to_string(i), &object->transform(), innerScope, false);
+      }
+    }
+    return *object;
+  }
+
+  void ResolveAll() {
+    for (auto& p : ctx_.pending()) {
+      SceneObject* target = Lookup(p.path, p.scopeRoot);
+      if (!target) throw SceneFileError(p.file, p.jsonPath, "no object at \"" + p.path + "\"");
+      const std::string why = p.assign(target);
+      if (!why.empty()) throw SceneFileError(p.file, p.jsonPath, why);
+    }
+    ctx_.pending().clear();
+  }
+
+ private:
+  void ApplyHeader(SceneObject& object, const Json& j, const std::string& file, const std::string& at) {
+    LoadContext& ctx = ctx_;
+    auto read = [&](const char* key, auto& out) {
+      if (!j.contains(key)) return false;
+      try {
+        FieldCodec<std::decay_t<decltype(out)>>::Read(j[key], out, ctx);
+      } catch (const FieldError& e) {
+        throw SceneFileError(file, at + "/" + key, e.what());
+      }
+      return true;
+    };
+    std::string text;
+    if (read("name", text)) object.SetName(text);
+    if (read("tag", text)) object.SetTag(text);
+    if (j.contains("layer")) object.SetLayer(ReadLayer(j["layer"], scene_.settings(), file, at + "/layer"));
+    bool active = true;
+    if (read("active", active)) object.SetActive(active);
+    Vec3 v;
+    Quat q;
+    Transform& t = object.transform();
+    if (read("position", v)) t.SetLocalPosition(v);
+    if (read("rotation", q)) t.SetLocalRotation(q);
+    if (read("scale", v)) t.SetLocalScale(v);
+  }
+
+  void BuildComponents(SceneObject& object, const Json& list, const std::string& file, const std::string& at,
+                       Transform* scope) {
+    if (!list.is_array()) throw SceneFileError(file, at, "expected a list of components");
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      const std::string here = at + "/" + std::to_string(i);
+      const Json& c = list[i];
+      if (!c.is_object()) throw SceneFileError(file, here, "expected a component object");
+      if (!c.contains("type") || !c["type"].is_string()) throw SceneFileError(file, here, "a component needs a \"type\"");
+      const std::string typeName = c["type"].get<std::string>();
+      const ComponentType* type = ComponentRegistry::Global().Find(typeName);
+      if (!type) throw SceneFileError(file, here + "/type", "unknown component type \"" + typeName + "\"");
+      auto component = type->make();
+      Component& made = *component;
+      // Authored values go in before the component joins its object, as they replace defaults.
+      for (const auto& [key, value] : c.items()) {
+        if (key == "type") continue;
+        const std::string place = here + "/" + Escape(key);
+        const FieldInfo* field = type->FindField(key);
+        if (!field) throw SceneFileError(file, place, "unknown field \"" + key + "\" in " + typeName);
+        ctx_.SetPlace(scope, file, place);
+        try {
+          field->read(made, value, ctx_);
+        } catch (const FieldError& e) {
+          throw SceneFileError(file, place, "field \"" + key + "\" of " + typeName + ": " + e.what());
+        }
+      }
+      object.AddComponent(std::move(component));
+    }
+  }
+
+  SceneObject* Lookup(const std::string& path, Transform* scope) const {
+    if (!scope) return scene_.Find(path);
+    if (path.empty() || path == ".") return &scope->object();
+    Transform* at = scope;
+    std::string_view rest(path);
+    while (!rest.empty()) {
+      const std::size_t slash = rest.find('/');
+      const std::string_view part = rest.substr(0, slash);
+      Transform* next = nullptr;
+      for (Transform* child : at->children()) {
+        if (child->object().name() == part) {
+          next = child;
+          break;
+        }
+      }
+      if (!next) return nullptr;
+      at = next;
+      if (slash == std::string_view::npos) break;
+      rest.remove_prefix(slash + 1);
+    }
+    return &at->object();
+  }
+
+  Scene& scene_;
+  Content& content_;
+  LoadContext ctx_;
+  std::set<std::string> prefabStack_;
+};
+
+}  // namespace
+
+void LoadContext::DeferReference(std::string path, Assign assign) {
+  pending_.push_back({std::move(path), std::move(assign), scopeRoot_, file_, jsonPath_});
+}
+
+SceneSettings ParseSceneSettings(const Json& s, const std::string& file) {
+  SceneSettings settings;
+  if (s.is_null()) return settings;
+  const std::string at = "/settings";
+  if (!s.is_object()) throw SceneFileError(file, at, "expected an object");
+  CheckKeys(s, {"layers", "ignoreCollisions", "queriesHitTriggers"}, file, at, "the settings");
+  if (s.contains("layers")) {
+    const Json& layers = s["layers"];
+    auto setName = [&](int index, const Json& name, const std::string& place) {
+      if (index < 0 || index >= kLayerCount) throw SceneFileError(file, place, "layer numbers run from 0 to 31");
+      if (!name.is_string()) throw SceneFileError(file, place, "expected a layer name");
+      settings.layerNames[static_cast<std::size_t>(index)] = name.get<std::string>();
+    };
+    if (layers.is_array()) {
+      for (std::size_t i = 0; i < layers.size(); ++i) {
+        setName(static_cast<int>(i), layers[i], at + "/layers/" + std::to_string(i));
+      }
+    } else if (layers.is_object()) {
+      for (const auto& [key, name] : layers.items()) {
+        int index = -1;
+        try {
+          std::size_t used = 0;
+          index = std::stoi(key, &used);
+          if (used != key.size()) index = -1;
+        } catch (...) {
+          index = -1;
+        }
+        setName(index, name, at + "/layers/" + Escape(key));
+      }
+    } else {
+      throw SceneFileError(file, at + "/layers", "expected a list of names or an object of number: name");
+    }
+  }
+  if (s.contains("ignoreCollisions")) {
+    const Json& pairs = s["ignoreCollisions"];
+    if (!pairs.is_array()) throw SceneFileError(file, at + "/ignoreCollisions", "expected a list of layer pairs");
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+      const std::string place = at + "/ignoreCollisions/" + std::to_string(i);
+      if (!pairs[i].is_array() || pairs[i].size() != 2) throw SceneFileError(file, place, "expected a pair of layers");
+      const int a = ReadLayer(pairs[i][0], settings, file, place + "/0");
+      const int b = ReadLayer(pairs[i][1], settings, file, place + "/1");
+      settings.SetLayersCollide(a, b, false);
+    }
+  }
+  if (s.contains("queriesHitTriggers")) {
+    if (!s["queriesHitTriggers"].is_boolean()) throw SceneFileError(file, at + "/queriesHitTriggers", "expected true or false");
+    settings.queriesHitTriggers = s["queriesHitTriggers"].get<bool>();
+  }
+  return settings;
+}
+
+SceneDescription LoadSceneDescription(Content& content, const std::string& path, bool outsideContent) {
+  SceneDescription d;
+  d.file = path;
+  d.json = content.LoadJson(path, outsideContent);
+  const Json& j = *d.json;
+  if (!j.is_object()) throw SceneFileError(path, "", "a scene file holds an object with \"settings\" and \"objects\"");
+  CheckKeys(j, {"settings", "objects"}, path, "", "the scene");
+  if (!j.contains("objects") || !j["objects"].is_array()) throw SceneFileError(path, "/objects", "expected a list of objects");
+  d.settings = ParseSceneSettings(j.contains("settings") ? j["settings"] : Json(), path);
+  return d;
+}
+
+std::unique_ptr<Scene> BuildScene(const SceneDescription& description, Content& content) {
+  auto scene = std::make_unique<Scene>(description.settings, description.file);
+  scene->BeginBuild();
+  Builder builder(*scene, content);
+  const Json& objects = (*description.json)["objects"];
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    builder.BuildObject(objects[i], description.file, "/objects/" + std::to_string(i), nullptr, nullptr, false);
+  }
+  builder.ResolveAll();
+  scene->EndBuild();
+  return scene;
+}
+
+SceneObject& BuildTemplate(Scene& scene, const Template& source, Content& content, Transform* parent) {
+  scene.BeginBuild();
+  SceneObject* root = nullptr;
+  try {
+    Builder builder(scene, content);
+    root = &builder.BuildObject(source.description(), source.path(), "", parent, nullptr, true);
+    builder.ResolveAll();
+  } catch (...) {
+    scene.EndBuild();
+    throw;
+  }
+  scene.EndBuild();
+  return *root;
+}
+
+void ValidateTemplate(const Template& source, Content& content, const SceneSettings& settings) {
+  Scene aside(settings, "template check");
+  aside.BeginBuild();  // never ended: nothing built aside is ever created
+  Builder builder(aside, content);
+  builder.BuildObject(source.description(), source.path(), "", nullptr, nullptr, true);
+  builder.ResolveAll();
+}
+
+SceneObject& Scene::Instantiate(const Template& source) {
+  if (source.empty()) throw AuthoringFault("instantiating an empty template");
+  try {
+    return BuildTemplate(*this, source, services.content, nullptr);
+  } catch (const SceneFileError& e) {
+    throw AuthoringFault(e.what());
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+#include "engine/runtime/Sequence.h"
+
+#include "engine/services/Services.h"
+
+namespace engine {
+
+Sequence& Sequence::operator=(Sequence&& other) noexcept {
+  if (this != &other) {
+    if (handle_) handle_.destroy();
+    handle_ = other.handle_;
+    other.handle_ = {};
+  }
+  return *this;
+}
+
+Sequence::~Sequence() {
+  if (handle_) handle_.destroy();
+}
+
+Sequence::Handle Sequence::Release() noexcept {
+  Handle h = handle_;
+  handle_ = {};
+  return h;
+}
+
+void WaitSeconds::await_suspend(Sequence::Handle h) const {
+  auto& p = h.promise();
+  p.waitsForTime = true;
+  p.until = nullptr;
+  p.resumeAt = services.time.time() + static_cast<double>(seconds);
+  p.waitBeganInFrame = services.time.frameCount();
+}
+
+void WaitUntil::await_suspend(Sequence::Handle h) {
+  auto& p = h.promise();
+  p.waitsForTime = false;
+  p.until = std::move(predicate);
+  p.waitBeganInFrame = services.time.frameCount();
+}
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+#include "engine/scene/Component.h"
+
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/TypeName.h"
+
+namespace engine {
+
+Component::~Component() {
+  if (object_) object_->scene().UnregisterComponent(*this);
+}
+
+Transform& Component::transform() const { return object_->transform(); }
+
+Scene& Component::scene() const { return object_->scene(); }
+
+void Component::SetEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  if (object_) object_->scene().NoteStructureChanged();
+  EnabledChanged();
+}
+
+bool Component::IsActiveAndEnabled() const { return enabled_ && object_ && object_->activeInHierarchy(); }
+
+void Component::StartSequence(Sequence sequence) { scene().StartSequence(*this, std::move(sequence)); }
+
+std::string Component::TypeName() const { return ReadableTypeName(typeid(*this)); }
+
+}  // namespace engine

@@ -1,0 +1,64 @@
+#pragma once
+// Base of every behaviour attached to a scene object. The engine calls the six hooks in the
+// frame order documented in Scene.h; components only override them.
+
+#include <string>
+
+namespace engine {
+
+class Collider;
+class Scene;
+class SceneObject;
+class Sequence;
+class Transform;
+
+class Component {
+ public:
+  Component() = default;
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+  virtual ~Component();
+
+  SceneObject& object() const { return *object_; }
+  Transform& transform() const;
+  Scene& scene() const;
+
+  // A disabled component gets no hook calls; its object stays as it is.
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  // Enabled, and its object active in the hierarchy.
+  bool IsActiveAndEnabled() const;
+
+  // Runs the sequence at once up to its first wait; it then resumes between frames and dies
+  // with this component.
+  void StartSequence(Sequence sequence);
+
+  // Readable name of the concrete type, for messages.
+  std::string TypeName() const;
+
+ protected:
+  // When the object is first active in the hierarchy.
+  virtual void Created() {}
+  // Once, before the first frame update or physics step.
+  virtual void BeforeFirstFrame() {}
+  // Once per rendered frame.
+  virtual void FrameUpdate() {}
+  // Once per fixed physics tick, before the simulation step.
+  virtual void PhysicsStep() {}
+  // After every frame update of the frame.
+  virtual void LateFrameUpdate() {}
+  // The rigid body of this object began to overlap the trigger collider `other`.
+  virtual void TriggerEntry(Collider& other) { (void)other; }
+  // The engine's own components react to structural changes here (not a game hook).
+  virtual void EnabledChanged() {}
+
+ private:
+  friend class Scene;
+  friend class SceneObject;
+  SceneObject* object_ = nullptr;
+  bool enabled_ = true;
+  bool created_ = false;
+  bool started_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,246 @@
+#include "engine/scene/Scene.h"
+
+#include <algorithm>
+#include <cassert>
+#include <string>
+#include <utility>
+
+#include "engine/services/Services.h"
+
+namespace engine {
+namespace {
+struct SystemKind {
+  std::string name;
+  SceneSystemFactory factory;
+};
+std::vector<SystemKind>& SystemKinds() {
+  static std::vector<SystemKind> kinds;
+  return kinds;
+}
+}  // namespace
+
+void RegisterSceneSystem(const char* name, SceneSystemFactory factory) {
+  for (const auto& kind : SystemKinds()) {
+    if (kind.name == name) return;
+  }
+  SystemKinds().push_back({name, std::move(factory)});
+}
+
+Scene::Scene(SceneSettings settings, std::string name) : name_(std::move(name)), settings_(std::move(settings)) {
+  for (const auto& kind : SystemKinds()) systems_.push_back(kind.factory(*this));
+}
+
+Scene::~Scene() {
+  destroying_ = true;
+  for (auto& s : sequences_) {
+    if (s.handle) s.handle.destroy();
+  }
+  sequences_.clear();
+  // Objects go before the systems, which their components may still call while they go.
+  while (!objects_.empty()) objects_.pop_back();
+  while (!systems_.empty()) systems_.pop_back();
+}
+
+SceneObject& Scene::CreateObject(std::string name, Transform* parent) {
+  objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
+  SceneObject& object = *objects_.back();
+  roots_.push_back(&object.transform());
+  if (parent) object.transform().SetParentKeepLocal(parent);
+  NoteStructureChanged();
+  return object;
+}
+
+SceneObject* Scene::Find(std::string_view path) const {
+  const std::vector<Transform*>* level = &roots_;
+  SceneObject* found = nullptr;
+  while (!path.empty()) {
+    const std::size_t slash = path.find('/');
+    const std::string_view part = path.substr(0, slash);
+    found = nullptr;
+    for (Transform* t : *level) {
+      if (t->object().name() == part) {
+        found = &t->object();
+        break;
+      }
+    }
+    if (!found) return nullptr;
+    level = &found->transform().children();
+    if (slash == std::string_view::npos) break;
+    path.remove_prefix(slash + 1);
+  }
+  return found;
+}
+
+void Scene::RootAdded(Transform& t) { roots_.push_back(&t); }
+
+void Scene::RootRemoved(Transform& t) {
+  auto it = std::find(roots_.begin(), roots_.end(), &t);
+  if (it != roots_.end()) roots_.erase(it);
+}
+
+void Scene::RegisterComponent(Component& component) {
+  components_.push_back(&component);
+  NoteStructureChanged();
+  if (building_ == 0) CreatePendingComponents();
+}
+
+void Scene::UnregisterComponent(Component& component) {
+  if (destroying_) return;
+  auto it = std::find(components_.begin(), components_.end(), &component);
+  if (it != components_.end()) *it = nullptr;
+  for (auto& s : sequences_) {
+    if (s.owner == &component && s.handle) {
+      s.handle.destroy();
+      s.handle = {};
+    }
+  }
+}
+
+void Scene::EndBuild() {
+  assert(building_ > 0 && "EndBuild without BeginBuild");
+  if (--building_ == 0) CreatePendingComponents();
+}
+
+void Scene::CreatePendingComponents() {
+  if (building_ > 0 || destroying_) return;
+  // Created() may add components or activate objects; walk by index over a growing list.
+  for (std::size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i];
+    if (!c || c->created_ || !c->object().activeInHierarchy()) continue;
+    c->created_ = true;
+    Guarded(*c, "created", [c] { c->Created(); });
+  }
+}
+
+bool Scene::Runs(const Component& c) const {
+  return c.enabled_ && c.created_ && c.object_->activeInHierarchy();
+}
+
+template <class Fn>
+void Scene::ForEachLiveComponent(Fn&& fn) {
+  snapshot_.assign(components_.begin(), components_.end());
+  for (Component* c : snapshot_) {
+    // A hook earlier in the pass may have deactivated this one's object.
+    if (!c || !Runs(*c)) continue;
+    if (!c->started_) {
+      c->started_ = true;
+      Guarded(*c, "before first frame", [c] { c->BeforeFirstFrame(); });
+      if (!Runs(*c)) continue;
+    }
+    fn(*c);
+  }
+}
+
+void Scene::RunBeforeFirstFrame() {
+  ForEachLiveComponent([](Component&) {});
+}
+
+void Scene::RunPhysicsTick(float fixedDeltaTime) {
+  ForEachLiveComponent([this](Component& c) { Guarded(c, "physics step", [&c] { c.PhysicsStep(); }); });
+  for (auto& system : systems_) system->Simulate(fixedDeltaTime);
+  for (auto& system : systems_) system->AfterSimulate();
+}
+
+void Scene::RunFrameUpdate() {
+  ForEachLiveComponent([this](Component& c) { Guarded(c, "frame update", [&c] { c.FrameUpdate(); }); });
+}
+
+void Scene::RunLateFrameUpdate() {
+  ForEachLiveComponent([this](Component& c) { Guarded(c, "late frame update", [&c] { c.LateFrameUpdate(); }); });
+}
+
+void Scene::RunAfterLateFrameUpdate() {
+  for (auto& system : systems_) system->AfterLateFrameUpdate();
+}
+
+void Scene::DeliverTriggerEntry(SceneObject& bodyObject, Collider& other) {
+  const auto& list = bodyObject.components();
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    Component* c = list[i].get();
+    if (!Runs(*c)) continue;
+    if (!c->started_) {
+      c->started_ = true;
+      Guarded(*c, "before first frame", [c] { c->BeforeFirstFrame(); });
+      if (!Runs(*c)) continue;
+    }
+    Guarded(*c, "trigger entry", [c, &other] { c->TriggerEntry(other); });
+  }
+}
+
+void Scene::StartSequence(Component& owner, Sequence sequence) {
+  Sequence::Handle h = sequence.Release();
+  if (!h) return;
+  h.resume();
+  if (h.promise().exception) {
+    try {
+      std::rethrow_exception(h.promise().exception);
+    } catch (const AuthoringFault& fault) {
+      ReportFault(&owner, "sequence", fault.what());
+    }
+    h.destroy();
+    return;
+  }
+  if (h.done()) {
+    h.destroy();
+    return;
+  }
+  sequences_.push_back({&owner, h});
+}
+
+void Scene::ResumeSequences() {
+  const std::uint64_t frame = services.time.frameCount();
+  const double now = services.time.time();
+  // Sequences started while this pass runs have already run to their first wait.
+  const std::size_t count = sequences_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Sequence::Handle h = sequences_[i].handle;
+    Component* owner = sequences_[i].owner;
+    if (!h || !Runs(*owner)) continue;
+    auto& p = h.promise();
+    if (p.waitBeganInFrame == frame) continue;
+    bool ready = false;
+    try {
+      // Half a microsecond of slack: sums of frame times in double are not exact.
+      ready = p.waitsForTime ? now + 5e-7 >= p.resumeAt : (!p.until || p.until());
+    } catch (const AuthoringFault& fault) {
+      ReportFault(owner, "sequence", fault.what());
+      h.destroy();
+      sequences_[i].handle = {};
+      continue;
+    }
+    if (!ready) continue;
+    h.resume();
+    bool finished = h.done();
+    if (p.exception) {
+      try {
+        std::rethrow_exception(p.exception);
+      } catch (const AuthoringFault& fault) {
+        ReportFault(owner, "sequence", fault.what());
+      }
+      finished = true;
+    }
+    if (finished) {
+      // The owner may have gone while it ran; the slot was then already cleared.
+      if (sequences_[i].handle) {
+        sequences_[i].handle.destroy();
+        sequences_[i].handle = {};
+      }
+    }
+  }
+  std::erase_if(sequences_, [](const RunningSequence& s) { return !s.handle; });
+}
+
+int Scene::liveSequenceCount() const {
+  return static_cast<int>(std::count_if(sequences_.begin(), sequences_.end(),
+                                        [](const RunningSequence& s) { return static_cast<bool>(s.handle); }));
+}
+
+void Scene::ReportFault(Component* component, const char* hook, const std::string& message) {
+  std::string context;
+  if (component && component->object_) {
+    context = component->TypeName() + " on '" + component->object().Path() + "' (" + hook + ")";
+  }
+  ReportAuthoringFault(context, message);
+}
+
+}  // namespace engine

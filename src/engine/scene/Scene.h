@@ -1,0 +1,139 @@
+#pragma once
+// A scene: the objects, their components, the systems that live with them, and the lifecycle
+// dispatch. The frame loop calls the Run* steps in this order each frame:
+//
+//   1. read the pointer (frame loop)
+//   2. RunBeforeFirstFrame          components that have not had theirs
+//   3. RunPhysicsTick, per tick     physics-step calls, simulation, trigger entries
+//   4. RunFrameUpdate, ResumeSequences
+//   5. RunLateFrameUpdate, RunAfterLateFrameUpdate (UI pointer events)
+//   6. render; then a scene load asked for during the frame (frame loop)
+//
+// Every hook call is guarded: an AuthoringFault stops that call, is reported once, and the
+// frame goes on. Structural changes during a pass are safe: passes walk a snapshot.
+
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "engine/runtime/Sequence.h"
+#include "engine/scene/AuthoringFault.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/SceneSettings.h"
+#include "engine/scene/SceneSystem.h"
+#include "engine/scene/TypeName.h"
+
+namespace engine {
+
+class Template;
+
+class Scene {
+ public:
+  explicit Scene(SceneSettings settings = {}, std::string name = "scene");
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+  ~Scene();
+
+  const std::string& name() const { return name_; }
+  const SceneSettings& settings() const { return settings_; }
+
+  // Objects. A new object sits at the root, or under parent with an identity local pose.
+  SceneObject& CreateObject(std::string name, Transform* parent = nullptr);
+  // A copy of a template at the template's own pose, at the scene root. Raises an
+  // AuthoringFault when the template is empty.
+  SceneObject& Instantiate(const Template& source);
+  const std::vector<Transform*>& roots() const { return roots_; }
+  // By path of names from the root: "Snake/HeadAnchor/Head". nullptr when not found.
+  SceneObject* Find(std::string_view path) const;
+  int objectCount() const { return static_cast<int>(objects_.size()); }
+
+  // Systems by type; every scene has one of each registered kind.
+  template <class T>
+  T* FindSystem() const {
+    for (const auto& s : systems_) {
+      if (auto* typed = dynamic_cast<T*>(s.get())) return typed;
+    }
+    return nullptr;
+  }
+  template <class T>
+  T& System() const {
+    T* s = FindSystem<T>();
+    if (!s) throw std::logic_error("scene has no system " + ReadableTypeName<T>());
+    return *s;
+  }
+
+  // Frame steps (see the top of this file).
+  void RunBeforeFirstFrame();
+  void RunPhysicsTick(float fixedDeltaTime);
+  void RunFrameUpdate();
+  void ResumeSequences();
+  void RunLateFrameUpdate();
+  void RunAfterLateFrameUpdate();
+
+  // Gives `other` to TriggerEntry of every active, enabled component of bodyObject.
+  void DeliverTriggerEntry(SceneObject& bodyObject, Collider& other);
+  // Runs a sequence to its first wait and keeps it, owned by `owner`.
+  void StartSequence(Component& owner, Sequence sequence);
+  int liveSequenceCount() const;
+
+  // Change counters that let systems bring their state up to date lazily.
+  std::uint64_t transformEpoch() const { return transformEpoch_; }
+  std::uint64_t structureEpoch() const { return structureEpoch_; }
+  void NoteTransformChanged() { ++transformEpoch_; }
+  void NoteStructureChanged() { ++structureEpoch_; }
+
+  // While building (scene load, instantiation) Created() calls wait until the tree is complete.
+  void BeginBuild() { ++building_; }
+  void EndBuild();
+  // Calls Created() on components whose object is now active in the hierarchy for the first time.
+  void CreatePendingComponents();
+
+  // Runs fn inside the fault guard, naming component and hook in the report.
+  template <class Fn>
+  void Guarded(Component& component, const char* hook, Fn&& fn);
+
+  // Bookkeeping used by SceneObject and Transform.
+  void RegisterComponent(Component& component);
+  void UnregisterComponent(Component& component);
+  void RootAdded(Transform& t);
+  void RootRemoved(Transform& t);
+
+ private:
+  template <class Fn>
+  void ForEachLiveComponent(Fn&& fn);
+  void ReportFault(Component* component, const char* hook, const std::string& message);
+  bool Runs(const Component& c) const;
+  struct RunningSequence {
+    Component* owner;
+    Sequence::Handle handle;
+  };
+  void Resume(RunningSequence& s);
+
+  std::string name_;
+  SceneSettings settings_;
+  std::vector<std::unique_ptr<SceneObject>> objects_;
+  std::vector<Transform*> roots_;
+  std::vector<Component*> components_;      // creation order; holes are nullptr until compacted
+  std::vector<Component*> snapshot_;        // reused by passes, so a pass allocates nothing
+  std::vector<RunningSequence> sequences_;
+  std::vector<std::unique_ptr<SceneSystem>> systems_;
+  std::uint64_t transformEpoch_ = 0;
+  std::uint64_t structureEpoch_ = 0;
+  int building_ = 0;
+  bool destroying_ = false;
+};
+
+template <class Fn>
+void Scene::Guarded(Component& component, const char* hook, Fn&& fn) {
+  try {
+    fn();
+  } catch (const AuthoringFault& fault) {
+    ReportFault(&component, hook, fault.what());
+  }
+}
+
+}  // namespace engine

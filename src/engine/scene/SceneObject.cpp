@@ -1,0 +1,50 @@
+#include "engine/scene/SceneObject.h"
+
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+SceneObject::SceneObject(Scene& scene, std::string name)
+    : scene_(&scene), name_(std::move(name)), transform_(*this) {}
+
+SceneObject::~SceneObject() {
+  // Components may still ask for their object while they go, so they go first, newest first.
+  while (!components_.empty()) components_.pop_back();
+}
+
+void SceneObject::SetLayer(int layer) {
+  if (layer < 0 || layer >= kLayerCount) layer = 0;
+  if (layer_ == layer) return;
+  layer_ = layer;
+  scene_->NoteStructureChanged();
+}
+
+bool SceneObject::activeInHierarchy() const {
+  for (const Transform* t = &transform_; t; t = t->parent()) {
+    if (!t->object().active_) return false;
+  }
+  return true;
+}
+
+void SceneObject::SetActive(bool active) {
+  if (active_ == active) return;
+  active_ = active;
+  scene_->NoteStructureChanged();
+  if (active) scene_->CreatePendingComponents();
+}
+
+std::string SceneObject::Path() const {
+  std::string path = name_;
+  for (const Transform* t = transform_.parent(); t; t = t->parent()) path = t->object().name_ + "/" + path;
+  return path;
+}
+
+Component& SceneObject::Attach(std::unique_ptr<Component> component) {
+  Component& c = *component;
+  c.object_ = this;
+  components_.push_back(std::move(component));
+  scene_->RegisterComponent(c);
+  return c;
+}
+
+}  // namespace engine

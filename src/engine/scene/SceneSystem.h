@@ -1,0 +1,27 @@
+#pragma once
+// A subsystem that lives with a scene and takes part in the frame at fixed points (physics, UI).
+// Every scene gets one instance of each registered kind when it is made.
+
+#include <functional>
+#include <memory>
+
+namespace engine {
+
+class Scene;
+
+class SceneSystem {
+ public:
+  virtual ~SceneSystem() = default;
+  // Frame step 3, once per fixed tick, after every physics-step call.
+  virtual void Simulate(float fixedDeltaTime) { (void)fixedDeltaTime; }
+  // Frame step 3, after Simulate (trigger entries).
+  virtual void AfterSimulate() {}
+  // Frame step 5, after every late frame update (UI pointer events).
+  virtual void AfterLateFrameUpdate() {}
+};
+
+using SceneSystemFactory = std::function<std::unique_ptr<SceneSystem>(Scene&)>;
+// Registers a kind of system for every scene made from now on (once per kind).
+void RegisterSceneSystem(const char* name, SceneSystemFactory factory);
+
+}  // namespace engine

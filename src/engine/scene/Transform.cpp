@@ -1,0 +1,112 @@
+#include "engine/scene/Transform.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/scene/AuthoringFault.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+
+namespace engine {
+namespace {
+Vec3 SafeDivide(Vec3 a, Vec3 b) {
+  auto div = [](float x, float y) { return y != 0.0f ? x / y : 0.0f; };
+  return {div(a.x, b.x), div(a.y, b.y), div(a.z, b.z)};
+}
+}  // namespace
+
+void Transform::Changed() const { object_->scene().NoteTransformChanged(); }
+
+Transform& Transform::GetChild(int index) const {
+  if (index < 0 || index >= childCount()) {
+    throw AuthoringFault("'" + object_->Path() + "' has no child " + std::to_string(index) + " (it has " +
+                         std::to_string(childCount()) + ")");
+  }
+  return *children_[static_cast<std::size_t>(index)];
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+  for (const Transform* t = this; t; t = t->parent_) {
+    if (t == &ancestor) return true;
+  }
+  return false;
+}
+
+void Transform::SetParentKeepLocal(Transform* parent) {
+  if (parent == parent_) return;
+  // A transform can never become its own ancestor.
+  if (parent && parent->IsChildOf(*this)) return;
+  Scene& scene = object_->scene();
+  if (parent_) {
+    auto& siblings = parent_->children_;
+    siblings.erase(std::find(siblings.begin(), siblings.end(), this));
+  } else {
+    scene.RootRemoved(*this);
+  }
+  parent_ = parent;
+  if (parent_) parent_->children_.push_back(this);
+  else scene.RootAdded(*this);
+  scene.NoteStructureChanged();
+  Changed();
+}
+
+void Transform::SetParent(Transform* parent) {
+  if (parent == parent_) return;
+  if (parent && parent->IsChildOf(*this)) return;
+  const Vec3 worldPosition = position();
+  const Quat worldRotation = rotation();
+  const Vec3 worldScale = lossyScale();
+  SetParentKeepLocal(parent);
+  localScale_ = parent_ ? SafeDivide(worldScale, parent_->lossyScale()) : worldScale;
+  SetRotation(worldRotation);
+  SetPosition(worldPosition);
+}
+
+Vec3 Transform::position() const {
+  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
+
+void Transform::SetPosition(Vec3 world) {
+  localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+  Changed();
+}
+
+Quat Transform::rotation() const {
+  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+}
+
+void Transform::SetRotation(Quat world) {
+  localRotation_ = parent_ ? (parent_->rotation().Inverse() * world).Normalized() : world;
+  Changed();
+}
+
+Vec3 Transform::lossyScale() const {
+  return parent_ ? Scale(parent_->lossyScale(), localScale_) : localScale_;
+}
+
+void Transform::SetLocalPosition(Vec3 local) {
+  localPosition_ = local;
+  Changed();
+}
+
+void Transform::SetLocalRotation(Quat local) {
+  localRotation_ = local;
+  Changed();
+}
+
+void Transform::SetLocalScale(Vec3 scale) {
+  localScale_ = scale;
+  Changed();
+}
+
+Vec3 Transform::TransformPoint(Vec3 local) const {
+  const Vec3 inParent = localPosition_ + localRotation_ * Scale(localScale_, local);
+  return parent_ ? parent_->TransformPoint(inParent) : inParent;
+}
+
+Vec3 Transform::InverseTransformPoint(Vec3 world) const {
+  const Vec3 inParent = parent_ ? parent_->InverseTransformPoint(world) : world;
+  return SafeDivide(localRotation_.Inverse() * (inParent - localPosition_), localScale_);
+}
+
+}  // namespace engine

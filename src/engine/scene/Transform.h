@@ -1,0 +1,72 @@
+#pragma once
+// Pose of a scene object: local position, rotation and scale relative to its parent, the world
+// pose derived from them, and ordered children. World X right, Y up, Z away from the viewer.
+
+#include <vector>
+
+#include "common/Quat.h"
+#include "common/Vec.h"
+
+namespace engine {
+
+class SceneObject;
+
+class Transform {
+ public:
+  explicit Transform(SceneObject& object) : object_(&object) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  SceneObject& object() const { return *object_; }
+
+  // Hierarchy. SetParent keeps the world position, rotation and scale; nullptr is the scene root.
+  Transform* parent() const { return parent_; }
+  void SetParent(Transform* parent);
+  // Used by the scene builder: attaches with the local pose as authored.
+  void SetParentKeepLocal(Transform* parent);
+  int childCount() const { return static_cast<int>(children_.size()); }
+  // Raises an AuthoringFault when the child does not exist.
+  Transform& GetChild(int index) const;
+  const std::vector<Transform*>& children() const { return children_; }
+  bool IsChildOf(const Transform& ancestor) const;
+
+  // World pose.
+  Vec3 position() const;
+  void SetPosition(Vec3 world);
+  Quat rotation() const;
+  void SetRotation(Quat world);
+  Vec3 eulerAngles() const { return rotation().EulerAngles(); }
+  void SetEulerAngles(Vec3 degrees) { SetRotation(Quat::Euler(degrees)); }
+  // Product of the local scales up the hierarchy (no shear is modelled).
+  Vec3 lossyScale() const;
+  // Local axes in world space.
+  Vec3 up() const { return rotation() * Vec3{0, 1, 0}; }
+  Vec3 right() const { return rotation() * Vec3{1, 0, 0}; }
+  Vec3 forward() const { return rotation() * Vec3{0, 0, 1}; }
+  // Adds a world-space vector to the world position, whatever the parent.
+  void Translate(Vec3 worldDelta) { SetPosition(position() + worldDelta); }
+
+  // Local pose.
+  Vec3 localPosition() const { return localPosition_; }
+  void SetLocalPosition(Vec3 local);
+  Quat localRotation() const { return localRotation_; }
+  void SetLocalRotation(Quat local);
+  void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(Quat::Euler(degrees)); }
+  Vec3 localScale() const { return localScale_; }
+  void SetLocalScale(Vec3 scale);
+
+  // Points between this transform's local space and the world.
+  Vec3 TransformPoint(Vec3 local) const;
+  Vec3 InverseTransformPoint(Vec3 world) const;
+
+ private:
+  void Changed() const;
+  SceneObject* object_;
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  Vec3 localPosition_{};
+  Quat localRotation_ = Quat::Identity();
+  Vec3 localScale_{1, 1, 1};
+};
+
+}  // namespace engine

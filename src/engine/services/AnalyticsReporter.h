@@ -1,0 +1,45 @@
+#pragma once
+// Level start and finish events, appended as JSON lines to analytics.jsonl in the data folder and
+// kept in order for --stats. Its failures never touch play: they are reported once and dropped.
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+class AnalyticsReporter {
+ public:
+  static constexpr const char* kFileName = "analytics.jsonl";
+
+  AnalyticsReporter() = default;
+  AnalyticsReporter(const AnalyticsReporter&) = delete;
+  AnalyticsReporter& operator=(const AnalyticsReporter&) = delete;
+  ~AnalyticsReporter() { Close(); }
+
+  // Appends to the file of dataDir; an empty path keeps events in memory only.
+  void Open(const std::filesystem::path& dataDir);
+  void Close();
+
+  // {"event": "level_started", "level": "3"}
+  void LevelStarted(const std::string& level);
+  // {"event": "level_finished", "completed": true, "score": 0, "level": "3"}
+  void LevelFinished(bool completed, float score, const std::string& level);
+
+  const std::vector<nlohmann::json>& events() const { return events_; }
+  int completedLevels() const;
+  const std::string& lastProblem() const { return lastProblem_; }
+
+ private:
+  void Record(nlohmann::json event);
+  std::filesystem::path file_;
+  std::FILE* out_ = nullptr;
+  std::vector<nlohmann::json> events_;
+  std::string lastProblem_;
+  bool reported_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+#pragma once
+// The primary pointer (left mouse button or first touch), in pixels with the origin at the
+// bottom-left and y up. It keeps this frame's and last frame's state, so "pressed this frame" is
+// down && !wasDown. Devices and recordings feed it between frames; BeginFrame makes it current.
+
+#include "common/Vec.h"
+
+namespace engine {
+
+class Pointer {
+ public:
+  bool pressedThisFrame() const { return down_ && !wasDown_; }
+  bool held() const { return down_; }  // also true in the frame of the press
+  bool releasedThisFrame() const { return !down_ && wasDown_; }
+  Vec2 position() const { return position_; }
+
+  // Feeding side: what the device or recording says now.
+  void Press(Vec2 at);
+  void MoveTo(Vec2 at) { pendingPosition_ = at; }
+  void Release() { pendingDown_ = false; }
+  bool pendingDown() const { return pendingDown_; }
+  Vec2 pendingPosition() const { return pendingPosition_; }
+
+  // Frame step 1. A press and release between two frames still shows as a press this frame,
+  // then a release in the next, so a quick tap is never lost.
+  void BeginFrame();
+  void Reset() { *this = Pointer{}; }
+
+ private:
+  bool down_ = false;
+  bool wasDown_ = false;
+  Vec2 position_{};
+  bool pendingDown_ = false;
+  bool pressedSinceLastFrame_ = false;
+  bool releaseOwed_ = false;
+  Vec2 pendingPosition_{};
+};
+
+// Screen size in pixels.
+struct Screen {
+  int width = 1080;
+  int height = 1920;
+};
+
+}  // namespace engine

@@ -1,0 +1,66 @@
+#include "engine/services/SceneLoading.h"
+
+#include <cstdio>
+
+#include "engine/io/Content.h"
+#include "engine/io/SceneFileError.h"
+#include "engine/scene/AuthoringFault.h"
+
+namespace engine {
+
+void SceneLoading::LoadFirst(Content& content) {
+  descriptions_.clear();
+  for (const auto& entry : buildList_) {
+    descriptions_.push_back(LoadSceneDescription(content, entry.path, entry.outsideContent));
+  }
+  if (descriptions_.empty()) throw SceneFileError("(build list)", "", "no scene to load");
+  Load(0, content);
+}
+
+void SceneLoading::LoadScene(int index) {
+  if (index < 0 || index >= static_cast<int>(buildList_.size())) {
+    ReportAuthoringFault("scene loading", "no scene " + std::to_string(index) + " in the build list");
+    return;
+  }
+  pending_ = index;
+}
+
+void SceneLoading::ProcessPendingLoad(Content& content) {
+  if (pending_ < 0) return;
+  const int index = pending_;
+  pending_ = -1;
+  try {
+    Load(index, content);
+  } catch (const SceneFileError& e) {
+    // The file was good at start-up; keep playing the scene we have.
+    ReportAuthoringFault("scene loading", e.what());
+  }
+}
+
+void SceneLoading::Load(int index, Content& content) {
+  if (index >= static_cast<int>(descriptions_.size())) {
+    descriptions_.resize(buildList_.size());
+  }
+  SceneDescription& d = descriptions_[static_cast<std::size_t>(index)];
+  if (!d.json) d = LoadSceneDescription(content, buildList_[static_cast<std::size_t>(index)].path,
+                                        buildList_[static_cast<std::size_t>(index)].outsideContent);
+  // The old scene goes first: its components' statics must never outlive it, and the new
+  // scene's components set theirs as they are created.
+  current_.reset();
+  current_ = BuildScene(d, content);
+  currentIndex_ = index;
+  ++loadsDone_;
+}
+
+void SceneLoading::SetCurrent(std::unique_ptr<Scene> scene, int index) {
+  current_ = std::move(scene);
+  currentIndex_ = index;
+}
+
+void SceneLoading::Unload() {
+  current_.reset();
+  currentIndex_ = -1;
+  pending_ = -1;
+}
+
+}  // namespace engine

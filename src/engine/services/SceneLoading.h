@@ -1,0 +1,54 @@
+#pragma once
+// Scenes by index from a build list of scene files. LoadScene asks; the load happens at the end
+// of the frame in which it was asked for, destroying every object and component and creating them
+// again from the file.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/io/SceneLoader.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+class Content;
+
+class SceneLoading {
+ public:
+  struct Entry {
+    std::string path;
+    bool outsideContent = false;  // a file named on the command line, not in content
+  };
+
+  void SetBuildList(std::vector<Entry> entries) { buildList_ = std::move(entries); }
+  const std::vector<Entry>& buildList() const { return buildList_; }
+
+  // Parses every scene of the build list and builds the first, so a bad file is refused before
+  // play. Raises SceneFileError.
+  void LoadFirst(Content& content);
+  // Asks for a load at the end of this frame. An index outside the build list is reported and
+  // ignored.
+  void LoadScene(int index);
+  bool loadPending() const { return pending_ >= 0; }
+  // Frame step 6.
+  void ProcessPendingLoad(Content& content);
+
+  Scene* current() const { return current_.get(); }
+  int currentIndex() const { return currentIndex_; }
+  int loadsDone() const { return loadsDone_; }
+  // Puts a scene in place directly (tests build scenes in code).
+  void SetCurrent(std::unique_ptr<Scene> scene, int index = 0);
+  void Unload();
+
+ private:
+  void Load(int index, Content& content);
+  std::vector<Entry> buildList_;
+  std::vector<SceneDescription> descriptions_;
+  std::unique_ptr<Scene> current_;
+  int currentIndex_ = -1;
+  int pending_ = -1;
+  int loadsDone_ = 0;
+};
+
+}  // namespace engine

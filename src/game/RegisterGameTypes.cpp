@@ -1,0 +1,13 @@
+#include "game/GameTypes.h"
+
+namespace game {
+
+void RegisterGameTypes() {
+  RegisterLevelFlowTypes();
+  RegisterPlayerTypes();
+  RegisterCameraTypes();
+  RegisterUiGraphicTypes();
+  RegisterPaletteTypes();
+}
+
+}  // namespace game

@@ -1,0 +1,83 @@
+#include "SceneTestContext.h"
+
+#include <atomic>
+#include <random>
+#include <unistd.h>
+
+#include "engine/io/SceneFileError.h"
+#include "engine/io/SceneLoader.h"
+#include "engine/scene/AuthoringFault.h"
+#include "game/GameTypes.h"
+
+namespace testing_support {
+using engine::services;
+
+namespace {
+void RegisterOnce() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  engine::RegisterEngineTypes();
+  game::RegisterGameTypes();
+}
+}  // namespace
+
+SceneTestContext::SceneTestContext(engine::SceneSettings settings, std::uint32_t seed,
+                                   const std::filesystem::path& dataDir) {
+  RegisterOnce();
+  if (services.content.root().empty()) services.content.SetRoot(FixturesDir());
+  services.Reset(seed, dataDir);
+  services.screen = {1080, 1920};
+  engine::ResetAuthoringFaultReports();
+  services.scenes.SetCurrent(std::make_unique<engine::Scene>(std::move(settings), "test"));
+}
+
+SceneTestContext::~SceneTestContext() {
+  services.scenes.Unload();
+  services.store.Close();
+  services.analytics.Close();
+}
+
+engine::SceneObject& SceneTestContext::Create(const std::string& name, engine::SceneObject* parent) {
+  return scene().CreateObject(name, parent ? &parent->transform() : nullptr);
+}
+
+void SceneTestContext::LoadSceneText(const std::string& json, const std::string& fileName) {
+  engine::SceneDescription d;
+  d.file = fileName;
+  d.json = std::make_shared<const nlohmann::json>(engine::ParseBoundedJson(json, fileName));
+  if (!d.json->is_object() || !d.json->contains("objects")) {
+    throw engine::SceneFileError(fileName, "/objects", "expected a list of objects");
+  }
+  d.settings = engine::ParseSceneSettings(d.json->contains("settings") ? (*d.json)["settings"] : nlohmann::json(),
+                                          fileName);
+  services.scenes.Unload();
+  services.scenes.SetCurrent(engine::BuildScene(d, services.content));
+}
+
+void SceneTestContext::LoadSceneFile(const std::string& contentPath) {
+  services.scenes.Unload();
+  services.scenes.SetBuildList({{contentPath, false}});
+  services.scenes.LoadFirst(services.content);
+}
+
+void SceneTestContext::RunFrames(int count, float frameTime) {
+  for (int i = 0; i < count; ++i) loop_.RunFrame(frameTime);
+}
+
+std::filesystem::path FixturesDir() { return SNAKE_TEST_FIXTURES; }
+
+TempDir::TempDir() {
+  static std::atomic<int> counter{0};
+  std::random_device rd;
+  path_ = std::filesystem::temp_directory_path() /
+          ("snake-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" + std::to_string(rd()));
+  std::filesystem::create_directories(path_);
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
+
+}  // namespace testing_support
