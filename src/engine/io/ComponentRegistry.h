@@ -83,16 +83,17 @@ class ComponentTypeBuilder {
   }
 
   // A field whose writes go through a setter (a clamp, a rebuild request).
-  template <class M>
-  ComponentTypeBuilder& Property(std::string name, M (T::*getter)() const, void (T::*setter)(M)) {
+  template <class M, class R>
+  ComponentTypeBuilder& Property(std::string name, R (T::*getter)() const, void (T::*setter)(M)) {
+    using V = std::decay_t<M>;
     type_.fields.push_back(FieldInfo{
-        std::move(name), group_, FieldCodec<M>::Label(),
+        std::move(name), group_, FieldCodec<V>::Label(),
         [setter](Component& c, const Json& v, LoadContext& ctx) {
-          M value{};
-          FieldCodec<M>::Read(v, value, ctx);
+          V value{};
+          FieldCodec<V>::Read(v, value, ctx);
           (static_cast<T&>(c).*setter)(value);
         },
-        [getter](const Component& c) { return FieldCodec<M>::Write((static_cast<const T&>(c).*getter)()); }});
+        [getter](const Component& c) { return FieldCodec<V>::Write((static_cast<const T&>(c).*getter)()); }});
     return *this;
   }
 

@@ -1,0 +1,29 @@
+#pragma once
+// An RGBA8 image in CPU memory: sprites, glyph atlases, read-back frames. The renderer uploads it
+// as a texture and uploads it again when `version` changes.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/Color.h"
+
+namespace engine {
+
+struct Bitmap {
+  int width = 0;
+  int height = 0;
+  std::vector<Rgba8> pixels;  // row 0 is the bottom row
+  std::uint64_t version = 1;
+
+  Rgba8 At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)]; }
+  static std::shared_ptr<Bitmap> Filled(int width, int height, Rgba8 color);
+};
+
+// Loads a PNG from a file; nullptr (and `error` set) when it cannot.
+std::shared_ptr<Bitmap> LoadPng(const std::string& file, std::string& error);
+// Writes a PNG; false (and `error` set) when it cannot.
+bool WritePng(const Bitmap& bitmap, const std::string& file, std::string& error);
+
+}  // namespace engine

@@ -1,0 +1,67 @@
+#pragma once
+// A material: which shader draws with it, and its named properties. Colours are addressed by name
+// ("_Color" is the main colour; the sky has "_TopColor", "_MiddleColor", "_BottomColor").
+// Material assets are shared; a renderer's own instance is a Clone() made on first use, so
+// colouring one object never changes another. Plain data: usable with no GL context at all.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "common/Color.h"
+
+namespace engine {
+
+struct Bitmap;
+
+class Material {
+ public:
+  static constexpr const char* kMainColor = "_Color";
+
+  explicit Material(std::string shader = "lit", std::string name = "");
+
+  const std::string& name() const { return name_; }
+  const std::string& shader() const { return shader_; }
+
+  // A colour property; (0, 0, 0, 0) when the material has none of that name.
+  ColorF GetColor(std::string_view property) const;
+  void SetColor(std::string_view property, ColorF value);
+  bool HasColor(std::string_view property) const;
+  // The main colour, "_Color".
+  ColorF color() const { return GetColor(kMainColor); }
+  void SetColor(ColorF value) { SetColor(kMainColor, value); }
+
+  float GetFloat(std::string_view property, float fallback = 0.0f) const;
+  void SetFloat(std::string_view property, float value);
+
+  const std::shared_ptr<Bitmap>& texture() const { return texture_; }
+  void SetTexture(std::shared_ptr<Bitmap> texture);
+
+  const std::map<std::string, ColorF, std::less<>>& colors() const { return colors_; }
+  const std::map<std::string, float, std::less<>>& floats() const { return floats_; }
+
+  // A copy with the same shader and properties, named "<name> (instance)".
+  std::shared_ptr<Material> Clone() const;
+  // Bumped by every change, so the renderer re-reads only what changed.
+  std::uint64_t version() const { return version_; }
+
+ private:
+  std::string shader_;
+  std::string name_;
+  std::map<std::string, ColorF, std::less<>> colors_;
+  std::map<std::string, float, std::less<>> floats_;
+  std::shared_ptr<Bitmap> texture_;
+  std::uint64_t version_ = 1;
+};
+
+// Material assets by name: content/materials/<name>.json, loaded once and shared.
+//   {"shader": "sky", "colors": {"_TopColor": [0.4, 0.6, 1, 1]}, "floats": {}, "texture": "sprites/a.png"}
+// nullptr when there is no such asset (the caller falls back to its default). A broken asset is
+// reported once on stderr and treated as missing.
+std::shared_ptr<Material> LoadMaterial(std::string_view name);
+// Forgets loaded assets (a new run, or a test starting clean).
+void ClearMaterialCache();
+
+}  // namespace engine

@@ -1,0 +1,24 @@
+#include "engine/ui/Canvas.h"
+
+#include <cmath>
+
+#include "engine/services/Services.h"
+
+namespace engine {
+
+float Canvas::ScaleFactor() const {
+  const float w = static_cast<float>(services.screen.width);
+  const float h = static_cast<float>(services.screen.height);
+  if (!(w > 0.0f && h > 0.0f && referenceResolution.x > 0.0f && referenceResolution.y > 0.0f)) return 1.0f;
+  // Blend in log space, so halfway between 2x and 0.5x is 1x.
+  const float byWidth = std::log2(w / referenceResolution.x);
+  const float byHeight = std::log2(h / referenceResolution.y);
+  return std::exp2(byWidth + (byHeight - byWidth) * matchWidthOrHeight);
+}
+
+Vec2 Canvas::Size() const {
+  const float scale = ScaleFactor();
+  return {static_cast<float>(services.screen.width) / scale, static_cast<float>(services.screen.height) / scale};
+}
+
+}  // namespace engine
