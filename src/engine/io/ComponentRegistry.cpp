@@ -10,6 +10,11 @@ const FieldInfo* ComponentType::FindField(std::string_view fieldName) const {
   return nullptr;
 }
 
+const std::function<void(Component&)>* ComponentType::FindMethod(std::string_view methodName) const {
+  auto it = methods.find(methodName);
+  return it == methods.end() ? nullptr : &it->second;
+}
+
 ComponentRegistry& ComponentRegistry::Global() {
   static ComponentRegistry registry;
   return registry;
@@ -25,6 +30,7 @@ ComponentType& ComponentRegistry::Add(std::string name, std::type_index type,
   t.type = type;
   t.make = std::move(make);
   t.fields.clear();
+  t.methods.clear();
   byType_[type] = &t;
   return t;
 }

@@ -33,8 +33,11 @@ struct ComponentType {
   std::type_index type = typeid(void);
   std::function<std::unique_ptr<Component>()> make;
   std::vector<FieldInfo> fields;  // inherited ones first
+  // Methods without arguments that authored content may call by name (a button's click).
+  std::map<std::string, std::function<void(Component&)>, std::less<>> methods;
 
   const FieldInfo* FindField(std::string_view fieldName) const;
+  const std::function<void(Component&)>* FindMethod(std::string_view methodName) const;
 };
 
 template <class T>
@@ -126,6 +129,12 @@ class ComponentTypeBuilder {
     return *this;
   }
 
+  // A method content may call by name, such as the target of a button.
+  ComponentTypeBuilder& Method(std::string name, void (T::*method)()) {
+    type_.methods[std::move(name)] = [method](Component& c) { (static_cast<T&>(c).*method)(); };
+    return *this;
+  }
+
   // Takes over every field of an already registered base type.
   template <class Base>
   ComponentTypeBuilder& Inherits() {
@@ -133,6 +142,7 @@ class ComponentTypeBuilder {
     const ComponentType* base = ComponentRegistry::Global().Find(std::type_index(typeid(Base)));
     if (!base) throw std::logic_error("register the base type before " + type_.name);
     type_.fields.insert(type_.fields.begin(), base->fields.begin(), base->fields.end());
+    type_.methods.insert(base->methods.begin(), base->methods.end());
     return *this;
   }
 

@@ -28,6 +28,8 @@ class Graphic : public Component {
   void SetMaterial(std::shared_ptr<Material> material);
   const std::shared_ptr<Bitmap>& sprite() const { return sprite_; }
   void SetSprite(std::shared_ptr<Bitmap> sprite);
+  // The texture handed to the material with the mesh: the sprite, or a glyph atlas for text.
+  virtual const std::shared_ptr<Bitmap>& mainTexture() const { return sprite_; }
   bool raycastTarget = true;
 
   // Asks for the mesh to be built again before it is next drawn or read.
