@@ -1,8 +1,28 @@
+#include "engine/io/ComponentRegistry.h"
 #include "game/GameTypes.h"
+#include "ui/RoundedRect.h"
 
 namespace game {
 
 // The component types of src/ui.
-void RegisterUiGraphicTypes() {}
+void RegisterUiGraphicTypes() {
+  auto& registry = engine::ComponentRegistry::Global();
+  registry.Register<RoundedRect>("RoundedRect")
+      .Inherits<engine::Image>()
+      .Field("fillColor", &RoundedRect::fillColor)
+      .Field("borderColor", &RoundedRect::borderColor)
+      .Field("shadowColor", &RoundedRect::shadowColor)
+      .Field("borderThickness", &RoundedRect::borderThickness)
+      .Field("roundedValue", &RoundedRect::roundedValue)
+      .Field("shadowBlur", &RoundedRect::shadowBlur)
+      .Field("shadowOffset", &RoundedRect::shadowOffset)
+      .Field("shadowScale", &RoundedRect::shadowScale)
+      .Field("enableShadow", &RoundedRect::enableShadow)
+      .Field("enableBorder", &RoundedRect::enableBorder)
+      .Field("manualShadowScale", &RoundedRect::manualShadowScale)
+      .Field("applySpriteToBorder", &RoundedRect::applySpriteToBorder)
+      .EnumField("fillStyle", &RoundedRect::fillStyle,
+                 {"None", "HorizontalForward", "HorizontalBackwards", "VerticalForward", "VerticalBackwards"});
+}
 
 }  // namespace game
