@@ -43,14 +43,8 @@ engine::SceneObject& SceneTestContext::Create(const std::string& name, engine::S
 }
 
 void SceneTestContext::LoadSceneText(const std::string& json, const std::string& fileName) {
-  engine::SceneDescription d;
-  d.file = fileName;
-  d.json = std::make_shared<const nlohmann::json>(engine::ParseBoundedJson(json, fileName));
-  if (!d.json->is_object() || !d.json->contains("objects")) {
-    throw engine::SceneFileError(fileName, "/objects", "expected a list of objects");
-  }
-  d.settings = engine::ParseSceneSettings(d.json->contains("settings") ? (*d.json)["settings"] : nlohmann::json(),
-                                          fileName);
+  const engine::SceneDescription d = engine::MakeSceneDescription(
+      std::make_shared<const nlohmann::json>(engine::ParseBoundedJson(json, fileName)), fileName);
   services.scenes.Unload();
   services.scenes.SetCurrent(engine::BuildScene(d, services.content));
 }

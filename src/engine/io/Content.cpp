@@ -20,14 +20,14 @@ void Content::SetRoot(fs::path root) {
 fs::path Content::Resolve(std::string_view relative, const std::string& referrer) const {
   const fs::path rel(relative);
   const std::string who = referrer.empty() ? std::string(relative) : referrer;
-  if (relative.empty()) throw SceneFileError(who, "", "empty content path");
+  if (relative.empty()) throw ContentPathError(who, "empty content path");
   if (rel.is_absolute() || rel.has_root_name()) {
-    throw SceneFileError(who, "", "content path \"" + std::string(relative) + "\" must be relative to the content folder");
+    throw ContentPathError(who, "content path \"" + std::string(relative) + "\" must be relative to the content folder");
   }
   const fs::path full = (root_ / rel).lexically_normal();
   const auto [rootEnd, fullIt] = std::mismatch(root_.begin(), root_.end(), full.begin(), full.end());
   if (rootEnd != root_.end()) {
-    throw SceneFileError(who, "", "content path \"" + std::string(relative) + "\" leaves the content folder");
+    throw ContentPathError(who, "content path \"" + std::string(relative) + "\" leaves the content folder");
   }
   return full;
 }
@@ -58,12 +58,12 @@ std::shared_ptr<const nlohmann::json> Content::LoadJson(const std::string& path,
   const fs::path file = outsideContent ? fs::path(path) : Resolve(path);
   std::error_code ec;
   const auto size = fs::file_size(file, ec);
-  if (ec) throw SceneFileError(path, "", "cannot read the file (" + ec.message() + ")");
+  if (ec) throw ContentPathError(path, "cannot read \"" + path + "\" (" + ec.message() + ")");
   if (size > kMaxFileBytes) {
     throw SceneFileError(path, "", "file is larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB");
   }
   std::ifstream in(file, std::ios::binary);
-  if (!in) throw SceneFileError(path, "", "cannot open the file");
+  if (!in) throw ContentPathError(path, "cannot open \"" + path + "\"");
   std::ostringstream text;
   text << in.rdbuf();
   auto parsed = std::make_shared<const nlohmann::json>(ParseBoundedJson(text.str(), path));
@@ -73,7 +73,7 @@ std::shared_ptr<const nlohmann::json> Content::LoadJson(const std::string& path,
 
 Template Content::LoadTemplate(const std::string& path, const SceneSettings& settings) {
   if (auto it = templates_.find(path); it != templates_.end()) return it->second;
-  if (checking_.count(path)) throw SceneFileError(path, "", "the template refers to itself");
+  if (checking_.count(path)) throw ContentPathError(path, "template \"" + path + "\" refers to itself");
   checking_.insert(path);
   try {
     Template t(path, LoadJson(path));

@@ -102,7 +102,11 @@ void FieldCodec<Template>::Read(const Json& v, Template& out, LoadContext& ctx) 
     return;
   }
   if (!v.is_string()) ThrowExpected("a prefab file path or null", v);
-  out = ctx.content().LoadTemplate(v.get<std::string>(), ctx.settings());
+  try {
+    out = ctx.content().LoadTemplate(v.get<std::string>(), ctx.settings());
+  } catch (const ContentPathError& e) {
+    throw FieldError(e.reason());
+  }
 }
 
 }  // namespace engine

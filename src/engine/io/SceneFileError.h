@@ -23,6 +23,13 @@ class SceneFileError : public std::runtime_error {
   std::string reason_;
 };
 
+// A content path that names no usable file (missing, outside the content folder, a cycle).
+// The file that refers to it is the one at fault, so callers report it at the referring place.
+class ContentPathError : public SceneFileError {
+ public:
+  ContentPathError(const std::string& path, const std::string& reason) : SceneFileError(path, "", reason) {}
+};
+
 // Raised by a field codec for a value of the wrong shape; the loader adds file and place.
 class FieldError : public std::runtime_error {
  public:

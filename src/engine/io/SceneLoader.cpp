@@ -57,11 +57,8 @@ class Builder {
       std::shared_ptr<const Json> prefab;
       try {
         prefab = content_.LoadJson(prefabPath);
-      } catch (const SceneFileError& e) {
-        if (e.file() == prefabPath && e.jsonPath().empty() && e.reason().rfind("cannot", 0) == 0) {
-          throw SceneFileError(file, at + "/prefab", "prefab \"" + prefabPath + "\": " + e.reason());
-        }
-        throw;
+      } catch (const ContentPathError& e) {
+        throw SceneFileError(file, at + "/prefab", e.reason());
       }
       prefabStack_.insert(prefabPath);
       object = &BuildObject(*prefab, prefabPath, "", parent, nullptr, true);
@@ -235,9 +232,13 @@ SceneSettings ParseSceneSettings(const Json& s, const std::string& file) {
 }
 
 SceneDescription LoadSceneDescription(Content& content, const std::string& path, bool outsideContent) {
+  return MakeSceneDescription(content.LoadJson(path, outsideContent), path);
+}
+
+SceneDescription MakeSceneDescription(std::shared_ptr<const nlohmann::json> json, const std::string& path) {
   SceneDescription d;
   d.file = path;
-  d.json = content.LoadJson(path, outsideContent);
+  d.json = std::move(json);
   const Json& j = *d.json;
   if (!j.is_object()) throw SceneFileError(path, "", "a scene file holds an object with \"settings\" and \"objects\"");
   CheckKeys(j, {"settings", "objects"}, path, "", "the scene");

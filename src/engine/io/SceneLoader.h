@@ -35,6 +35,8 @@ struct SceneDescription {
 
 // Parses and checks the settings of a scene file. Raises SceneFileError.
 SceneDescription LoadSceneDescription(Content& content, const std::string& path, bool outsideContent);
+// Checks parsed scene-file text the same way.
+SceneDescription MakeSceneDescription(std::shared_ptr<const nlohmann::json> json, const std::string& path);
 // Makes the scene. Raises SceneFileError; nothing of a refused scene stays.
 std::unique_ptr<Scene> BuildScene(const SceneDescription& description, Content& content);
 // Reads a file's settings block.

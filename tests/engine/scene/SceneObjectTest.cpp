@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include "FakeComponents.h"
+#include "SceneTestContext.h"
+#include "engine/scene/Ref.h"
+
+namespace {
+using testing_support::HookRecorder;
+using testing_support::SceneTestContext;
+
+TEST(SceneObject, ActiveInHierarchyNeedsEveryAncestorActive) {
+  SceneTestContext ctx;
+  auto& a = ctx.Create("A");
+  auto& b = ctx.Create("B", &a);
+  auto& c = ctx.Create("C", &b);
+  EXPECT_TRUE(c.activeInHierarchy());
+  a.SetActive(false);
+  EXPECT_TRUE(c.activeSelf());
+  EXPECT_FALSE(c.activeInHierarchy());
+  a.SetActive(true);
+  b.SetActive(false);
+  EXPECT_FALSE(c.activeInHierarchy());
+  EXPECT_TRUE(a.activeInHierarchy());
+}
+
+TEST(SceneObject, InactiveObjectsGetNoCallsAndAreCreatedWhenFirstActive) {
+  SceneTestContext ctx;
+  auto& parent = ctx.Create("Parent");
+  parent.SetActive(false);
+  auto& child = ctx.Create("Child", &parent);
+  auto& rec = child.AddComponent<HookRecorder>();
+  ctx.RunFrames(3);
+  EXPECT_EQ(rec.created, 0);
+  EXPECT_EQ(rec.frameUpdates, 0);
+  parent.SetActive(true);
+  EXPECT_EQ(rec.created, 1);
+  ctx.RunFrames(1);
+  EXPECT_EQ(rec.started, 1);
+  EXPECT_EQ(rec.frameUpdates, 1);
+  parent.SetActive(false);
+  parent.SetActive(true);
+  EXPECT_EQ(rec.created, 1);  // created once, ever
+}
+
+TEST(SceneObject, FindsObjectsAndComponentsByPathAndType) {
+  SceneTestContext ctx;
+  auto& snake = ctx.Create("Snake");
+  auto& anchor = ctx.Create("HeadAnchor", &snake);
+  auto& head = ctx.Create("Head", &anchor);
+  head.AddComponent<HookRecorder>("head");
+  EXPECT_EQ(ctx.scene().Find("Snake/HeadAnchor/Head"), &head);
+  EXPECT_EQ(ctx.scene().Find("Snake/Nope"), nullptr);
+  EXPECT_EQ(head.Path(), "Snake/HeadAnchor/Head");
+  EXPECT_NE(head.GetComponent<HookRecorder>(), nullptr);
+  EXPECT_EQ(anchor.GetComponent<HookRecorder>(), nullptr);
+}
+
+TEST(Ref, MissingReferenceAndIndexOutsideAListAreAuthoringFaults) {
+  engine::Ref<engine::SceneObject> none;
+  EXPECT_THROW(none->name(), engine::AuthoringFault);
+  engine::List<int> list{1, 2};
+  EXPECT_EQ(list[1], 2);
+  EXPECT_THROW(list[2], engine::AuthoringFault);
+  EXPECT_THROW(list[-1], engine::AuthoringFault);
+}
+
+}  // namespace
