@@ -4,6 +4,7 @@
 
 #include "RoundedRectRig.h"
 #include "engine/render/Material.h"
+#include "engine/scene/AuthoringFault.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/Services.h"
 
@@ -140,6 +141,25 @@ TEST(RoundedRectSetup, AnUnnamedFillStyleNumberLoadsAndDrawsTheWholeRectangle) {
   EXPECT_EQ(mesh.vertices()[0].position, (Vec3{-50, -20, 0}));
   EXPECT_EQ(mesh.vertices()[2].position, (Vec3{50, 20, 0}));
   EXPECT_EQ(mesh.vertices()[2].uv0, (Vec2{1, 1}));
+}
+
+TEST(RoundedRectSetup, TheShowcaseSceneLoadsWithTheMaterialOnEveryRoundedRect) {
+  ContentRoot content(SNAKE_CONTENT_DIR);
+  SceneTestContext ctx;
+  ctx.LoadSceneFile("scenes/rounded_rects.json");
+  ctx.RunFrame();
+  EXPECT_EQ(engine::ReportedAuthoringFaultCount(), 0);
+  engine::SceneObject* canvas = ctx.scene().Find("Canvas");
+  ASSERT_NE(canvas, nullptr);
+  int found = 0;
+  for (engine::Transform* child : canvas->transform().children()) {
+    auto* rr = child->object().GetComponent<RoundedRect>();
+    if (!rr) continue;
+    ++found;
+    ASSERT_NE(rr->material(), nullptr) << child->object().name();
+    EXPECT_EQ(rr->material()->shader(), "rounded_rect") << child->object().name();
+  }
+  EXPECT_GT(found, 0);
 }
 
 }  // namespace
