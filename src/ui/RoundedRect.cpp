@@ -34,7 +34,9 @@ void AddQuad(engine::UIMeshBuilder& builder, std::int32_t base, const Quad& q, c
 }
 }  // namespace
 
-void RoundedRect::AssignMaterial() { SetMaterial(engine::LoadMaterial(kMaterialName)); }
+void RoundedRect::AssignMaterial() {
+  SetMaterial(engine::LoadMaterial(kMaterialName));
+}
 
 void RoundedRect::Created() {
   AssignMaterial();
@@ -61,11 +63,20 @@ Vec4 RoundedRect::GetVertexPositions(RectF r) const {
   float left = r.x, bottom = r.y, right = r.x + r.width, top = r.y + r.height;
   const float k = 1.0f - fillAmount();
   switch (fillStyle) {
-    case FillStyle::HorizontalForward: right = right - k * r.width; break;
-    case FillStyle::HorizontalBackwards: left = left + k * r.width; break;
-    case FillStyle::VerticalForward: top = top - k * r.height; break;
-    case FillStyle::VerticalBackwards: bottom = bottom + k * r.height; break;
-    default: break;  // None, and values no name stands for
+    case FillStyle::HorizontalForward:
+      right = right - k * r.width;
+      break;
+    case FillStyle::HorizontalBackwards:
+      left = left + k * r.width;
+      break;
+    case FillStyle::VerticalForward:
+      top = top - k * r.height;
+      break;
+    case FillStyle::VerticalBackwards:
+      bottom = bottom + k * r.height;
+      break;
+    default:
+      break;  // None, and values no name stands for
   }
   return {left, bottom, right, top};
 }
@@ -74,11 +85,20 @@ Vec4 RoundedRect::GetUVValues(RectF) const {
   Vec4 window{0.0f, 0.0f, 1.0f, 1.0f};
   const float amount = fillAmount();
   switch (fillStyle) {
-    case FillStyle::HorizontalForward: window.z = amount; break;
-    case FillStyle::HorizontalBackwards: window.x = 1.0f - amount; break;
-    case FillStyle::VerticalForward: window.w = amount; break;
-    case FillStyle::VerticalBackwards: window.y = 1.0f - amount; break;
-    default: break;
+    case FillStyle::HorizontalForward:
+      window.z = amount;
+      break;
+    case FillStyle::HorizontalBackwards:
+      window.x = 1.0f - amount;
+      break;
+    case FillStyle::VerticalForward:
+      window.w = amount;
+      break;
+    case FillStyle::VerticalBackwards:
+      window.y = 1.0f - amount;
+      break;
+    default:
+      break;
   }
   return window;
 }
@@ -105,11 +125,14 @@ void RoundedRect::PopulateMesh(engine::UIMeshBuilder& builder) {
     base += 4;
   }
   AddQuad(builder, base,
-          {fill, 0.0f, (fillColor * tint).ToRgba8(), kBodyLayer, {{1, 0, 0}, {0, 1, 0}, {0, 1, 1}, {0, 0, 1}}}, uv0, size,
-          params);
+          {fill, 0.0f, (fillColor * tint).ToRgba8(), kBodyLayer, {{1, 0, 0}, {0, 1, 0}, {0, 1, 1}, {0, 0, 1}}}, uv0,
+          size, params);
   if (enableBorder) {
     AddQuad(builder, base + 4,
-            {fill, applySpriteToBorder ? 1.0f : 0.0f, (borderColor * tint).ToRgba8(), kBorderLayer,
+            {fill,
+             applySpriteToBorder ? 1.0f : 0.0f,
+             (borderColor * tint).ToRgba8(),
+             kBorderLayer,
              {kNoNormal, kNoNormal, kNoNormal, kNoNormal}},
             uv0, size, params);
   }

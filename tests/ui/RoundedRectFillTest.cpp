@@ -22,7 +22,9 @@ struct FillCase {
   Vec4 window;  // uMin, vMin, uMax, vMax
 };
 
-void PrintTo(const FillCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const FillCase& c, std::ostream* os) {
+  *os << c.label;
+}
 
 class FillBounds : public testing::TestWithParam<FillCase> {};
 
@@ -37,6 +39,8 @@ TEST_P(FillBounds, CutOneEdgeOfTheQuadAndTheSameEdgeOfTheTextureWindow) {
 
 const RectF kRect{-50.0f, -20.0f, 100.0f, 40.0f};
 
+// The cases keep their own layout, so they read as a table.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     RoundedRect, FillBounds,
     testing::Values(
@@ -59,5 +63,6 @@ INSTANTIATE_TEST_SUITE_P(
                  {0, 0, 1, 1}},
         FillCase{"a negative style value acts as None", static_cast<Style>(-1), 0.25f, kRect, {-50, -20, 50, 20},
                  {0, 0, 1, 1}}));
+// clang-format on
 
 }  // namespace

@@ -17,7 +17,9 @@ struct HitCase {
   bool hit;
 };
 
-void PrintTo(const HitCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const HitCase& c, std::ostream* os) {
+  *os << c.label;
+}
 
 class CornerHitTest : public testing::TestWithParam<HitCase> {};
 

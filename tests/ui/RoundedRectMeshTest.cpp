@@ -28,10 +28,10 @@ UIVertex V(Vec3 position, Rgba8 color, Vec2 uv0, Vec2 layer, Vec3 normal, Vec2 p
 
 // The 100 x 40 rectangle centred on its pivot (x -50, y -20), with the constructor defaults.
 const std::vector<UIVertex> kBodyAndBorder = {
-    V({-50, -20, 0}, kWhite, kLL, kBodyTag, {1, 0, 0}),  V({-50, 20, 0}, kWhite, kUL, kBodyTag, {0, 1, 0}),
-    V({50, 20, 0}, kWhite, kUR, kBodyTag, {0, 1, 1}),    V({50, -20, 0}, kWhite, kLR, kBodyTag, {0, 0, 1}),
-    V({-50, -20, 0}, kBlack, kLL, kBorderTag, kZero),    V({-50, 20, 0}, kBlack, kUL, kBorderTag, kZero),
-    V({50, 20, 0}, kBlack, kUR, kBorderTag, kZero),      V({50, -20, 0}, kBlack, kLR, kBorderTag, kZero),
+    V({-50, -20, 0}, kWhite, kLL, kBodyTag, {1, 0, 0}), V({-50, 20, 0}, kWhite, kUL, kBodyTag, {0, 1, 0}),
+    V({50, 20, 0}, kWhite, kUR, kBodyTag, {0, 1, 1}),   V({50, -20, 0}, kWhite, kLR, kBodyTag, {0, 0, 1}),
+    V({-50, -20, 0}, kBlack, kLL, kBorderTag, kZero),   V({-50, 20, 0}, kBlack, kUL, kBorderTag, kZero),
+    V({50, 20, 0}, kBlack, kUR, kBorderTag, kZero),     V({50, -20, 0}, kBlack, kLR, kBorderTag, kZero),
 };
 // Grown by half the blur (5) and moved by the offset (5, -5).
 const std::vector<UIVertex> kShadowQuad = {
@@ -85,7 +85,8 @@ TEST_P(QuadLayout, EachPresentQuadTakesTheNextFourVerticesAndTwoTriangles) {
   const UIMeshBuilder mesh = rig.Build();
   ASSERT_EQ(mesh.vertexCount(), 4 * static_cast<int>(c.quadTags.size()));
   std::vector<std::int32_t> indices;
-  for (std::int32_t b = 0; b < mesh.vertexCount(); b += 4) indices.insert(indices.end(), {b, b + 1, b + 2, b + 2, b + 3, b});
+  for (std::int32_t b = 0; b < mesh.vertexCount(); b += 4)
+    indices.insert(indices.end(), {b, b + 1, b + 2, b + 2, b + 3, b});
   EXPECT_EQ(mesh.indices(), indices);
   for (int i = 0; i < mesh.vertexCount(); ++i) {
     const UIVertex& v = mesh.vertices()[static_cast<std::size_t>(i)];
