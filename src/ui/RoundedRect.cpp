@@ -8,7 +8,6 @@ namespace {
 constexpr Vec2 kShadowLayer{0.0f, 1.0f};
 constexpr Vec2 kBodyLayer{0.0f, 0.0f};
 constexpr Vec2 kBorderLayer{1.0f, 0.0f};
-constexpr Vec3 kNoNormal{0.0f, 0.0f, 0.0f};
 constexpr Vec4 kNoTangent{0.0f, 0.0f, 0.0f, 0.0f};
 
 // What the four vertices of one quad share, and what sets them apart.
@@ -17,7 +16,7 @@ struct Quad {
   float z;
   Rgba8 color;
   Vec2 layer;
-  Vec3 normals[4];  // lower left, upper left, upper right, lower right
+  Vec3 normals[4] = {};  // lower left, upper left, upper right, lower right
 };
 
 // Four corners in the order lower left, upper left, upper right, lower right, then the triangles
@@ -119,21 +118,24 @@ void RoundedRect::PopulateMesh(engine::UIMeshBuilder& builder) {
     const float s = manualShadowScale ? shadowScale : shadowBlur * 0.5f;
     const float ox = shadowOffset.x, oy = shadowOffset.y;
     const Vec4 grown{(fill.x - s) + ox, (fill.y - s) + oy, (fill.z + s) + ox, (fill.w + s) + oy};
-    AddQuad(builder, base,
-            {grown, shadowBlur, shadowColor.ToRgba8(), kShadowLayer, {kNoNormal, kNoNormal, kNoNormal, kNoNormal}}, uv0,
-            size, params);
+    AddQuad(builder, base, {.bounds = grown, .z = shadowBlur, .color = shadowColor.ToRgba8(), .layer = kShadowLayer},
+            uv0, size, params);
     base += 4;
   }
+  // The body's normals tag its corners.
   AddQuad(builder, base,
-          {fill, 0.0f, (fillColor * tint).ToRgba8(), kBodyLayer, {{1, 0, 0}, {0, 1, 0}, {0, 1, 1}, {0, 0, 1}}}, uv0,
-          size, params);
+          {.bounds = fill,
+           .z = 0.0f,
+           .color = (fillColor * tint).ToRgba8(),
+           .layer = kBodyLayer,
+           .normals = {{1, 0, 0}, {0, 1, 0}, {0, 1, 1}, {0, 0, 1}}},
+          uv0, size, params);
   if (enableBorder) {
     AddQuad(builder, base + 4,
-            {fill,
-             applySpriteToBorder ? 1.0f : 0.0f,
-             (borderColor * tint).ToRgba8(),
-             kBorderLayer,
-             {kNoNormal, kNoNormal, kNoNormal, kNoNormal}},
+            {.bounds = fill,
+             .z = applySpriteToBorder ? 1.0f : 0.0f,
+             .color = (borderColor * tint).ToRgba8(),
+             .layer = kBorderLayer},
             uv0, size, params);
   }
 }
