@@ -13,6 +13,8 @@ constexpr PaletteRow kRows[] = {
 
 }  // namespace
 
-std::span<const PaletteRow> PaletteRows() { return kRows; }
+std::span<const PaletteRow> PaletteRows() {
+  return kRows;
+}
 
 }  // namespace game
