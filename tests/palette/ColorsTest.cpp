@@ -9,7 +9,7 @@
 #include "engine/io/ComponentRegistry.h"
 #include "engine/io/SceneFileError.h"
 #include "palette/Colors.h"
-#include "support/SceneTestContext.h"
+#include "SceneTestContext.h"
 
 namespace {
 
