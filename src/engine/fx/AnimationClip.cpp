@@ -8,7 +8,8 @@ Vec4 AnimationTrack::Evaluate(float t) const {
   if (keys.empty()) return {};
   if (!(t > keys.front().time)) return keys.front().value;
   if (t >= keys.back().time) return keys.back().value;
-  const auto next = std::upper_bound(keys.begin(), keys.end(), t, [](float v, const AnimationKey& k) { return v < k.time; });
+  const auto next =
+      std::upper_bound(keys.begin(), keys.end(), t, [](float v, const AnimationKey& k) { return v < k.time; });
   const AnimationKey& b = *next;
   const AnimationKey& a = *(next - 1);
   const float span = b.time - a.time;

@@ -37,13 +37,21 @@ SceneObject* FindBelow(SceneObject& root, std::string_view path) {
   return &at->object();
 }
 
-ColorF ToColor(Vec4 v) { return {v.x, v.y, v.z, v.w}; }
+ColorF ToColor(Vec4 v) {
+  return {v.x, v.y, v.z, v.w};
+}
+
+std::string NextRole(const AnimationState& state) {
+  return "the next state of \"" + state.name + "\"";
+}
 }  // namespace
 
 void AnimationController::SetBool(std::string_view name, bool value) {
   auto it = bools_.find(name);
-  if (it == bools_.end()) bools_.emplace(std::string(name), value);
-  else it->second = value;
+  if (it == bools_.end())
+    bools_.emplace(std::string(name), value);
+  else
+    it->second = value;
 }
 
 bool AnimationController::GetBool(std::string_view name) const {
@@ -52,25 +60,34 @@ bool AnimationController::GetBool(std::string_view name) const {
   return false;
 }
 
-void AnimationController::SetTrigger(std::string_view name) { triggers_.emplace(name); }
+void AnimationController::SetTrigger(std::string_view name) {
+  triggers_.emplace(name);
+}
 
 void AnimationController::ResetTrigger(std::string_view name) {
   if (auto it = triggers_.find(name); it != triggers_.end()) triggers_.erase(it);
 }
 
-bool AnimationController::IsTriggerSet(std::string_view name) const { return triggers_.find(name) != triggers_.end(); }
+bool AnimationController::IsTriggerSet(std::string_view name) const {
+  return triggers_.find(name) != triggers_.end();
+}
 
 const std::string& AnimationController::currentState() const {
   return current_ >= 0 && current_ < states.Count() ? states[current_].name : kNoState;
 }
 
-void AnimationController::FrameUpdate() { Advance(services.time.deltaTime()); }
+void AnimationController::FrameUpdate() {
+  Advance(services.time.deltaTime());
+}
 
 void AnimationController::Advance(float dt) {
   if (states.Empty()) return;
   if (current_ < 0 || current_ >= states.Count()) {
-    if (defaultState.empty()) Enter(0);
-    else EnterByName(defaultState, "default state");
+    ReportUnknownStates();
+    if (defaultState.empty())
+      Enter(0);
+    else
+      EnterByName(defaultState, "the default state");
     if (current_ < 0) Enter(0);
   } else if (dt > 0.0f) {
     time_ += dt;
@@ -78,13 +95,13 @@ void AnimationController::Advance(float dt) {
 
   if (const AnimationTransition* t = FirstTransitionThatFires()) {
     if (!t->triggerName.empty()) ResetTrigger(t->triggerName);
-    EnterByName(t->to, "transition target");
+    Enter(FindState(t->to));
   } else {
     const AnimationState& state = states[current_];
     if (!state.loop && !state.next.empty() && time_ >= state.duration()) {
       // The clip's last pose is reached exactly before the next state takes over.
       ApplyPose(state.duration());
-      EnterByName(state.next, "next state");
+      EnterByName(state.next, NextRole(state));
     }
   }
   ApplyPose(time_);
@@ -103,10 +120,10 @@ void AnimationController::Enter(int index) {
   appliedState_ = -1;
 }
 
-void AnimationController::EnterByName(const std::string& name, const char* why) {
+void AnimationController::EnterByName(const std::string& name, const std::string& role) {
   const int index = FindState(name);
   if (index < 0) {
-    Report(std::string(why) + " \"" + name + "\" is not one of its states");
+    ReportUnknownState(name, role);
     return;
   }
   Enter(index);
@@ -116,6 +133,8 @@ const AnimationTransition* AnimationController::FirstTransitionThatFires() const
   const std::string& here = states[current_].name;
   for (const AnimationTransition& t : transitions) {
     if (!t.fromAnyState() && t.from != here) continue;
+    // One that leads nowhere was reported when the controller started; it never fires.
+    if (FindState(t.to) < 0) continue;
     if (!t.triggerName.empty()) {
       if (IsTriggerSet(t.triggerName)) return &t;
       continue;
@@ -131,8 +150,10 @@ void AnimationController::ApplyPose(float t) {
   const AnimationState& state = states[current_];
   const float duration = state.duration();
   float at = t;
-  if (state.loop && duration > 0.0f) at = std::fmod(t, duration);
-  else if (at > duration) at = duration;
+  if (state.loop && duration > 0.0f)
+    at = std::fmod(t, duration);
+  else if (at > duration)
+    at = duration;
   if (appliedState_ == current_ && appliedTime_ == at) return;
   appliedState_ = current_;
   appliedTime_ = at;
@@ -175,6 +196,22 @@ void AnimationController::ApplyTrack(const AnimationTrack& track, float t) {
     return;
   }
   Report("'" + target->Path() + "' has no UI graphic or material to colour");
+}
+
+void AnimationController::ReportUnknownStates() const {
+  for (int i = 0; i < transitions.Count(); ++i) {
+    const AnimationTransition& t = transitions[i];
+    const std::string which = "of transition " + std::to_string(i);
+    if (!t.fromAnyState() && FindState(t.from) < 0) ReportUnknownState(t.from, "the source " + which);
+    if (FindState(t.to) < 0) ReportUnknownState(t.to, "the target " + which);
+  }
+  for (const AnimationState& state : states) {
+    if (!state.next.empty() && FindState(state.next) < 0) ReportUnknownState(state.next, NextRole(state));
+  }
+}
+
+void AnimationController::ReportUnknownState(const std::string& name, const std::string& role) const {
+  Report("\"" + name + "\" (" + role + ") is not one of its states");
 }
 
 void AnimationController::Report(const std::string& message) const {

@@ -53,10 +53,13 @@ class AnimationController : public Component {
  private:
   int FindState(std::string_view name) const;
   void Enter(int index);
-  void EnterByName(const std::string& name, const char* why);
+  void EnterByName(const std::string& name, const std::string& role);
   const AnimationTransition* FirstTransitionThatFires() const;
   void ApplyPose(float t);
   void ApplyTrack(const AnimationTrack& track, float t);
+  // Names of states that no state has, reported once when the controller starts.
+  void ReportUnknownStates() const;
+  void ReportUnknownState(const std::string& name, const std::string& role) const;
   void Report(const std::string& message) const;
 
   std::map<std::string, bool, std::less<>> bools_;

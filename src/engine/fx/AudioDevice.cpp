@@ -31,7 +31,9 @@ AudioDevice& AudioDevice::Get() {
 
 AudioDevice::AudioDevice() : state_(std::make_unique<State>()) {}
 
-AudioDevice::~AudioDevice() { Close(); }
+AudioDevice::~AudioDevice() {
+  Close();
+}
 
 bool AudioDevice::Open() {
   if (state_->open) return true;
@@ -64,7 +66,9 @@ void AudioDevice::Close() {
   state_->open = false;
 }
 
-bool AudioDevice::isOpen() const { return state_->open; }
+bool AudioDevice::isOpen() const {
+  return state_->open;
+}
 
 bool AudioDevice::Play(const std::filesystem::path& wavFile, float volume) {
   if (!state_->open) return false;
@@ -92,8 +96,12 @@ bool AudioDevice::Play(const std::filesystem::path& wavFile, float volume) {
   return false;
 }
 
-int AudioDevice::playingCount() const { return state_->open ? Mix_Playing(-1) : 0; }
+int AudioDevice::playingCount() const {
+  return state_->open ? Mix_Playing(-1) : 0;
+}
 
-const std::string& AudioDevice::lastProblem() const { return state_->lastProblem; }
+const std::string& AudioDevice::lastProblem() const {
+  return state_->lastProblem;
+}
 
 }  // namespace engine

@@ -10,7 +10,9 @@ std::vector<MaterialFinder>& Finders() {
 }
 }  // namespace
 
-void AddMaterialFinder(MaterialFinder finder) { Finders().push_back(std::move(finder)); }
+void AddMaterialFinder(MaterialFinder finder) {
+  Finders().push_back(std::move(finder));
+}
 
 Material* FindTargetMaterial(SceneObject& object) {
   for (const auto& finder : Finders()) {
@@ -19,6 +21,8 @@ Material* FindTargetMaterial(SceneObject& object) {
   return nullptr;
 }
 
-void ClearMaterialFinders() { Finders().clear(); }
+void ClearMaterialFinders() {
+  Finders().clear();
+}
 
 }  // namespace engine

@@ -10,7 +10,7 @@ namespace engine {
 
 struct Particle {
   Vec3 position;
-  Vec3 velocity;         // world units per second
+  Vec3 velocity;  // world units per second
   Quat rotation;
   Vec3 angularVelocity;  // degrees per second about each world axis
   float size = 1.0f;     // edge length, world units

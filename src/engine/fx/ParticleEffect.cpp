@@ -11,7 +11,9 @@ namespace engine {
 namespace {
 constexpr float kDegToRad = 3.14159265358979f / 180.0f;
 
-float Draw(Vec2 range) { return services.random.Range(range.x, range.y); }
+float Draw(Vec2 range) {
+  return services.random.Range(range.x, range.y);
+}
 
 // Two unit vectors that make a right-handed frame with n.
 void Basis(Vec3 n, Vec3& u, Vec3& v) {
@@ -28,9 +30,13 @@ Quat Turn(Quat q, Vec3 degreesPerSecond, float dt) {
 }
 }  // namespace
 
-int ParticleEffect::PoolSize() const { return std::clamp(maxParticles, 0, kMaxPoolSize); }
+int ParticleEffect::PoolSize() const {
+  return std::clamp(maxParticles, 0, kMaxPoolSize);
+}
 
-int ParticleEffect::FreeSlots() const { return std::max(0, PoolSize() - static_cast<int>(live_.size())); }
+int ParticleEffect::FreeSlots() const {
+  return std::max(0, PoolSize() - static_cast<int>(live_.size()));
+}
 
 void ParticleEffect::EnsurePool() {
   const auto size = static_cast<std::size_t>(PoolSize());
@@ -125,9 +131,9 @@ void ParticleEffect::Simulate(float dt) {
     // What finds the pool full is dropped, not owed.
     const int count = static_cast<int>(std::min(due, static_cast<float>(FreeSlots())));
     for (int i = 0; i < count; ++i) {
-      const Vec3 local = rainBoxCenter + Vec3{services.random.Range(-half.x, half.x),
-                                              services.random.Range(-half.y, half.y),
-                                              services.random.Range(-half.z, half.z)};
+      const Vec3 local =
+          rainBoxCenter + Vec3{services.random.Range(-half.x, half.x), services.random.Range(-half.y, half.y),
+                               services.random.Range(-half.z, half.z)};
       const Vec3 jitter{services.random.Range(-rainVelocityJitter.x, rainVelocityJitter.x),
                         services.random.Range(-rainVelocityJitter.y, rainVelocityJitter.y),
                         services.random.Range(-rainVelocityJitter.z, rainVelocityJitter.z)};
@@ -140,6 +146,8 @@ void ParticleEffect::Simulate(float dt) {
   }
 }
 
-void ParticleEffect::FrameUpdate() { Simulate(services.time.deltaTime()); }
+void ParticleEffect::FrameUpdate() {
+  Simulate(services.time.deltaTime());
+}
 
 }  // namespace engine

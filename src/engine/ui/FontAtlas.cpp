@@ -124,7 +124,8 @@ const Glyph& FontAtlas::Find(std::uint32_t codepoint) const {
 }
 
 float FontAtlas::Kerning(std::uint32_t left, std::uint32_t right) const {
-  return static_cast<float>(stbtt_GetCodepointKernAdvance(&font_->info, static_cast<int>(left), static_cast<int>(right))) *
+  return static_cast<float>(
+             stbtt_GetCodepointKernAdvance(&font_->info, static_cast<int>(left), static_cast<int>(right))) *
          scale_;
 }
 

@@ -33,7 +33,8 @@ struct NamedEnumCodec {
     ThrowExpected("a name", v);
   }
   static Json Write(E value, std::initializer_list<const char*> names) {
-    return *(names.begin() + static_cast<int>(value));
+    const auto i = static_cast<std::size_t>(value);
+    return i < names.size() ? Json(*(names.begin() + i)) : Json(static_cast<int>(value));
   }
 };
 }  // namespace
@@ -44,7 +45,9 @@ struct FieldCodec<TextAlignment> {
   static void Read(const Json& v, TextAlignment& out, LoadContext&) {
     NamedEnumCodec<TextAlignment>::Read(v, out, {"Left", "Center", "Right"});
   }
-  static Json Write(const TextAlignment& a) { return NamedEnumCodec<TextAlignment>::Write(a, {"Left", "Center", "Right"}); }
+  static Json Write(const TextAlignment& a) {
+    return NamedEnumCodec<TextAlignment>::Write(a, {"Left", "Center", "Right"});
+  }
 };
 
 template <>
@@ -95,7 +98,8 @@ void RegisterUiTypes() {
       .Field("pressedTint", &Button::pressedTint)
       .Method("Click", &Button::Click);
 
-  RegisterSceneSystem("ui", [](Scene& scene) -> std::unique_ptr<SceneSystem> { return std::make_unique<UiSystem>(scene); });
+  RegisterSceneSystem("ui",
+                      [](Scene& scene) -> std::unique_ptr<SceneSystem> { return std::make_unique<UiSystem>(scene); });
 }
 
 }  // namespace engine

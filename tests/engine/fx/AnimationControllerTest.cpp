@@ -2,13 +2,13 @@
 
 #include <memory>
 
-#include "support/SceneTestContext.h"
 #include "engine/fx/AnimationCodecs.h"
 #include "engine/fx/AnimationController.h"
 #include "engine/fx/MaterialTargets.h"
 #include "engine/render/Material.h"
 #include "engine/scene/AuthoringFault.h"
 #include "engine/ui/TextLabel.h"
+#include "support/SceneTestContext.h"
 
 namespace {
 using engine::AnimationController;
@@ -171,6 +171,20 @@ TEST(AnimationController, AMissingTargetIsReportedAndTheOtherTracksStillPlay) {
   ctx.RunFrames(5);
   EXPECT_EQ((Vec3{3, 0, 0}), door.transform().localPosition());
   EXPECT_EQ(1, engine::ReportedAuthoringFaultCount());
+}
+
+TEST(AnimationController, StateNamesThatNoStateHasAreReportedWhenItStarts) {
+  SceneTestContext ctx;
+  ctx.LoadSceneText(R"({"objects": [{"name": "Gate", "components": [{"type": "AnimationController",
+      "defaultState": "Closed",
+      "states": [{"name": "Shut", "next": "Opne", "tracks": [{"property": "scale", "keys": [[0, 1, 1, 1]]}]}],
+      "transitions": [{"from": "Shut", "to": "Open", "bool": "open"}]}]}]})");
+  auto* anim = ctx.scene().Find("Gate")->GetComponent<AnimationController>();
+  anim->SetBool("open", true);
+  ctx.RunFrames(3);
+  // The default, the transition's target and the next state: three reports, and it plays on.
+  EXPECT_EQ(3, engine::ReportedAuthoringFaultCount());
+  EXPECT_EQ("Shut", anim->currentState());
 }
 
 TEST(AnimationCodecs, RefuseMalformedPiecesWithAReason) {

@@ -3,10 +3,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "support/SceneTestContext.h"
 #include "engine/fx/AudioClipCodec.h"
 #include "engine/fx/AudioDevice.h"
 #include "engine/fx/AudioSource.h"
+#include "support/SceneTestContext.h"
 
 namespace {
 using engine::AudioDevice;
@@ -26,8 +26,10 @@ class WithAudioDriver {
   }
   ~WithAudioDriver() {
     AudioDevice::Get().Close();
-    if (had_) setenv("SDL_AUDIODRIVER", old_.c_str(), 1);
-    else unsetenv("SDL_AUDIODRIVER");
+    if (had_)
+      setenv("SDL_AUDIODRIVER", old_.c_str(), 1);
+    else
+      unsetenv("SDL_AUDIODRIVER");
   }
 
  private:

@@ -29,13 +29,13 @@ TEST(Gradient, EvaluatesAtKeysBetweenThemAndBeyondTheEnds) {
     ColorF expected;
   };
   const Case cases[] = {
-      {0.2f, {0, 1, 0, 0.6f}},     // at the first colour key
-      {0.8f, {1, 0, 0, 0}},        // at the last colour key
-      {0.5f, {0.5f, 0.5f, 0}},     // halfway between the colour keys, at the last alpha key
+      {0.2f, {0, 1, 0, 0.6f}},  // at the first colour key
+      {0.8f, {1, 0, 0, 0}},     // at the last colour key
+      {0.5f, {0.5f, 0.5f, 0}},  // halfway between the colour keys, at the last alpha key
       {0.35f, {0.25f, 0.75f, 0, 0.3f}},
-      {0.0f, {0, 1, 0, 1}},        // before the first colour key: held
-      {1.0f, {1, 0, 0, 0}},        // after the last: held
-      {-3.0f, {0, 1, 0, 1}},       // outside 0..1: clamped
+      {0.0f, {0, 1, 0, 1}},   // before the first colour key: held
+      {1.0f, {1, 0, 0, 0}},   // after the last: held
+      {-3.0f, {0, 1, 0, 1}},  // outside 0..1: clamped
       {7.0f, {1, 0, 0, 0}},
       {std::numeric_limits<float>::quiet_NaN(), {0, 1, 0, 1}},
   };

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "support/SceneTestContext.h"
 #include "engine/fx/ParticleEffect.h"
+#include "support/SceneTestContext.h"
 
 namespace {
 using engine::ParticleEffect;

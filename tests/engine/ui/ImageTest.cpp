@@ -37,7 +37,11 @@ TEST(Image, FillAmountIsClampedToZeroOne) {
     float given;
     float kept;
   };
-  const Case cases[] = {{0.3f, 0.3f}, {-0.5f, 0.0f}, {1.7f, 1.0f}, {0.0f, 0.0f}, {1.0f, 1.0f},
+  const Case cases[] = {{0.3f, 0.3f},
+                        {-0.5f, 0.0f},
+                        {1.7f, 1.0f},
+                        {0.0f, 0.0f},
+                        {1.0f, 1.0f},
                         {std::numeric_limits<float>::quiet_NaN(), 0.0f},
                         {std::numeric_limits<float>::infinity(), 1.0f}};
   Bar bar;

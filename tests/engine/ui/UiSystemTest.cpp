@@ -78,7 +78,8 @@ TEST(UiDrawList, OrdersCanvasesBySortOrderThenTheHierarchy) {
   off.GetComponent<engine::Canvas>()->SetEnabled(false);
   ctx.Create("NoCanvas").AddComponent<Image>();
 
-  EXPECT_EQ((std::vector<std::string>{"Panel", "PanelChild", "Later", "Popup"}), Names(engine::CollectUiDrawList(ctx.scene())));
+  EXPECT_EQ((std::vector<std::string>{"Panel", "PanelChild", "Later", "Popup"}),
+            Names(engine::CollectUiDrawList(ctx.scene())));
 }
 
 TEST(UiHitTest, TheTopmostGraphicTakesTheHit) {
