@@ -59,9 +59,18 @@ class OffscreenTarget {
     Release();
     width_ = width;
     height_ = height;
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxSize);
+    if (width > maxSize || height > maxSize) {
+      throw std::runtime_error("render: " + std::to_string(width) + "x" + std::to_string(height) +
+                               " is larger than this GL can render offscreen (" + std::to_string(maxSize) + " a side)");
+    }
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    samples_ = std::min(4, static_cast<int>(maxSamples));
+    // Smoothed edges cost four times the memory; a very large picture goes without.
+    constexpr long long kMultisampledPixels = 4096ll * 4096ll;
+    const bool large = static_cast<long long>(width) * height > kMultisampledPixels;
+    samples_ = large ? 0 : std::min(4, static_cast<int>(maxSamples));
 
     glGenFramebuffers(1, &resolveFbo_);
     glGenRenderbuffers(1, &resolveColor_);

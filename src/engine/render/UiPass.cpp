@@ -140,6 +140,8 @@ UiPass::~UiPass() {
 
 void UiPass::Draw(Scene& scene, RenderFrame& frame) {
   const std::vector<Graphic*> graphics = DrawList(scene);
+  // Entries of graphics that are gone only cost a rebuild if the address is reused; keep it small.
+  if (builtRects_.size() > graphics.size() * 2 + 64) builtRects_.clear();
   if (graphics.empty()) return;
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
@@ -155,6 +157,10 @@ void UiPass::Draw(Scene& scene, RenderFrame& frame) {
     Mat4 localToClip;
     float pixelsPerUnit = 1.0f;
     try {
+      const RectF rect = graphic->PixelAdjustedRect();
+      auto [built, added] = builtRects_.try_emplace(graphic, rect);
+      if (!added && !(built->second == rect)) graphic->SetVerticesDirty();
+      built->second = rect;
       mesh = &graphic->Mesh();
       localToClip = LocalToClip(*graphic, pixelsPerUnit);
     } catch (const AuthoringFault& fault) {

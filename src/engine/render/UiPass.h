@@ -8,8 +8,10 @@
 //   graphic has no texture), uHasTexture, and the material's colour and float properties.
 // Straight alpha blending, no depth test.
 
+#include <unordered_map>
 #include <vector>
 
+#include "common/RectF.h"
 #include "engine/render/Mat4.h"
 
 namespace engine {
@@ -34,6 +36,9 @@ class UiPass {
   static Mat4 LocalToClip(const Graphic& graphic, float& pixelsPerUnit);
 
  private:
+  // The rectangle each graphic's mesh was last built for: a new one (a resized screen, a layout
+  // moved by code) asks for a rebuild, as the mesh is made in the rectangle's units.
+  std::unordered_map<const Graphic*, RectF> builtRects_;
   unsigned vao_ = 0;
   unsigned vertexBuffer_ = 0;
   unsigned indexBuffer_ = 0;

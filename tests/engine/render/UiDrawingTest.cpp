@@ -115,3 +115,28 @@ TEST_F(UiDrawingTest, GraphicWithoutALayoutIsReportedAndSkipped) {
 
 }  // namespace
 }  // namespace render_test
+
+namespace render_test {
+namespace {
+
+TEST_F(UiDrawingTest, StretchedImageFollowsTheScreenWhenItIsResized) {
+  auto& canvas = SetUpCanvas();
+  // Matched by height: a wider screen gives the canvas more units across, not bigger ones.
+  canvas.GetComponent<engine::Canvas>()->matchWidthOrHeight = 1.0f;
+  auto& object = context().Create("Band", &canvas);
+  auto& layout = object.AddComponent<engine::RectLayout>();
+  layout.anchorMin = {0, 0};
+  layout.anchorMax = {1, 0};  // spans the canvas's width
+  layout.pivot = {0, 0};
+  layout.sizeDelta = {0, 10};
+  object.AddComponent<engine::Image>().SetColor(kImage);
+
+  EXPECT_TRUE(PixelNear(Render(64, 96), 60, 5, kImage));
+  // Twice as wide: a mesh kept from the first size would cover only the left half.
+  const engine::Bitmap wide = Render(128, 96);
+  EXPECT_TRUE(PixelNear(wide, 124, 5, kImage));
+  EXPECT_TRUE(PixelNear(wide, 124, 20, kScene));
+}
+
+}  // namespace
+}  // namespace render_test
