@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "RenderTestContext.h"
+#include "RenderTest.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/services/Services.h"
 

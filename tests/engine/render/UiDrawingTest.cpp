@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "RenderTestContext.h"
+#include "RenderTest.h"
 #include "engine/render/Bitmap.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"

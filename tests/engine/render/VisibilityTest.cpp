@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "RenderTestContext.h"
+#include "RenderTest.h"
 #include "engine/render/MeshRenderer.h"
 
 namespace render_test {

@@ -1,4 +1,4 @@
-#include "RenderTestContext.h"
+#include "RenderTest.h"
 
 #include <cstdlib>
 
