@@ -6,18 +6,12 @@
 #include <thread>
 
 #include "app/Session.h"
+#include "engine/fx/AudioDevice.h"
 #include "engine/render/PointerDevice.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "engine/services/Services.h"
 
-// The audio device belongs to engine/fx; without it the game runs silent.
-#if __has_include("engine/fx/AudioDevice.h")
-#include "engine/fx/AudioDevice.h"
-#define SNAKE_HAS_AUDIO_DEVICE 1
-#else
-#define SNAKE_HAS_AUDIO_DEVICE 0
-#endif
 
 namespace app {
 using engine::services;
@@ -47,14 +41,10 @@ class FramePacer {
 
 struct AudioSession {
   AudioSession() {
-#if SNAKE_HAS_AUDIO_DEVICE
     engine::AudioDevice::Get().Open();
-#endif
   }
   ~AudioSession() {
-#if SNAKE_HAS_AUDIO_DEVICE
     engine::AudioDevice::Get().Close();
-#endif
   }
 };
 }  // namespace

@@ -2,33 +2,21 @@
 
 #include <epoxy/gl.h>
 
+#include "engine/fx/ParticleEffect.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/scene/Component.h"
 
-// Particle effects are simulated in engine/fx; this pass only reads their live particles. Until
-// that subsystem is part of the build there is nothing to draw.
-#if __has_include("engine/fx/ParticleEffect.h")
-#include "engine/fx/ParticleEffect.h"
-#define SNAKE_HAS_PARTICLE_EFFECTS 1
-#else
-#define SNAKE_HAS_PARTICLE_EFFECTS 0
-#endif
+// Particle effects are simulated in engine/fx; this pass only reads their live particles.
 
 namespace engine {
 
 bool ParticlePass::IsParticleEffect(const Component& component) {
-#if SNAKE_HAS_PARTICLE_EFFECTS
   return dynamic_cast<const ParticleEffect*>(&component) != nullptr;
-#else
-  (void)component;
-  return false;
-#endif
 }
 
 void ParticlePass::Build(const std::vector<Component*>& effects) {
   cubes_.clear();
   quads_.clear();
-#if SNAKE_HAS_PARTICLE_EFFECTS
   for (Component* c : effects) {
     const auto& effect = static_cast<const ParticleEffect&>(*c);
     using Shape = decltype(effect.shape);
@@ -38,9 +26,6 @@ void ParticlePass::Build(const std::vector<Component*>& effects) {
       out.push_back({Mat4::TRS(p.position, p.rotation.Normalized(), {p.size, p.size, p.size}), p.color});
     }
   }
-#else
-  (void)effects;
-#endif
 }
 
 void ParticlePass::Draw(RenderFrame& frame) {

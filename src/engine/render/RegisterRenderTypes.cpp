@@ -1,3 +1,4 @@
+#include "engine/fx/MaterialTargets.h"
 #include "engine/io/ComponentRegistry.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
@@ -41,6 +42,16 @@ void RegisterRenderTypes() {
   auto sky = registry.Register<SkyRenderer>("SkyRenderer");
   EnabledField(sky);
   sky.Field("material", &SkyRenderer::material);
+
+  // Animations colour a mesh through the renderer's own material instance.
+  static bool finderAdded = false;
+  if (!finderAdded) {
+    finderAdded = true;
+    AddMaterialFinder([](SceneObject& object) -> Material* {
+      auto* r = object.GetComponent<MeshRenderer>();
+      return r ? r->material().get() : nullptr;
+    });
+  }
 }
 
 }  // namespace engine

@@ -13,39 +13,13 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectLayout.h"
-
-// The UI system owns the draw order once it is part of the build; until then the same rule is
-// walked here.
-#if __has_include("engine/ui/UiSystem.h")
 #include "engine/ui/UiSystem.h"
-#define SNAKE_HAS_UI_SYSTEM 1
-#else
-#define SNAKE_HAS_UI_SYSTEM 0
-#endif
 
 namespace engine {
 namespace {
 
 void* Offset(std::size_t bytes) { return reinterpret_cast<void*>(bytes); }
 
-#if !SNAKE_HAS_UI_SYSTEM
-void CollectCanvases(Transform& t, std::vector<Canvas*>& out) {
-  if (!t.object().activeSelf()) return;
-  if (auto* canvas = t.object().GetComponent<Canvas>(); canvas && canvas->enabled()) out.push_back(canvas);
-  for (Transform* child : t.children()) CollectCanvases(*child, out);
-}
-
-// Depth-first under one canvas; a nested canvas draws in its own turn.
-void CollectGraphics(Transform& t, const Canvas& canvas, std::vector<Graphic*>& out) {
-  SceneObject& object = t.object();
-  if (!object.activeSelf()) return;
-  if (Canvas* own = object.GetComponent<Canvas>(); own && own != &canvas && own->enabled()) return;
-  for (const auto& c : object.components()) {
-    if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled()) out.push_back(g);
-  }
-  for (Transform* child : t.children()) CollectGraphics(*child, canvas, out);
-}
-#endif
 
 const Material& FallbackUiMaterial() {
   static const Material material("ui", "UIDefault");
@@ -55,17 +29,7 @@ const Material& FallbackUiMaterial() {
 }  // namespace
 
 std::vector<Graphic*> UiPass::DrawList(Scene& scene) {
-#if SNAKE_HAS_UI_SYSTEM
   return CollectUiDrawList(scene);
-#else
-  std::vector<Canvas*> canvases;
-  for (Transform* root : scene.roots()) CollectCanvases(*root, canvases);
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
-  std::vector<Graphic*> graphics;
-  for (Canvas* canvas : canvases) CollectGraphics(canvas->transform(), *canvas, graphics);
-  return graphics;
-#endif
 }
 
 Mat4 UiPass::LocalToClip(const Graphic& graphic, float& pixelsPerUnit) {
