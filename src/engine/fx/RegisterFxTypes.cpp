@@ -1,8 +1,52 @@
+#include "engine/fx/AnimationCodecs.h"
+#include "engine/fx/AnimationController.h"
+#include "engine/fx/AudioClipCodec.h"
+#include "engine/fx/AudioSource.h"
+#include "engine/fx/GradientCodec.h"
+#include "engine/fx/ParticleEffect.h"
+#include "engine/io/ComponentRegistry.h"
 #include "engine/services/Services.h"
 
 namespace engine {
 
 // The component types and scene systems of engine/fx.
-void RegisterFxTypes() {}
+void RegisterFxTypes() {
+  auto& registry = ComponentRegistry::Global();
+  registry.Register<ParticleEffect>("ParticleEffect")
+      .EnumField("shape", &ParticleEffect::shape, {"Cube", "Quad"})
+      .Field("maxParticles", &ParticleEffect::maxParticles)
+      .Group("Burst")
+      .Field("burstCount", &ParticleEffect::burstCount)
+      .Field("direction", &ParticleEffect::direction)
+      .Field("spread", &ParticleEffect::spread)
+      .Group("Particles")
+      .Field("speedRange", &ParticleEffect::speedRange)
+      .Field("sizeRange", &ParticleEffect::sizeRange)
+      .Field("lifetimeRange", &ParticleEffect::lifetimeRange)
+      .Field("angularSpeed", &ParticleEffect::angularSpeed)
+      .Field("colors", &ParticleEffect::colors)
+      .Field("colorOverLife", &ParticleEffect::colorOverLife)
+      .Field("endSize", &ParticleEffect::endSize)
+      .Field("gravityFactor", &ParticleEffect::gravityFactor)
+      .Field("drag", &ParticleEffect::drag)
+      .Group("Rain")
+      .Field("rainRate", &ParticleEffect::rainRate)
+      .Field("rainDuration", &ParticleEffect::rainDuration)
+      .Field("rainBoxCenter", &ParticleEffect::rainBoxCenter)
+      .Field("rainBoxSize", &ParticleEffect::rainBoxSize)
+      .Field("rainVelocity", &ParticleEffect::rainVelocity)
+      .Field("rainVelocityJitter", &ParticleEffect::rainVelocityJitter)
+      .Method("Play", &ParticleEffect::Play)
+      .Method("Stop", &ParticleEffect::Stop);
+  registry.Register<AudioSource>("AudioSource")
+      .Field("clip", &AudioSource::clip)
+      .Field("volume", &AudioSource::volume)
+      .Method("Play", &AudioSource::Play);
+  registry.Register<AnimationController>("AnimationController")
+      .Field("parameters", &AnimationController::parameters)
+      .Field("states", &AnimationController::states)
+      .Field("transitions", &AnimationController::transitions)
+      .Field("defaultState", &AnimationController::defaultState);
+}
 
 }  // namespace engine

@@ -24,9 +24,16 @@ void Graphic::SetSprite(std::shared_ptr<Bitmap> sprite) {
 const UIMeshBuilder& Graphic::Mesh() {
   if (verticesDirty_) {
     verticesDirty_ = false;
+    if (const RectLayout* layout = object().GetComponent<RectLayout>()) builtRect_ = layout->PixelAdjustedRect();
     PopulateMesh(mesh_);
   }
   return mesh_;
+}
+
+void Graphic::RebuildIfLayoutChanged() {
+  if (verticesDirty_) return;
+  const RectLayout* layout = object().GetComponent<RectLayout>();
+  if (layout && !(layout->PixelAdjustedRect() == builtRect_)) SetVerticesDirty();
 }
 
 RectLayout& Graphic::rectLayout() const {

@@ -37,6 +37,9 @@ class Graphic : public Component {
   bool verticesDirty() const { return verticesDirty_; }
   // The current mesh, rebuilt through PopulateMesh when a rebuild was asked for.
   const UIMeshBuilder& Mesh();
+  // Asks for a rebuild when the layout rectangle is no longer the one the mesh was built for
+  // (the UI system calls it every frame).
+  void RebuildIfLayoutChanged();
 
   // The layout rectangle of this object (a UI object has one).
   RectLayout& rectLayout() const;
@@ -57,6 +60,7 @@ class Graphic : public Component {
   std::shared_ptr<Material> material_;
   std::shared_ptr<Bitmap> sprite_;
   UIMeshBuilder mesh_;
+  RectF builtRect_;  // the layout rectangle at the last rebuild
   bool verticesDirty_ = true;
 };
 

@@ -1,12 +1,65 @@
+#include <memory>
+
 #include "engine/io/ComponentRegistry.h"
 #include "engine/render/BitmapCodec.h"
 #include "engine/render/MaterialCodec.h"
 #include "engine/services/Services.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectLayout.h"
+#include "engine/ui/TextLabel.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
+namespace {
+// An enumeration behind a setter, by name.
+template <class E>
+struct NamedEnumCodec {
+  static void Read(const Json& v, E& out, std::initializer_list<const char*> names) {
+    if (v.is_string()) {
+      int i = 0;
+      std::string all;
+      for (const char* n : names) {
+        if (v.get<std::string>() == n) {
+          out = static_cast<E>(i);
+          return;
+        }
+        all += (all.empty() ? "" : ", ") + std::string(n);
+        ++i;
+      }
+      throw FieldError("unknown value \"" + v.get<std::string>() + "\" (one of " + all + ")");
+    }
+    ThrowExpected("a name", v);
+  }
+  static Json Write(E value, std::initializer_list<const char*> names) {
+    const auto i = static_cast<std::size_t>(value);
+    return i < names.size() ? Json(*(names.begin() + i)) : Json(static_cast<int>(value));
+  }
+};
+}  // namespace
+
+template <>
+struct FieldCodec<TextAlignment> {
+  static const char* Label() { return "Left, Center or Right"; }
+  static void Read(const Json& v, TextAlignment& out, LoadContext&) {
+    NamedEnumCodec<TextAlignment>::Read(v, out, {"Left", "Center", "Right"});
+  }
+  static Json Write(const TextAlignment& a) {
+    return NamedEnumCodec<TextAlignment>::Write(a, {"Left", "Center", "Right"});
+  }
+};
+
+template <>
+struct FieldCodec<TextVerticalAlignment> {
+  static const char* Label() { return "Top, Middle or Bottom"; }
+  static void Read(const Json& v, TextVerticalAlignment& out, LoadContext&) {
+    NamedEnumCodec<TextVerticalAlignment>::Read(v, out, {"Top", "Middle", "Bottom"});
+  }
+  static Json Write(const TextVerticalAlignment& a) {
+    return NamedEnumCodec<TextVerticalAlignment>::Write(a, {"Top", "Middle", "Bottom"});
+  }
+};
 
 // The component types and scene systems of engine/ui.
 void RegisterUiTypes() {
@@ -31,6 +84,22 @@ void RegisterUiTypes() {
       .Inherits<Graphic>()
       .Property("fillAmount", &Image::fillAmount, &Image::SetFillAmount)
       .Field("filled", &Image::filled);
+  registry.Register<TextLabel>("TextLabel")
+      .Inherits<Graphic>()
+      .Property("text", &TextLabel::text, &TextLabel::SetText)
+      .Property("fontSize", &TextLabel::fontSize, &TextLabel::SetFontSize)
+      .Property("bold", &TextLabel::bold, &TextLabel::SetBold)
+      .Property("alignment", &TextLabel::alignment, &TextLabel::SetAlignment)
+      .Property("verticalAlignment", &TextLabel::verticalAlignment, &TextLabel::SetVerticalAlignment);
+  registry.Register<Button>("Button")
+      .Field("target", &Button::target)
+      .Field("method", &Button::method)
+      .Field("interactable", &Button::interactable)
+      .Field("pressedTint", &Button::pressedTint)
+      .Method("Click", &Button::Click);
+
+  RegisterSceneSystem("ui",
+                      [](Scene& scene) -> std::unique_ptr<SceneSystem> { return std::make_unique<UiSystem>(scene); });
 }
 
 }  // namespace engine

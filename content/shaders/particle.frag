@@ -1,0 +1,16 @@
+#version 330 core
+in vec3 vNormal;
+in vec4 vColor;
+
+uniform vec3 uLightDirection;
+uniform vec4 uLightColor;
+uniform vec4 uAmbientColor;
+
+out vec4 fragColor;
+
+void main() {
+  // Flat pieces are seen from both sides: the back shades as if it faced the viewer.
+  vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
+  float diffuse = max(dot(n, -uLightDirection), 0.0);
+  fragColor = vec4(vColor.rgb * (uAmbientColor.rgb + uLightColor.rgb * diffuse), vColor.a);
+}

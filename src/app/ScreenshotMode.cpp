@@ -1,0 +1,71 @@
+#include "app/ScreenshotMode.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <exception>
+
+#include "app/Session.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Window.h"
+#include "engine/services/Services.h"
+
+namespace app {
+using engine::services;
+
+int RunScreenshot(Session& session, float frameTime) {
+  const Options& options = session.options();
+  // Frames count from 1 here: --at 30 is the picture the 30th frame draws; 0 is the scene as
+  // loaded, before any frame ran.
+  const std::uint64_t at = options.screenshotAt.value_or(1);
+
+  engine::WindowSettings settings;
+  settings.offscreen = true;
+  settings.width = 16;  // the picture has its own target; this only carries the context
+  settings.height = 16;
+  std::string error;
+  auto context = engine::Window::Open(settings, error);
+  if (!context) {
+    std::fprintf(stderr, "screenshot: %s\n", error.c_str());
+    return 1;
+  }
+  if (const int status = session.LoadScene()) return status;
+
+  bool written = false;
+  bool failed = false;
+  try {
+    engine::Renderer renderer;
+    auto shoot = [&](engine::Scene& scene) {
+      const engine::Bitmap shot = renderer.RenderToBitmap(scene, services.screen.width, services.screen.height);
+      std::string writeError;
+      if (engine::WritePng(shot, options.screenshot, writeError)) written = true;
+      else {
+        std::fprintf(stderr, "screenshot: %s\n", writeError.c_str());
+        failed = true;
+      }
+    };
+    session.render = [&](engine::Scene& scene) {
+      if (session.loop().frameIndex() == at) shoot(scene);
+    };
+    if (at == 0 && services.scenes.current()) shoot(*services.scenes.current());
+
+    const std::uint64_t frames = options.frames ? std::max(*options.frames, at) : at;
+    const auto wallStart = std::chrono::steady_clock::now();
+    for (std::uint64_t f = 0; f < frames; ++f) {
+      session.loop().RunFrame(frameTime);
+      session.AfterFrame();
+    }
+    session.render = nullptr;
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    session.Finish(wall);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "screenshot: %s\n", e.what());
+    return 1;
+  }
+  if (!written && !failed) {
+    std::fprintf(stderr, "screenshot: frame %llu was never drawn\n", static_cast<unsigned long long>(at));
+  }
+  return written ? 0 : 1;
+}
+
+}  // namespace app

@@ -1,0 +1,119 @@
+#include "app/Session.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "app/RunStats.h"
+#include "engine/io/SceneFileError.h"
+#include "engine/services/Services.h"
+
+namespace app {
+using engine::services;
+namespace fs = std::filesystem;
+
+namespace {
+// A headless run with nothing else to stop it.
+constexpr std::uint64_t kDefaultHeadlessFrames = 600;
+// After the last event of a replay, long enough for its consequences to play out.
+constexpr std::uint64_t kFramesAfterReplay = 300;
+
+fs::path DefaultDataDir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "snake-ascent";
+  if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local/share/snake-ascent";
+  return fs::path("snake-ascent-data");
+}
+
+bool ReadFile(const std::string& path, std::string& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream text;
+  text << in.rdbuf();
+  out = text.str();
+  return static_cast<bool>(in) || in.eof();
+}
+}  // namespace
+
+Session::Session(const Options& options) : options_(options) {
+  engine::FrameLoop::Hooks hooks;
+  hooks.feedPointer = [this](std::uint64_t frame) {
+    if (player_) player_->Apply(frame, services.pointer);
+  };
+  hooks.render = [this](engine::Scene& scene) {
+    if (render) render(scene);
+  };
+  loop_ = std::make_unique<engine::FrameLoop>(hooks);
+}
+
+Session::~Session() = default;
+
+int Session::Prepare(const char* argv0) {
+  services.content.SetRoot(options_.content.empty() ? engine::FindContentRoot(argv0) : fs::path(options_.content));
+
+  if (!options_.replay.empty()) {
+    std::string text;
+    if (!ReadFile(options_.replay, text)) {
+      std::fprintf(stderr, "recording %s: cannot read the file\n", options_.replay.c_str());
+      return 2;
+    }
+    try {
+      replay_ = std::make_unique<engine::InputRecording>(engine::ParseInputRecording(text, options_.replay));
+    } catch (const engine::RecordingError& e) {
+      std::fprintf(stderr, "%s\n", e.what());
+      return 2;
+    }
+    player_ = std::make_unique<engine::RecordingPlayer>(*replay_);
+  }
+
+  const std::uint32_t seed = options_.seed.value_or(replay_ ? replay_->seed : 1u);
+  services.Reset(seed, options_.dataDir.empty() ? DefaultDataDir() : fs::path(options_.dataDir));
+  services.screen.width = options_.screenWidth.value_or(replay_ ? replay_->screenWidth : 1080);
+  services.screen.height = options_.screenHeight.value_or(replay_ ? replay_->screenHeight : 1920);
+  recorder_.recording().seed = seed;
+  return 0;
+}
+
+int Session::LoadScene() {
+  recorder_.recording().screenWidth = services.screen.width;
+  recorder_.recording().screenHeight = services.screen.height;
+  if (options_.scene.empty()) services.scenes.SetBuildList({{"scenes/game.json", false}});
+  else services.scenes.SetBuildList({{options_.scene, true}});
+  try {
+    services.scenes.LoadFirst(services.content);
+  } catch (const engine::SceneFileError& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 2;
+  }
+  return 0;
+}
+
+void Session::AfterFrame() {
+  if (!options_.record.empty()) {
+    recorder_.Capture(framesRun_, services.pointer.held(), services.pointer.position());
+  }
+  ++framesRun_;
+}
+
+std::uint64_t Session::HeadlessFrames() const {
+  if (options_.frames) return *options_.frames;
+  if (player_) return player_->lastFrame() + 1 + kFramesAfterReplay;
+  return kDefaultHeadlessFrames;
+}
+
+int Session::Finish(double wallSeconds) {
+  if (!options_.record.empty()) {
+    std::ofstream out(options_.record, std::ios::binary | std::ios::trunc);
+    out << engine::WriteInputRecording(recorder_.recording());
+    if (!out) std::fprintf(stderr, "recording %s: cannot write the file\n", options_.record.c_str());
+  }
+  if (options_.stats) {
+    RunFigures figures{loop_->frameIndex(), services.time.time(), wallSeconds};
+    std::cout << MakeRunStats(figures, options_.watch).dump(2) << std::endl;
+  }
+  services.scenes.Unload();
+  return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,112 @@
+#include "app/WindowMode.h"
+
+#include <chrono>
+#include <cstdio>
+#include <exception>
+#include <thread>
+
+#include "app/Session.h"
+#include "engine/fx/AudioDevice.h"
+#include "engine/render/PointerDevice.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Window.h"
+#include "engine/services/Services.h"
+
+
+namespace app {
+using engine::services;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+constexpr int kPausedWaitMilliseconds = 100;
+
+// Keeps the frame rate at or below the target when vsync alone does not (no vsync, or a display
+// faster than the target).
+class FramePacer {
+ public:
+  void Start() { next_ = Clock::now(); }
+  void Wait(int targetFrameRate, bool vsyncMatchesTarget) {
+    if (targetFrameRate <= 0 || vsyncMatchesTarget) return;
+    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / targetFrameRate));
+    next_ += period;
+    const auto now = Clock::now();
+    // A frame that ran late starts a new schedule rather than rushing to catch up.
+    if (next_ < now - period) next_ = now;
+    else std::this_thread::sleep_until(next_);
+  }
+
+ private:
+  Clock::time_point next_;
+};
+
+struct AudioSession {
+  AudioSession() {
+    engine::AudioDevice::Get().Open();
+  }
+  ~AudioSession() {
+    engine::AudioDevice::Get().Close();
+  }
+};
+}  // namespace
+
+int RunWindowed(Session& session) {
+  const Options& options = session.options();
+  engine::WindowSettings settings;
+  if (options.screenWidth) settings.width = *options.screenWidth;
+  if (options.screenHeight) settings.height = *options.screenHeight;
+  std::string error;
+  auto window = engine::Window::Open(settings, error);
+  if (!window) {
+    std::fprintf(stderr, "snake-ascent: %s\n", error.c_str());
+    return 1;
+  }
+  services.screen.width = window->drawableWidth();
+  services.screen.height = window->drawableHeight();
+  if (const int status = session.LoadScene()) return status;
+
+  AudioSession audio;
+  // A replay owns the pointer; the mouse then feeds a pointer nobody reads.
+  engine::Pointer ignored;
+  engine::PointerDevice device(session.replaying() ? ignored : services.pointer);
+  const std::uint64_t frameLimit = options.frames.value_or(0);
+  const auto wallStart = Clock::now();
+  try {
+    engine::Renderer renderer;
+    session.render = [&](engine::Scene& scene) { renderer.Render(scene, window->drawableWidth(), window->drawableHeight()); };
+    FramePacer pacer;
+    pacer.Start();
+    auto last = Clock::now();
+    bool wasPaused = false;
+    while (frameLimit == 0 || session.loop().frameIndex() < frameLimit) {
+      const engine::WindowEvents events = window->PollEvents(device);
+      if (events.quit) break;
+      if (events.resized) {
+        services.screen.width = window->drawableWidth();
+        services.screen.height = window->drawableHeight();
+      }
+      if (window->paused()) {
+        window->WaitForEvents(kPausedWaitMilliseconds);
+        wasPaused = true;
+        continue;
+      }
+      const auto now = Clock::now();
+      // Time spent away is not game time: the first frame back is a short one.
+      const float dt = wasPaused ? 0.0f : std::chrono::duration<float>(now - last).count();
+      last = now;
+      wasPaused = false;
+      session.loop().RunFrame(dt);
+      session.AfterFrame();
+      window->SwapBuffers();
+      const int target = services.targetFrameRate;
+      const int refresh = window->refreshRate();
+      pacer.Wait(target, window->vsync() && refresh > 0 && refresh <= target + 1);
+    }
+    session.render = nullptr;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "snake-ascent: %s\n", e.what());
+    return 1;
+  }
+  return session.Finish(std::chrono::duration<double>(Clock::now() - wallStart).count());
+}
+
+}  // namespace app

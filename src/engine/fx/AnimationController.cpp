@@ -1,0 +1,221 @@
+#include "engine/fx/AnimationController.h"
+
+#include <cmath>
+
+#include "common/Quat.h"
+#include "engine/fx/MaterialTargets.h"
+#include "engine/render/Material.h"
+#include "engine/scene/AuthoringFault.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/services/Services.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+namespace {
+const std::string kNoState;
+
+// The object at a path of child names below `root`; nullptr when a name is missing.
+SceneObject* FindBelow(SceneObject& root, std::string_view path) {
+  Transform* at = &root.transform();
+  while (!path.empty()) {
+    const std::size_t slash = path.find('/');
+    const std::string_view name = path.substr(0, slash);
+    Transform* next = nullptr;
+    if (!name.empty()) {
+      for (Transform* child : at->children()) {
+        if (child->object().name() == name) {
+          next = child;
+          break;
+        }
+      }
+      if (!next) return nullptr;
+      at = next;
+    }
+    if (slash == std::string_view::npos) break;
+    path.remove_prefix(slash + 1);
+  }
+  return &at->object();
+}
+
+ColorF ToColor(Vec4 v) {
+  return {v.x, v.y, v.z, v.w};
+}
+
+std::string NextRole(const AnimationState& state) {
+  return "the next state of \"" + state.name + "\"";
+}
+}  // namespace
+
+void AnimationController::SetBool(std::string_view name, bool value) {
+  auto it = bools_.find(name);
+  if (it == bools_.end())
+    bools_.emplace(std::string(name), value);
+  else
+    it->second = value;
+}
+
+bool AnimationController::GetBool(std::string_view name) const {
+  if (auto it = bools_.find(name); it != bools_.end()) return it->second;
+  if (auto it = parameters.bools.find(name); it != parameters.bools.end()) return it->second;
+  return false;
+}
+
+void AnimationController::SetTrigger(std::string_view name) {
+  triggers_.emplace(name);
+}
+
+void AnimationController::ResetTrigger(std::string_view name) {
+  if (auto it = triggers_.find(name); it != triggers_.end()) triggers_.erase(it);
+}
+
+bool AnimationController::IsTriggerSet(std::string_view name) const {
+  return triggers_.find(name) != triggers_.end();
+}
+
+const std::string& AnimationController::currentState() const {
+  return current_ >= 0 && current_ < states.Count() ? states[current_].name : kNoState;
+}
+
+void AnimationController::FrameUpdate() {
+  Advance(services.time.deltaTime());
+}
+
+void AnimationController::Advance(float dt) {
+  if (states.Empty()) return;
+  if (current_ < 0 || current_ >= states.Count()) {
+    ReportUnknownStates();
+    if (defaultState.empty())
+      Enter(0);
+    else
+      EnterByName(defaultState, "the default state");
+    if (current_ < 0) Enter(0);
+  } else if (dt > 0.0f) {
+    time_ += dt;
+  }
+
+  if (const AnimationTransition* t = FirstTransitionThatFires()) {
+    if (!t->triggerName.empty()) ResetTrigger(t->triggerName);
+    Enter(FindState(t->to));
+  } else {
+    const AnimationState& state = states[current_];
+    if (!state.loop && !state.next.empty() && time_ >= state.duration()) {
+      // The clip's last pose is reached exactly before the next state takes over.
+      ApplyPose(state.duration());
+      EnterByName(state.next, NextRole(state));
+    }
+  }
+  ApplyPose(time_);
+}
+
+int AnimationController::FindState(std::string_view name) const {
+  for (int i = 0; i < states.Count(); ++i) {
+    if (states[i].name == name) return i;
+  }
+  return -1;
+}
+
+void AnimationController::Enter(int index) {
+  current_ = index;
+  time_ = 0.0f;
+  appliedState_ = -1;
+}
+
+void AnimationController::EnterByName(const std::string& name, const std::string& role) {
+  const int index = FindState(name);
+  if (index < 0) {
+    ReportUnknownState(name, role);
+    return;
+  }
+  Enter(index);
+}
+
+const AnimationTransition* AnimationController::FirstTransitionThatFires() const {
+  const std::string& here = states[current_].name;
+  for (const AnimationTransition& t : transitions) {
+    if (!t.fromAnyState() && t.from != here) continue;
+    // One that leads nowhere was reported when the controller started; it never fires.
+    if (FindState(t.to) < 0) continue;
+    if (!t.triggerName.empty()) {
+      if (IsTriggerSet(t.triggerName)) return &t;
+      continue;
+    }
+    // On a boolean, "any state" means any other state: a held condition must not restart it.
+    if (t.to == here) continue;
+    if (GetBool(t.boolName) == t.value) return &t;
+  }
+  return nullptr;
+}
+
+void AnimationController::ApplyPose(float t) {
+  const AnimationState& state = states[current_];
+  const float duration = state.duration();
+  float at = t;
+  if (state.loop && duration > 0.0f)
+    at = std::fmod(t, duration);
+  else if (at > duration)
+    at = duration;
+  if (appliedState_ == current_ && appliedTime_ == at) return;
+  appliedState_ = current_;
+  appliedTime_ = at;
+  for (const AnimationTrack& track : state.tracks) ApplyTrack(track, at);
+}
+
+void AnimationController::ApplyTrack(const AnimationTrack& track, float t) {
+  SceneObject* target = FindBelow(object(), track.path);
+  if (!target) {
+    Report("no object \"" + track.path + "\" below it to animate");
+    return;
+  }
+  const Vec4 v = track.Evaluate(t);
+  Transform& tr = target->transform();
+  switch (track.property) {
+    case AnimatedProperty::Position:
+      tr.SetLocalPosition({v.x, v.y, v.z});
+      return;
+    case AnimatedProperty::Scale:
+      tr.SetLocalScale({v.x, v.y, v.z});
+      return;
+    case AnimatedProperty::Rotation:
+      tr.SetLocalRotation(Quat::Euler(v.x, v.y, v.z));
+      return;
+    case AnimatedProperty::Color:
+    case AnimatedProperty::Alpha:
+      break;
+  }
+  const bool alphaOnly = track.property == AnimatedProperty::Alpha;
+  if (Graphic* graphic = target->GetComponent<Graphic>()) {
+    ColorF c = alphaOnly ? graphic->color() : ToColor(v);
+    if (alphaOnly) c.a = v.x;
+    graphic->SetColor(c);
+    return;
+  }
+  if (Material* material = FindTargetMaterial(*target)) {
+    ColorF c = alphaOnly ? material->GetColor(track.colorProperty) : ToColor(v);
+    if (alphaOnly) c.a = v.x;
+    material->SetColor(track.colorProperty, c);
+    return;
+  }
+  Report("'" + target->Path() + "' has no UI graphic or material to colour");
+}
+
+void AnimationController::ReportUnknownStates() const {
+  for (int i = 0; i < transitions.Count(); ++i) {
+    const AnimationTransition& t = transitions[i];
+    const std::string which = "of transition " + std::to_string(i);
+    if (!t.fromAnyState() && FindState(t.from) < 0) ReportUnknownState(t.from, "the source " + which);
+    if (FindState(t.to) < 0) ReportUnknownState(t.to, "the target " + which);
+  }
+  for (const AnimationState& state : states) {
+    if (!state.next.empty() && FindState(state.next) < 0) ReportUnknownState(state.next, NextRole(state));
+  }
+}
+
+void AnimationController::ReportUnknownState(const std::string& name, const std::string& role) const {
+  Report("\"" + name + "\" (" + role + ") is not one of its states");
+}
+
+void AnimationController::Report(const std::string& message) const {
+  ReportAuthoringFault("AnimationController on '" + object().Path() + "'", message);
+}
+
+}  // namespace engine

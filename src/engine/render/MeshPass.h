@@ -1,0 +1,52 @@
+#pragma once
+// Draws the mesh renderers. Renderers whose mesh and material state agree in everything but the
+// main colour form one batch, drawn as instances of a single call with a model matrix and colour
+// each: a hundred spheres of one material cost one draw call. Translucent renderers (main colour
+// alpha below 1) are drawn after the opaque ones, farthest first, without writing depth.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/GpuMesh.h"
+#include "engine/render/Mesh.h"
+
+namespace engine {
+
+class Material;
+class MeshRenderer;
+class Shader;
+struct RenderFrame;
+
+class MeshPass {
+ public:
+  void Build(const std::vector<MeshRenderer*>& renderers, const RenderFrame& frame);
+  void DrawOpaque(RenderFrame& frame);
+  void DrawTranslucent(RenderFrame& frame);
+
+  // Whether two materials may share a batch: same shader, texture and properties but "_Color".
+  static bool SameBatchState(const Material& a, const Material& b);
+
+ private:
+  struct Batch {
+    PrimitiveMesh mesh;
+    const Material* material;  // the first renderer's: shader, texture and uniforms come from it
+    Shader* shader;
+    std::uint64_t stateHash;
+    std::vector<MeshInstance> instances;
+  };
+  struct Translucent {
+    float depth;
+    std::size_t batch;  // into translucentKinds_
+    MeshInstance instance;
+  };
+  std::size_t FindOrAddBatch(std::vector<Batch>& batches, PrimitiveMesh mesh, const Material& material,
+                             Shader* shader);
+  void DrawBatch(RenderFrame& frame, const Batch& batch, const MeshInstance* instances, std::size_t count);
+
+  std::vector<Batch> opaque_;
+  std::vector<Batch> translucentKinds_;  // no instances: the state of each kind of translucent draw
+  std::vector<Translucent> translucent_;
+  std::vector<MeshInstance> run_;
+};
+
+}  // namespace engine

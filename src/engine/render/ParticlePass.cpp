@@ -1,0 +1,52 @@
+#include "engine/render/ParticlePass.h"
+
+#include <epoxy/gl.h>
+
+#include "engine/fx/ParticleEffect.h"
+#include "engine/render/RenderFrame.h"
+#include "engine/scene/Component.h"
+
+// Particle effects are simulated in engine/fx; this pass only reads their live particles.
+
+namespace engine {
+
+bool ParticlePass::IsParticleEffect(const Component& component) {
+  return dynamic_cast<const ParticleEffect*>(&component) != nullptr;
+}
+
+void ParticlePass::Build(const std::vector<Component*>& effects) {
+  cubes_.clear();
+  quads_.clear();
+  for (Component* c : effects) {
+    const auto& effect = static_cast<const ParticleEffect&>(*c);
+    using Shape = decltype(effect.shape);
+    auto& out = effect.shape == Shape::Quad ? quads_ : cubes_;
+    for (const Particle& p : effect.particles()) {
+      if (!(p.size > 0.0f) || !p.position.IsFinite()) continue;
+      out.push_back({Mat4::TRS(p.position, p.rotation.Normalized(), {p.size, p.size, p.size}), p.color});
+    }
+  }
+}
+
+void ParticlePass::Draw(RenderFrame& frame) {
+  if (cubes_.empty() && quads_.empty()) return;
+  Shader* shader = frame.shaders.Get("particle");
+  if (!shader) return;
+  shader->Use();
+  frame.SetCameraAndLight(*shader);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  const std::pair<PrimitiveMesh, std::vector<MeshInstance>*> shapes[] = {{PrimitiveMesh::Box, &cubes_},
+                                                                          {PrimitiveMesh::Quad, &quads_}};
+  for (const auto& [mesh, instances] : shapes) {
+    if (instances->empty()) continue;
+    frame.meshes.Get(mesh).DrawInstances(instances->data(), instances->size());
+    ++frame.stats.drawCalls;
+    frame.stats.particles += static_cast<int>(instances->size());
+  }
+  glDepthMask(GL_TRUE);
+}
+
+}  // namespace engine

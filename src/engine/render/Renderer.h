@@ -1,0 +1,42 @@
+#pragma once
+// Draws a scene with GL 3.3: the sky (or the camera's clear colour), every active mesh renderer
+// (renderers that share mesh and material state are drawn as instances of one call), particle
+// effects, then the UI over it all. Needs a current GL context (see Window) for its whole life.
+
+#include <memory>
+
+#include "engine/render/Bitmap.h"
+
+namespace engine {
+
+class Scene;
+
+struct RenderStats {
+  int drawCalls = 0;
+  int meshInstances = 0;  // mesh renderers drawn
+  int particles = 0;
+  int uiGraphics = 0;
+};
+
+class Renderer {
+ public:
+  Renderer();
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Into the default framebuffer (the window), whose drawable is width x height pixels. The UI is
+  // laid out for services.screen and stretched to that size, so keep the two equal.
+  void Render(Scene& scene, int width, int height);
+  // Into an offscreen target of that size, read back; row 0 is the bottom row.
+  Bitmap RenderToBitmap(Scene& scene, int width, int height);
+
+  int lastFrameDrawCalls() const;
+  const RenderStats& lastFrameStats() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

@@ -1,0 +1,160 @@
+#include "engine/render/Shader.h"
+
+#include <epoxy/gl.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "engine/io/SceneFileError.h"
+#include "engine/render/Material.h"
+#include "engine/services/Services.h"
+
+namespace engine {
+namespace {
+
+bool ReadText(const std::filesystem::path& file, std::string& out) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream text;
+  text << in.rdbuf();
+  out = text.str();
+  return true;
+}
+
+std::string InfoLog(GLuint object, bool program) {
+  GLint length = 0;
+  if (program) glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
+  else glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+  std::string log(static_cast<std::size_t>(length > 1 ? length : 1), '\0');
+  if (program) glGetProgramInfoLog(object, length, nullptr, log.data());
+  else glGetShaderInfoLog(object, length, nullptr, log.data());
+  while (!log.empty() && (log.back() == '\0' || log.back() == '\n')) log.pop_back();
+  return log;
+}
+
+GLuint Compile(GLenum stage, const std::string& source, const std::string& label, std::string& error) {
+  const GLuint shader = glCreateShader(stage);
+  const char* text = source.c_str();
+  glShaderSource(shader, 1, &text, nullptr);
+  glCompileShader(shader);
+  GLint ok = GL_FALSE;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    error = label + ": " + InfoLog(shader, false);
+    glDeleteShader(shader);
+    return 0;
+  }
+  return shader;
+}
+
+bool PlainName(std::string_view name) {
+  if (name.empty()) return false;
+  for (char c : name) {
+    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+    if (!ok) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::unique_ptr<Shader> Shader::FromSource(std::string name, const std::string& vertex, const std::string& fragment,
+                                           std::string& error) {
+  const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, name + ".vert", error);
+  if (!vs) return nullptr;
+  const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, name + ".frag", error);
+  if (!fs) {
+    glDeleteShader(vs);
+    return nullptr;
+  }
+  const GLuint program = glCreateProgram();
+  glAttachShader(program, vs);
+  glAttachShader(program, fs);
+  glLinkProgram(program);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = GL_FALSE;
+  glGetProgramiv(program, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    error = name + ": link: " + InfoLog(program, true);
+    glDeleteProgram(program);
+    return nullptr;
+  }
+  return std::unique_ptr<Shader>(new Shader(std::move(name), program));
+}
+
+std::unique_ptr<Shader> Shader::Load(std::string_view name, std::string& error) {
+  // Shader names come from material files: plain names only, never paths.
+  if (!PlainName(name)) {
+    error = "\"" + std::string(name) + "\" is not a shader name (letters, digits, '_' and '-' only)";
+    return nullptr;
+  }
+  const std::string base = "shaders/" + std::string(name);
+  std::string sources[2];
+  const char* extensions[2] = {".vert", ".frag"};
+  for (int i = 0; i < 2; ++i) {
+    const std::string path = base + extensions[i];
+    std::filesystem::path file;
+    try {
+      file = services.content.Resolve(path);
+    } catch (const SceneFileError& e) {
+      error = e.what();
+      return nullptr;
+    }
+    if (!ReadText(file, sources[i])) {
+      error = "cannot read " + file.string();
+      return nullptr;
+    }
+  }
+  auto shader = FromSource("content/" + base, sources[0], sources[1], error);
+  if (shader) shader->name_ = std::string(name);
+  return shader;
+}
+
+Shader::~Shader() {
+  if (program_) glDeleteProgram(program_);
+}
+
+void Shader::Use() const { glUseProgram(program_); }
+
+int Shader::Location(std::string_view uniform) const {
+  if (auto it = locations_.find(uniform); it != locations_.end()) return it->second;
+  const std::string key(uniform);
+  const int location = glGetUniformLocation(program_, key.c_str());
+  locations_.emplace(key, location);
+  return location;
+}
+
+void Shader::Set(std::string_view uniform, float value) const {
+  if (const int at = Location(uniform); at >= 0) glUniform1f(at, value);
+}
+void Shader::Set(std::string_view uniform, int value) const {
+  if (const int at = Location(uniform); at >= 0) glUniform1i(at, value);
+}
+void Shader::Set(std::string_view uniform, Vec3 value) const {
+  if (const int at = Location(uniform); at >= 0) glUniform3f(at, value.x, value.y, value.z);
+}
+void Shader::Set(std::string_view uniform, ColorF value) const {
+  if (const int at = Location(uniform); at >= 0) glUniform4f(at, value.r, value.g, value.b, value.a);
+}
+void Shader::Set(std::string_view uniform, const Mat4& value) const {
+  if (const int at = Location(uniform); at >= 0) glUniformMatrix4fv(at, 1, GL_FALSE, value.m.data());
+}
+
+void Shader::SetMaterialProperties(const Material& material) const {
+  for (const auto& [name, value] : material.colors()) Set(name, value);
+  for (const auto& [name, value] : material.floats()) Set(name, value);
+}
+
+Shader* ShaderCache::Get(std::string_view name) {
+  if (auto it = shaders_.find(name); it != shaders_.end()) return it->second.get();
+  std::string error;
+  auto shader = Shader::Load(name, error);
+  if (!shader) std::fprintf(stderr, "shader %.*s: %s\n", static_cast<int>(name.size()), name.data(), error.c_str());
+  Shader* raw = shader.get();
+  shaders_.emplace(std::string(name), std::move(shader));
+  return raw;
+}
+
+}  // namespace engine

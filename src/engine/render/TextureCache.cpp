@@ -1,0 +1,58 @@
+#include "engine/render/TextureCache.h"
+
+#include <epoxy/gl.h>
+
+#include "engine/render/Bitmap.h"
+
+namespace engine {
+namespace {
+void Upload(unsigned texture, int width, int height, const void* pixels) {
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+}  // namespace
+
+TextureCache::TextureCache() {
+  glGenTextures(1, &white_);
+  const unsigned char white[4] = {255, 255, 255, 255};
+  Upload(white_, 1, 1, white);
+}
+
+TextureCache::~TextureCache() {
+  for (auto& [key, entry] : entries_) glDeleteTextures(1, &entry.texture);
+  glDeleteTextures(1, &white_);
+}
+
+unsigned TextureCache::Get(const std::shared_ptr<Bitmap>& bitmap) {
+  if (!bitmap || bitmap->width <= 0 || bitmap->height <= 0) return white_;
+  const auto expected = static_cast<std::size_t>(bitmap->width) * static_cast<std::size_t>(bitmap->height);
+  if (bitmap->pixels.size() < expected) return white_;  // a half-made bitmap must never be read past its end
+  Entry& entry = entries_[bitmap.get()];
+  // The same address may now hold a different bitmap: the old one is gone.
+  if (entry.texture && entry.bitmap.lock() != bitmap) entry.version = 0;
+  if (!entry.texture) glGenTextures(1, &entry.texture);
+  if (entry.version != bitmap->version) {
+    Upload(entry.texture, bitmap->width, bitmap->height, bitmap->pixels.data());
+    entry.version = bitmap->version;
+    entry.bitmap = bitmap;
+  }
+  return entry.texture;
+}
+
+void TextureCache::Collect() {
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    if (it->second.bitmap.expired()) {
+      glDeleteTextures(1, &it->second.texture);
+      it = entries_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace engine

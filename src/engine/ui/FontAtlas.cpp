@@ -1,0 +1,170 @@
+#include "engine/ui/FontAtlas.h"
+
+#include <stb_truetype.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "engine/render/Bitmap.h"
+
+namespace engine {
+
+struct FontAtlas::Font {
+  std::vector<unsigned char> data;
+  stbtt_fontinfo info{};
+};
+
+namespace {
+constexpr int kGlyphCount = static_cast<int>(FontAtlas::kLast - FontAtlas::kFirst + 1);
+constexpr int kLargestAtlas = 4096;
+}  // namespace
+
+const char* FontAtlas::FontFile(FontFace face) {
+  return face == FontFace::Bold ? "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+                                : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+}
+
+std::shared_ptr<FontAtlas::Font> FontAtlas::LoadFont(FontFace face) {
+  static std::map<FontFace, std::shared_ptr<Font>> fonts;
+  if (auto it = fonts.find(face); it != fonts.end()) return it->second;
+  const char* file = FontFile(face);
+  auto font = std::make_shared<Font>();
+  std::ifstream in(file, std::ios::binary);
+  font->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  const int offset = font->data.empty() ? -1 : stbtt_GetFontOffsetForIndex(font->data.data(), 0);
+  if (offset < 0 || !stbtt_InitFont(&font->info, font->data.data(), offset)) {
+    // Remembered as missing: one line, and labels draw nothing.
+    std::fprintf(stderr, "text: cannot read the font %s; text is not drawn\n", file);
+    font = nullptr;
+  }
+  fonts.emplace(face, font);
+  return font;
+}
+
+FontAtlas::~FontAtlas() = default;
+
+std::shared_ptr<const FontAtlas> FontAtlas::Get(FontFace face, int pixelSize) {
+  static std::map<std::pair<FontFace, int>, std::shared_ptr<const FontAtlas>> atlases;
+  const int size = std::clamp(pixelSize, kMinPixelSize, kMaxPixelSize);
+  const auto key = std::make_pair(face, size);
+  if (auto it = atlases.find(key); it != atlases.end()) return it->second;
+  std::shared_ptr<const FontAtlas> atlas;
+  if (auto font = LoadFont(face)) atlas = Build(font, size);
+  atlases.emplace(key, atlas);
+  return atlas;
+}
+
+std::shared_ptr<const FontAtlas> FontAtlas::Build(const std::shared_ptr<Font>& font, int pixelSize) {
+  std::shared_ptr<FontAtlas> atlas(new FontAtlas());
+  atlas->font_ = font;
+  atlas->pixelSize_ = pixelSize;
+  atlas->scale_ = stbtt_ScaleForMappingEmToPixels(&font->info, static_cast<float>(pixelSize));
+  int ascent = 0;
+  int descent = 0;
+  int lineGap = 0;
+  stbtt_GetFontVMetrics(&font->info, &ascent, &descent, &lineGap);
+  atlas->ascent_ = static_cast<float>(ascent) * atlas->scale_;
+  atlas->descent_ = static_cast<float>(descent) * atlas->scale_;
+  atlas->lineGap_ = static_cast<float>(lineGap) * atlas->scale_;
+
+  // The smallest square that holds every glyph.
+  std::vector<unsigned char> coverage;
+  stbtt_packedchar packed[kGlyphCount];
+  int side = 64;
+  for (;; side *= 2) {
+    if (side > kLargestAtlas) return nullptr;
+    coverage.assign(static_cast<std::size_t>(side) * static_cast<std::size_t>(side), 0);
+    stbtt_pack_context pack;
+    if (!stbtt_PackBegin(&pack, coverage.data(), side, side, 0, 1, nullptr)) return nullptr;
+    const int ok = stbtt_PackFontRange(&pack, font->data.data(), 0, STBTT_POINT_SIZE(static_cast<float>(pixelSize)),
+                                       static_cast<int>(kFirst), kGlyphCount, packed);
+    stbtt_PackEnd(&pack);
+    if (ok) break;
+  }
+
+  auto bitmap = std::make_shared<Bitmap>();
+  bitmap->width = side;
+  bitmap->height = side;
+  bitmap->pixels.resize(coverage.size());
+  for (int y = 0; y < side; ++y) {
+    // stb writes the top row first; our row 0 is the bottom.
+    const unsigned char* src = coverage.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(side);
+    Rgba8* dst = bitmap->pixels.data() + static_cast<std::size_t>(side - 1 - y) * static_cast<std::size_t>(side);
+    for (int x = 0; x < side; ++x) dst[x] = {255, 255, 255, src[x]};
+  }
+  atlas->bitmap_ = bitmap;
+
+  const float inv = 1.0f / static_cast<float>(side);
+  for (int i = 0; i < kGlyphCount; ++i) {
+    const stbtt_packedchar& p = packed[i];
+    Glyph& g = atlas->glyphs_[static_cast<std::size_t>(i)];
+    g.x0 = p.xoff;
+    g.x1 = p.xoff2;
+    g.y0 = -p.yoff2;
+    g.y1 = -p.yoff;
+    g.u0 = static_cast<float>(p.x0) * inv;
+    g.u1 = static_cast<float>(p.x1) * inv;
+    g.v0 = 1.0f - static_cast<float>(p.y1) * inv;
+    g.v1 = 1.0f - static_cast<float>(p.y0) * inv;
+    g.advance = p.xadvance;
+    g.visible = p.x1 > p.x0 && p.y1 > p.y0;
+  }
+  return atlas;
+}
+
+const Glyph& FontAtlas::Find(std::uint32_t codepoint) const {
+  if (codepoint < kFirst || codepoint > kLast) codepoint = '?';
+  return glyphs_[codepoint - kFirst];
+}
+
+float FontAtlas::Kerning(std::uint32_t left, std::uint32_t right) const {
+  return static_cast<float>(
+             stbtt_GetCodepointKernAdvance(&font_->info, static_cast<int>(left), static_cast<int>(right))) *
+         scale_;
+}
+
+std::uint32_t NextCodepoint(const std::string& text, std::size_t& i) {
+  constexpr std::uint32_t kReplacement = 0xFFFD;
+  const auto byte = [&](std::size_t k) { return static_cast<std::uint8_t>(text[k]); };
+  const std::uint8_t lead = byte(i);
+  int extra = 0;
+  std::uint32_t cp = 0;
+  if (lead < 0x80) {
+    ++i;
+    return lead;
+  } else if ((lead & 0xE0) == 0xC0) {
+    extra = 1;
+    cp = lead & 0x1Fu;
+  } else if ((lead & 0xF0) == 0xE0) {
+    extra = 2;
+    cp = lead & 0x0Fu;
+  } else if ((lead & 0xF8) == 0xF0) {
+    extra = 3;
+    cp = lead & 0x07u;
+  } else {
+    ++i;
+    return kReplacement;
+  }
+  if (i + static_cast<std::size_t>(extra) >= text.size()) {
+    ++i;
+    return kReplacement;
+  }
+  for (int k = 1; k <= extra; ++k) {
+    const std::uint8_t b = byte(i + static_cast<std::size_t>(k));
+    if ((b & 0xC0) != 0x80) {
+      ++i;
+      return kReplacement;
+    }
+    cp = (cp << 6) | (b & 0x3Fu);
+  }
+  i += static_cast<std::size_t>(extra) + 1;
+  return cp;
+}
+
+}  // namespace engine

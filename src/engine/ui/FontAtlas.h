@@ -1,0 +1,83 @@
+#pragma once
+// A glyph atlas of one font at one pixel size: the printable ASCII glyphs rasterised into a Bitmap
+// (white RGB, coverage in alpha, row 0 at the bottom) with each glyph's quad and advance. Atlases
+// are made once per font and size and shared by every label that uses them.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+struct Bitmap;
+
+enum class FontFace { Regular, Bold };
+
+struct Glyph {
+  // The quad, in pixels relative to the pen on the baseline, y up.
+  float x0 = 0.0f;
+  float y0 = 0.0f;
+  float x1 = 0.0f;
+  float y1 = 0.0f;
+  // Its place in the atlas, in texture coordinates (v = 0 at the bottom row).
+  float u0 = 0.0f;
+  float v0 = 0.0f;
+  float u1 = 0.0f;
+  float v1 = 0.0f;
+  float advance = 0.0f;  // pixels the pen moves on
+  bool visible = false;  // has any coverage (a space has none)
+};
+
+class FontAtlas {
+ public:
+  static constexpr std::uint32_t kFirst = 32;
+  static constexpr std::uint32_t kLast = 126;
+  static constexpr int kMinPixelSize = 4;
+  static constexpr int kMaxPixelSize = 128;
+
+  // The shared atlas of a face at a pixel size (clamped to [kMinPixelSize, kMaxPixelSize]);
+  // nullptr when the font file cannot be read (reported once on stderr).
+  static std::shared_ptr<const FontAtlas> Get(FontFace face, int pixelSize);
+  // The font files the faces come from.
+  static const char* FontFile(FontFace face);
+
+  int pixelSize() const { return pixelSize_; }
+  const std::shared_ptr<Bitmap>& bitmap() const { return bitmap_; }
+  // Font metrics at this size, in pixels: ascent above the baseline, descent below it (negative),
+  // and the gap between lines.
+  float ascent() const { return ascent_; }
+  float descent() const { return descent_; }
+  float lineGap() const { return lineGap_; }
+  float lineHeight() const { return ascent_ - descent_ + lineGap_; }
+
+  // The glyph of a code point; '?' stands in for those outside the atlas.
+  const Glyph& Find(std::uint32_t codepoint) const;
+  // Extra pen movement between two code points, in pixels (usually 0 or negative).
+  float Kerning(std::uint32_t left, std::uint32_t right) const;
+
+  FontAtlas(const FontAtlas&) = delete;
+  FontAtlas& operator=(const FontAtlas&) = delete;
+  ~FontAtlas();
+
+ private:
+  struct Font;
+  FontAtlas() = default;
+  static std::shared_ptr<Font> LoadFont(FontFace face);
+  static std::shared_ptr<const FontAtlas> Build(const std::shared_ptr<Font>& font, int pixelSize);
+
+  std::shared_ptr<Font> font_;
+  int pixelSize_ = 0;
+  float scale_ = 1.0f;  // font units to pixels
+  float ascent_ = 0.0f;
+  float descent_ = 0.0f;
+  float lineGap_ = 0.0f;
+  std::array<Glyph, kLast - kFirst + 1> glyphs_{};
+  std::shared_ptr<Bitmap> bitmap_;
+};
+
+// Decodes UTF-8 one code point at a time from text[i], moving i on. Bytes that do not form a
+// code point come out as U+FFFD, one byte each.
+std::uint32_t NextCodepoint(const std::string& text, std::size_t& i);
+
+}  // namespace engine

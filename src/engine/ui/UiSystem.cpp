@@ -1,0 +1,118 @@
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+
+#include "engine/scene/Scene.h"
+#include "engine/services/Services.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectLayout.h"
+
+namespace engine {
+namespace {
+void CollectGraphics(Transform& t, std::vector<Graphic*>& out) {
+  SceneObject& object = t.object();
+  if (!object.activeSelf()) return;
+  for (const auto& c : object.components()) {
+    if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled()) out.push_back(g);
+  }
+  for (Transform* child : t.children()) CollectGraphics(*child, out);
+}
+
+// The outermost canvases, in hierarchy order; inactive subtrees hold none.
+void FindCanvases(Transform& t, std::vector<Canvas*>& out) {
+  SceneObject& object = t.object();
+  if (!object.activeSelf()) return;
+  if (auto* canvas = object.GetComponent<Canvas>()) {
+    if (canvas->enabled()) out.push_back(canvas);
+    return;
+  }
+  for (Transform* child : t.children()) FindCanvases(*child, out);
+}
+
+bool TakesHit(Scene& scene, Graphic& g, Vec2 point) {
+  if (!g.raycastTarget) return false;
+  const RectLayout* layout = g.object().GetComponent<RectLayout>();
+  if (!layout || !layout->ContainsScreenPoint(point)) return false;
+  bool valid = false;
+  // A filter that faults refuses the hit; the fault is reported like any other.
+  scene.Guarded(g, "raycast filter", [&] { valid = g.IsRaycastLocationValid(point, nullptr); });
+  return valid;
+}
+}  // namespace
+
+void CollectUiDrawList(Scene& scene, std::vector<Graphic*>& out) {
+  out.clear();
+  static thread_local std::vector<Canvas*> canvases;
+  canvases.clear();
+  for (Transform* root : scene.roots()) FindCanvases(*root, canvases);
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+  for (Canvas* canvas : canvases) CollectGraphics(canvas->transform(), out);
+}
+
+std::vector<Graphic*> CollectUiDrawList(Scene& scene) {
+  std::vector<Graphic*> out;
+  CollectUiDrawList(scene, out);
+  return out;
+}
+
+Graphic* RaycastUi(Scene& scene, Vec2 screenPoint) {
+  static thread_local std::vector<Graphic*> graphics;
+  CollectUiDrawList(scene, graphics);
+  for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
+    if (TakesHit(scene, **it, screenPoint)) return *it;
+  }
+  return nullptr;
+}
+
+Button* ButtonFor(Graphic& graphic) {
+  for (Transform* t = &graphic.transform(); t; t = t->parent()) {
+    if (auto* button = t->object().GetComponent<Button>()) {
+      if (button->Accepts()) return button;
+    }
+  }
+  return nullptr;
+}
+
+UiSystem::~UiSystem() {
+  if (pressed_) pressed_->system_ = nullptr;
+}
+
+void UiSystem::AfterLateFrameUpdate() {
+  // Layouts move without telling their graphics (a resized screen, a parent's new size).
+  CollectUiDrawList(scene_, graphics_);
+  for (Graphic* g : graphics_) g->RebuildIfLayoutChanged();
+
+  const Pointer& pointer = services.pointer;
+  if (pressed_ && !pressed_->Accepts()) Release(false, pointer.position());
+
+  if (pointer.pressedThisFrame()) {
+    if (pressed_) Release(false, pointer.position());
+    if (Graphic* hit = RaycastUi(scene_, pointer.position())) {
+      if (Button* button = ButtonFor(*hit)) {
+        pressed_ = button;
+        button->Press(*this);
+      }
+    }
+  } else if (pointer.releasedThisFrame() && pressed_) {
+    Release(true, pointer.position());
+  }
+}
+
+void UiSystem::Release(bool click, Vec2 at) {
+  Button* button = pressed_;
+  pressed_ = nullptr;
+  button->Release();
+  if (!click) return;
+  Graphic* hit = RaycastUi(scene_, at);
+  if (!hit || ButtonFor(*hit) != button) return;
+  scene_.Guarded(*button, "click", [button] { button->Click(); });
+}
+
+void UiSystem::ButtonGone(Button& button) {
+  if (pressed_ == &button) pressed_ = nullptr;
+}
+
+}  // namespace engine

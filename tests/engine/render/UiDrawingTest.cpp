@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include "RenderTest.h"
+#include "engine/render/Bitmap.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectLayout.h"
+
+namespace render_test {
+namespace {
+using engine::PrimitiveMesh;
+
+constexpr ColorF kScene{0.2f, 0.5f, 0.3f, 1};
+constexpr ColorF kImage{0.95f, 0.2f, 0.6f, 1};
+
+class UiDrawingTest : public RenderTest {
+ protected:
+  // A 3D box filling the view, and a canvas whose units are the screen's pixels.
+  engine::SceneObject& SetUpCanvas() {
+    AddCamera();
+    AddShape("Wall", PrimitiveMesh::Box, {0, 0, 10}, {40, 40, 1}, Unlit(kScene));
+    auto& canvasObject = context().Create("Canvas");
+    auto& canvas = canvasObject.AddComponent<engine::Canvas>();
+    canvas.referenceResolution = {64, 96};
+    return canvasObject;
+  }
+
+  engine::Image& AddImage(engine::SceneObject& parent, Vec2 lowerLeft, Vec2 size, ColorF tint) {
+    auto& object = context().Create("Image", &parent);
+    auto& layout = object.AddComponent<engine::RectLayout>();
+    layout.anchorMin = layout.anchorMax = {0, 0};
+    layout.pivot = {0, 0};
+    layout.anchoredPosition = lowerLeft;
+    layout.sizeDelta = size;
+    auto& image = object.AddComponent<engine::Image>();
+    image.SetColor(tint);
+    return image;
+  }
+};
+
+TEST_F(UiDrawingTest, ImageCoversItsLayoutRectangleOverTheScene) {
+  auto& canvas = SetUpCanvas();
+  AddImage(canvas, {8, 16}, {20, 30}, kImage);
+  const engine::Bitmap image = Render(64, 96);
+  // Inside, at both corners of the rectangle [8, 28) x [16, 46).
+  EXPECT_TRUE(PixelNear(image, 8, 16, kImage));
+  EXPECT_TRUE(PixelNear(image, 27, 45, kImage));
+  EXPECT_TRUE(PixelNear(image, 18, 30, kImage));
+  // Just outside each edge the scene shows.
+  EXPECT_TRUE(PixelNear(image, 7, 30, kScene));
+  EXPECT_TRUE(PixelNear(image, 28, 30, kScene));
+  EXPECT_TRUE(PixelNear(image, 18, 15, kScene));
+  EXPECT_TRUE(PixelNear(image, 18, 46, kScene));
+}
+
+TEST_F(UiDrawingTest, CanvasScaleAndNestedLayoutsPlaceTheImage) {
+  auto& canvasObject = SetUpCanvas();
+  // Reference 32x48 on a 64x96 screen: every canvas unit is two pixels.
+  canvasObject.GetComponent<engine::Canvas>()->referenceResolution = {32, 48};
+  auto& panel = context().Create("Panel", &canvasObject);
+  auto& layout = panel.AddComponent<engine::RectLayout>();
+  layout.anchorMin = {0.5f, 0.5f};
+  layout.anchorMax = {0.5f, 0.5f};
+  layout.sizeDelta = {16, 16};  // centred: canvas units [8, 24) x [16, 32)
+  AddImage(panel, {0, 0}, {4, 4}, kImage);  // at the panel's lower-left corner
+  const engine::Bitmap image = Render(64, 96);
+  EXPECT_TRUE(PixelNear(image, 17, 33, kImage));
+  EXPECT_TRUE(PixelNear(image, 23, 39, kImage));
+  EXPECT_TRUE(PixelNear(image, 25, 41, kScene));
+  EXPECT_TRUE(PixelNear(image, 15, 31, kScene));
+}
+
+TEST_F(UiDrawingTest, LaterGraphicsDrawOnTopAndTranslucentOnesBlend) {
+  auto& canvas = SetUpCanvas();
+  AddImage(canvas, {0, 0}, {64, 96}, {0, 0, 1, 1});
+  AddImage(canvas, {0, 0}, {32, 96}, {1, 0, 0, 0.5f});
+  const engine::Bitmap image = Render(64, 96);
+  EXPECT_TRUE(PixelNear(image, 16, 48, {0.5f, 0, 0.5f, 1}, 3));
+  EXPECT_TRUE(PixelNear(image, 48, 48, {0, 0, 1, 1}));
+}
+
+TEST_F(UiDrawingTest, SpriteIsSampledAcrossTheRectangle) {
+  auto& canvas = SetUpCanvas();
+  auto& image = AddImage(canvas, {0, 0}, {64, 96}, ColorF::White());
+  // Two columns: left red, right blue (row 0 is the bottom, as on screen).
+  auto sprite = engine::Bitmap::Filled(2, 1, {255, 0, 0, 255});
+  sprite->pixels[1] = {0, 0, 255, 255};
+  image.SetSprite(sprite);
+  const engine::Bitmap shot = Render(64, 96);
+  EXPECT_TRUE(PixelNear(shot, 4, 48, {1, 0, 0, 1}, 3));
+  EXPECT_TRUE(PixelNear(shot, 60, 48, {0, 0, 1, 1}, 3));
+}
+
+TEST_F(UiDrawingTest, HiddenGraphicsAndCanvasesDrawNothing) {
+  auto& canvas = SetUpCanvas();
+  auto& image = AddImage(canvas, {0, 0}, {64, 96}, kImage);
+  image.SetEnabled(false);
+  EXPECT_TRUE(PixelNear(Render(64, 96), 32, 48, kScene));
+  image.SetEnabled(true);
+  canvas.SetActive(false);
+  EXPECT_TRUE(PixelNear(Render(64, 96), 32, 48, kScene));
+  canvas.SetActive(true);
+  EXPECT_TRUE(PixelNear(Render(64, 96), 32, 48, kImage));
+}
+
+TEST_F(UiDrawingTest, GraphicWithoutALayoutIsReportedAndSkipped) {
+  auto& canvas = SetUpCanvas();
+  context().Create("Loose", &canvas).AddComponent<engine::Image>().SetColor(kImage);
+  testing::internal::CaptureStderr();
+  const engine::Bitmap image = Render(64, 96);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(PixelNear(image, 32, 48, kScene));
+  EXPECT_NE(err.find("RectLayout"), std::string::npos) << err;
+}
+
+}  // namespace
+}  // namespace render_test
+
+namespace render_test {
+namespace {
+
+TEST_F(UiDrawingTest, StretchedImageFollowsTheScreenWhenItIsResized) {
+  auto& canvas = SetUpCanvas();
+  // Matched by height: a wider screen gives the canvas more units across, not bigger ones.
+  canvas.GetComponent<engine::Canvas>()->matchWidthOrHeight = 1.0f;
+  auto& object = context().Create("Band", &canvas);
+  auto& layout = object.AddComponent<engine::RectLayout>();
+  layout.anchorMin = {0, 0};
+  layout.anchorMax = {1, 0};  // spans the canvas's width
+  layout.pivot = {0, 0};
+  layout.sizeDelta = {0, 10};
+  object.AddComponent<engine::Image>().SetColor(kImage);
+
+  EXPECT_TRUE(PixelNear(Render(64, 96), 60, 5, kImage));
+  // Twice as wide: a mesh kept from the first size would cover only the left half.
+  const engine::Bitmap wide = Render(128, 96);
+  EXPECT_TRUE(PixelNear(wide, 124, 5, kImage));
+  EXPECT_TRUE(PixelNear(wide, 124, 20, kScene));
+}
+
+}  // namespace
+}  // namespace render_test

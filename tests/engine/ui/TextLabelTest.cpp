@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/io/SceneFileError.h"
+#include "engine/render/Bitmap.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectLayout.h"
+#include "engine/ui/TextLabel.h"
+#include "support/SceneTestContext.h"
+
+namespace {
+using engine::TextAlignment;
+using engine::TextLabel;
+using testing_support::SceneTestContext;
+
+struct Label {
+  SceneTestContext ctx;
+  TextLabel* label = nullptr;
+
+  Label(const std::string& text, float size = 40.0f) {
+    auto& canvas = ctx.Create("Canvas");
+    canvas.AddComponent<engine::Canvas>();
+    auto& object = ctx.Create("Caption", &canvas);
+    object.AddComponent<engine::RectLayout>().sizeDelta = {600, 200};
+    label = &object.AddComponent<TextLabel>();
+    label->SetText(text);
+    label->SetFontSize(size);
+  }
+  int Quads() { return label->Mesh().vertexCount() / 4; }
+  float MinX() {
+    float x = 1e9f;
+    for (const auto& v : label->Mesh().vertices()) x = std::min(x, v.position.x);
+    return x;
+  }
+  float MaxX() {
+    float x = -1e9f;
+    for (const auto& v : label->Mesh().vertices()) x = std::max(x, v.position.x);
+    return x;
+  }
+};
+
+TEST(TextLabel, BuildsOneQuadPerVisibleGlyph) {
+  struct Case {
+    const char* text;
+    int quads;
+  };
+  const Case cases[] = {{"Hi!", 3}, {"A B", 2}, {"  ", 0}, {"", 0}, {"Level 12\nComplete", 15}, {"caf\xC3\xA9", 4}};
+  for (const Case& c : cases) {
+    Label l(c.text);
+    EXPECT_EQ(c.quads, l.Quads()) << c.text;
+    EXPECT_EQ(c.quads * 6, l.label->Mesh().indexCount()) << c.text;
+  }
+}
+
+TEST(TextLabel, GlyphQuadsSampleCoverageInTheSharedAtlas) {
+  Label l("I");
+  const std::shared_ptr<engine::Bitmap> atlas = l.label->mainTexture();
+  ASSERT_NE(nullptr, atlas);
+  bool anyCoverage = false;
+  for (const Rgba8& p : atlas->pixels) {
+    EXPECT_EQ(255, p.r);
+    EXPECT_EQ(255, p.b);
+    anyCoverage = anyCoverage || p.a > 0;
+    if (p.r != 255 || p.b != 255) break;
+  }
+  EXPECT_TRUE(anyCoverage);
+
+  // The middle of the I's quad is ink.
+  const auto& v = l.label->Mesh().vertices();
+  ASSERT_EQ(4u, v.size());
+  const float u = (v[0].uv0.x + v[2].uv0.x) * 0.5f;
+  const float t = (v[0].uv0.y + v[2].uv0.y) * 0.5f;
+  const int x = static_cast<int>(u * static_cast<float>(atlas->width));
+  const int y = static_cast<int>(t * static_cast<float>(atlas->height));
+  EXPECT_GT(atlas->At(x, y).a, 128) << "at " << x << ", " << y;
+  // Taller than wide, standing on the baseline inside the rectangle.
+  EXPECT_GT(v[1].position.y - v[0].position.y, v[2].position.x - v[1].position.x);
+
+  auto& other = l.ctx.Create("Other", l.ctx.scene().Find("Canvas"));
+  other.AddComponent<engine::RectLayout>();
+  auto& same = other.AddComponent<TextLabel>();
+  same.SetFontSize(40.0f);
+  same.SetText("Other words");
+  EXPECT_EQ(atlas, same.mainTexture()) << "one atlas per font and size";
+  same.SetBold(true);
+  EXPECT_NE(atlas, same.mainTexture());
+  same.SetBold(false);
+  same.SetFontSize(20.0f);
+  EXPECT_NE(atlas, same.mainTexture());
+}
+
+TEST(TextLabel, AlignsItsLinesInTheRectangle) {
+  Label l("Wide");
+  l.label->SetAlignment(TextAlignment::Left);
+  EXPECT_NEAR(-300.0f, l.MinX(), 5.0f);
+  const float width = l.MaxX() - l.MinX();
+  l.label->SetAlignment(TextAlignment::Right);
+  EXPECT_NEAR(300.0f, l.MaxX(), 5.0f);
+  l.label->SetAlignment(TextAlignment::Center);
+  EXPECT_NEAR(0.0f, (l.MinX() + l.MaxX()) * 0.5f, 3.0f);
+  EXPECT_NEAR(width, l.MaxX() - l.MinX(), 1e-3f);
+}
+
+TEST(TextLabel, SecondLinesSitBelowTheFirst) {
+  Label l("A\nA");
+  const auto& v = l.label->Mesh().vertices();
+  ASSERT_EQ(8u, v.size());
+  EXPECT_EQ(v[0].position.x, v[4].position.x);
+  EXPECT_GT(v[0].position.y - v[4].position.y, 40.0f);
+}
+
+TEST(TextLabel, TextAndSizeChangesAskForARebuild) {
+  Label l("Level 1");
+  l.label->Mesh();
+  EXPECT_FALSE(l.label->verticesDirty());
+  l.label->SetText("Level 1");
+  EXPECT_FALSE(l.label->verticesDirty());
+  l.label->SetText("Level 2");
+  EXPECT_TRUE(l.label->verticesDirty());
+  EXPECT_EQ(6, l.Quads());
+  l.label->SetFontSize(80.0f);
+  EXPECT_TRUE(l.label->verticesDirty());
+}
+
+TEST(TextLabel, LargerTextScalesTheLargestAtlas) {
+  float w64 = 0.0f;
+  {
+    Label small("M", 64.0f);
+    w64 = small.MaxX() - small.MinX();
+  }
+  Label big("M", 256.0f);
+  EXPECT_NEAR(4.0f * w64, big.MaxX() - big.MinX(), 0.05f * 4.0f * w64);
+  EXPECT_EQ(engine::FontAtlas::kMaxPixelSize, engine::FontAtlas::Get(engine::FontFace::Regular, 1000)->pixelSize());
+}
+
+TEST(TextLabel, IsAuthoredInSceneFilesWithItsTint) {
+  SceneTestContext ctx;
+  ctx.LoadSceneText(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+      {"name": "Score", "components": [{"type": "RectLayout", "sizeDelta": [300, 80]},
+        {"type": "TextLabel", "text": "7", "fontSize": 50, "bold": true, "alignment": "Right",
+         "verticalAlignment": "Top", "color": [1, 0, 0, 1]}]}]}]})");
+  auto* label = ctx.scene().Find("Canvas/Score")->GetComponent<TextLabel>();
+  ASSERT_NE(nullptr, label);
+  EXPECT_EQ("7", label->text());
+  EXPECT_TRUE(label->bold());
+  EXPECT_EQ(TextAlignment::Right, label->alignment());
+  ASSERT_EQ(4, label->Mesh().vertexCount());
+  EXPECT_EQ((Rgba8{255, 0, 0, 255}), label->Mesh().vertices()[0].color);
+
+  EXPECT_THROW(ctx.LoadSceneText(R"({"objects": [{"name": "L", "components": [
+      {"type": "TextLabel", "alignment": "Justified"}]}]})"),
+               engine::SceneFileError);
+}
+
+}  // namespace
