@@ -239,7 +239,11 @@ void PhysicsWorld::Impl::SyncPoses() {
     }
     const Vec3 position = t.TransformPoint(c.center);
     const Quat rotation = t.rotation();
-    if ((position == c.position && rotation == c.rotation) || !Finite(position, rotation)) continue;
+    if (position == c.position && rotation == c.rotation) continue;
+    if (!Finite(position, rotation)) {
+      ReportAuthoringFault(PhysicsPlace(*c.component), "its position or rotation is not a finite number; it stays where it was");
+      continue;
+    }
     c.position = position;
     c.rotation = rotation;
     c.object->setWorldTransform(ToBt(position, rotation));
@@ -283,7 +287,7 @@ void PhysicsWorld::Impl::RebuildBody(BodyRecord& b) {
   }
 
   const float mass = UsableMass(rb);
-  auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.children.size()));
+  auto compound = std::make_unique<btCompoundShape>(false, static_cast<int>(b.children.size()));
   std::vector<btScalar> masses;
   float totalVolume = 0.0f;
   for (int slot : b.children) {

@@ -59,6 +59,17 @@ void PhysicsWorld::Impl::PrepareBody(BodyRecord& b, float dt) {
   RigidBody& rb = *b.component;
   btRigidBody& body = *b.body;
   b.beforeTick = body.getWorldTransform();
+  b.held = false;
+  if (b.poseInvalid) {
+    ReportAuthoringFault(PhysicsPlace(rb), "its position or rotation is not a finite number; it is put back where it was");
+    Transform& t = rb.transform();
+    t.SetPosition(b.objectPosition);
+    t.SetRotation(b.objectRotation);
+    b.objectPosition = t.position();
+    b.objectRotation = t.rotation();
+    b.poseInvalid = false;
+    b.held = true;
+  }
   if (b.kinematic) {
     rb.velocity_ = {};
     rb.angularVelocity_ = {};
@@ -68,22 +79,12 @@ void PhysicsWorld::Impl::PrepareBody(BodyRecord& b, float dt) {
     return;
   }
 
-  b.held = b.poseInvalid || !rb.velocity_.IsFinite() || !rb.angularVelocity_.IsFinite() ||
-           !rb.queuedImpulse_.IsFinite();
-  if (b.held) {
-    ReportAuthoringFault(PhysicsPlace(rb),
-                         "its position, rotation, velocity or impulse is not a finite number; it is held where it was");
+  if (!rb.velocity_.IsFinite() || !rb.angularVelocity_.IsFinite() || !rb.queuedImpulse_.IsFinite()) {
+    ReportAuthoringFault(PhysicsPlace(rb), "its velocity or impulse is not a finite number; it is held where it was");
     rb.velocity_ = {};
     rb.angularVelocity_ = {};
     rb.queuedImpulse_ = {};
-    if (b.poseInvalid) {
-      Transform& t = rb.transform();
-      t.SetPosition(b.objectPosition);
-      t.SetRotation(b.objectRotation);
-      b.objectPosition = t.position();
-      b.objectRotation = t.rotation();
-      b.poseInvalid = false;
-    }
+    b.held = true;
   }
 
   const Vec3 linear = b.held ? Vec3{} : LinearFactor(rb.constraints);

@@ -70,6 +70,21 @@ TEST(Trigger, KinematicBodyMovedByCodeTriggersEachTimeItEnters) {
   EXPECT_EQ(recorder.entries.size(), 2u);
 }
 
+TEST(Trigger, OverlapGoesOnWhileTheBodysShapeChangesEveryTick) {
+  SceneTestContext ctx;
+  AddTrigger(ctx, {0, 0, 0}, {4, 4, 4});
+  RigidBody& body = AddBall(ctx, "Body", {0, 0, 0});
+  body.isKinematic = true;
+  engine::SceneObject& arm = ctx.Create("Arm", &body.object());
+  arm.AddComponent<engine::SphereCollider>();
+  auto& recorder = body.object().AddComponent<TriggerRecorder>();
+  for (int i = 0; i < 20; ++i) {
+    arm.transform().SetLocalPosition({0.05f * static_cast<float>(i % 10), 0, 0});
+    Tick(ctx);
+  }
+  EXPECT_EQ(recorder.entries.size(), 1u);
+}
+
 TEST(Trigger, ComponentThatDisablesTheTriggerOnEntryIsTheOnlyOneToReachIt) {
   // Two bodies enter in the same tick; the first to hear of it disables the trigger.
   struct Disabler : TriggerRecorder {
