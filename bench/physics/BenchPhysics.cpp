@@ -20,7 +20,8 @@ constexpr int kPlatformLayer = 8;
 constexpr int kSnakeLayer = 9;
 constexpr float kProbeLength = 0.6f;
 const float kCos30 = std::cos(30.0f * 3.14159265f / 180.0f);
-const Vec3 kProbeDirections[5] = {{0, -1, 0}, {0.5f, -kCos30, 0}, {-0.5f, -kCos30, 0}, {0, -kCos30, 0.5f}, {0, -kCos30, -0.5f}};
+const Vec3 kProbeDirections[5] = {
+    {0, -1, 0}, {0.5f, -kCos30, 0}, {-0.5f, -kCos30, 0}, {0, -kCos30, 0.5f}, {0, -kCos30, -0.5f}};
 
 enum class Mode { Grounded, Airborne, AirborneHeadMoving };
 
@@ -44,7 +45,8 @@ struct ProbeScene {
     for (int i = 0; i < 60; ++i) {
       engine::SceneObject& platform = scene.CreateObject("Platform");
       platform.SetLayer(kPlatformLayer);
-      platform.transform().SetPosition({static_cast<float>(i % 10) * 6.0f - 27.0f, static_cast<float>(i / 10) * 4.0f, 0});
+      platform.transform().SetPosition(
+          {static_cast<float>(i % 10) * 6.0f - 27.0f, static_cast<float>(i / 10) * 4.0f, 0});
       platform.AddComponent<engine::BoxCollider>().size = {5, 0.5f, 2};
     }
     // Grounded: the head rests just above the top platform row; airborne: high above the level.
@@ -99,9 +101,23 @@ void BM_TickAndProbe(benchmark::State& state, Mode mode) {
 
 }  // namespace
 
-BENCHMARK_CAPTURE(BM_TickAndProbe, grounded, Mode::Grounded)->Arg(1)->Arg(10)->Arg(40)->Arg(100)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_TickAndProbe, airborne, Mode::Airborne)->Arg(1)->Arg(10)->Arg(40)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_TickAndProbe, grounded, Mode::Grounded)
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(40)
+    ->Arg(100)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_TickAndProbe, airborne, Mode::Airborne)
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(40)
+    ->Arg(100)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_TickAndProbe, airborne_head_moving, Mode::AirborneHeadMoving)
-    ->Arg(1)->Arg(10)->Arg(40)->Arg(100)->Unit(benchmark::kMicrosecond);
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(40)
+    ->Arg(100)
+    ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -2,6 +2,8 @@
 
 namespace engine {
 
-ColliderShape BoxCollider::LocalShape() const { return {ColliderShape::Kind::Box, size, 0.0f}; }
+ColliderShape BoxCollider::LocalShape() const {
+  return {ColliderShape::Kind::Box, size, 0.0f};
+}
 
 }  // namespace engine

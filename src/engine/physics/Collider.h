@@ -18,7 +18,7 @@ struct ColliderShape {
   enum class Kind { Box, Sphere };
   Kind kind = Kind::Box;
   Vec3 size{1.0f, 1.0f, 1.0f};  // box: full edge lengths
-  float radius = 0.5f;           // sphere
+  float radius = 0.5f;          // sphere
 
   constexpr bool operator==(const ColliderShape&) const = default;
 };

@@ -1,9 +1,9 @@
 #include "engine/physics/PhysicsWorld.h"
 
-#include <cmath>
-
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+
+#include <cmath>
 
 #include "engine/physics/PhysicsWorldImpl.h"
 #include "engine/scene/Scene.h"
@@ -36,7 +36,7 @@ class OverlapFilter : public btOverlapFilterCallback {
 };
 
 struct PairSide {
-  int body = -1;  // the body it belongs to
+  int body = -1;        // the body it belongs to
   bool pushes = false;  // a dynamic body, which contacts move
   bool trigger = false;
   std::uint32_t layers = 0;
@@ -143,19 +143,29 @@ void PhysicsWorld::Simulate(float fixedDeltaTime) {
   impl_->Tick(fixedDeltaTime);
 }
 
-void PhysicsWorld::AfterSimulate() { impl_->DeliverTriggerEntries(); }
+void PhysicsWorld::AfterSimulate() {
+  impl_->DeliverTriggerEntries();
+}
 
 bool PhysicsWorld::Raycast(Vec3 origin, Vec3 unitDirection, float length, LayerMask mask, RayHit* hit) {
   return impl_->Raycast(origin, unitDirection, length, mask, hit);
 }
 
-std::uint64_t PhysicsWorld::raycastCount() const { return impl_->raycasts; }
+std::uint64_t PhysicsWorld::raycastCount() const {
+  return impl_->raycasts;
+}
 
-std::uint64_t PhysicsWorld::tickCount() const { return impl_->ticks; }
-
-void PhysicsWorld::Add(Collider& collider) { impl_->Add(collider); }
-void PhysicsWorld::Remove(Collider& collider) { impl_->Remove(collider); }
-void PhysicsWorld::Add(RigidBody& body) { impl_->Add(body); }
-void PhysicsWorld::Remove(RigidBody& body) { impl_->Remove(body); }
+void PhysicsWorld::Add(Collider& collider) {
+  impl_->Add(collider);
+}
+void PhysicsWorld::Remove(Collider& collider) {
+  impl_->Remove(collider);
+}
+void PhysicsWorld::Add(RigidBody& body) {
+  impl_->Add(body);
+}
+void PhysicsWorld::Remove(RigidBody& body) {
+  impl_->Remove(body);
+}
 
 }  // namespace engine

@@ -37,12 +37,11 @@ class PhysicsWorld : public SceneSystem {
 
   // The nearest collider on the layers of `mask` that the ray from origin along unitDirection
   // meets within length. A collider that contains the origin is not reported; trigger colliders
-  // count only when the scene's settings say queries hit triggers. Fills *hit when given.
+  // count only when the scene's settings say queries hit triggers. A direction that is not quite
+  // of unit length is normalised; a zero one finds nothing. Fills *hit when given.
   bool Raycast(Vec3 origin, Vec3 unitDirection, float length, LayerMask mask, RayHit* hit = nullptr);
-  // Ray casts answered since the world was made.
+  // Ray casts answered since the world was made, hits and misses alike.
   std::uint64_t raycastCount() const;
-  // Ticks simulated since the world was made.
-  std::uint64_t tickCount() const;
 
   // The components' side: they join when created and leave when destroyed.
   void Add(Collider& collider);

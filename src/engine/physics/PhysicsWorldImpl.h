@@ -79,8 +79,8 @@ struct BodyRecord {
   std::uint32_t layers = 0;   // the children's layers
   Vec3 objectPosition{};      // object pose last seen or written
   Quat objectRotation{};
-  bool poseInvalid = false;   // code wrote a pose that is not finite
-  bool held = false;          // refused this tick
+  bool poseInvalid = false;  // code wrote a pose that is not finite
+  bool held = false;         // refused this tick
   btTransform beforeTick = btTransform::getIdentity();
 };
 
@@ -139,7 +139,6 @@ class PhysicsWorld::Impl {
   std::vector<TriggerPair> scratch;
 
   std::uint64_t raycasts = 0;
-  std::uint64_t ticks = 0;
 
  private:
   // PhysicsWorldSync.cpp

@@ -15,7 +15,9 @@ namespace {
 using bullet::FromBt;
 using bullet::ToBt;
 
-Vec3 Abs(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+Vec3 Abs(Vec3 v) {
+  return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
 
 float Volume(const ColliderRecord& c) {
   if (c.shape.kind == ColliderShape::Kind::Sphere) {
@@ -24,7 +26,9 @@ float Volume(const ColliderRecord& c) {
   return 8.0f * c.halfExtents.x * c.halfExtents.y * c.halfExtents.z;
 }
 
-bool Finite(Vec3 p, Quat q) { return p.IsFinite() && q.IsFinite(); }
+bool Finite(Vec3 p, Quat q) {
+  return p.IsFinite() && q.IsFinite();
+}
 
 float UsableMass(const RigidBody& body) {
   if (std::isfinite(body.mass) && body.mass > 0.0f) return body.mass;
@@ -120,8 +124,10 @@ void PhysicsWorld::Impl::SyncMembership(bool structure, bool readFields) {
 
 void PhysicsWorld::Impl::Detach(ColliderRecord& c) {
   if (!c.inWorld) return;
-  if (c.InCompound()) bodies[static_cast<std::size_t>(c.body)]->dirty = true;
-  else RemoveOwnObject(c);
+  if (c.InCompound())
+    bodies[static_cast<std::size_t>(c.body)]->dirty = true;
+  else
+    RemoveOwnObject(c);
 }
 
 void PhysicsWorld::Impl::Attach(ColliderRecord& c) {
@@ -146,8 +152,9 @@ void PhysicsWorld::Impl::BuildShape(ColliderRecord& c) {
   const Vec3 scale = Abs(c.scale);
   Vec3 size = c.shape.size;
   float radius = c.shape.radius;
-  const bool bad = c.shape.kind == ColliderShape::Kind::Box ? !(size.IsFinite() && size.x >= 0 && size.y >= 0 && size.z >= 0)
-                                                            : !(std::isfinite(radius) && radius >= 0);
+  const bool bad = c.shape.kind == ColliderShape::Kind::Box
+                       ? !(size.IsFinite() && size.x >= 0 && size.y >= 0 && size.z >= 0)
+                       : !(std::isfinite(radius) && radius >= 0);
   if (bad) {
     ReportAuthoringFault(PhysicsPlace(*c.component), "its size is negative or not a number; using its magnitude");
     size = size.IsFinite() ? Abs(size) : Vec3{};
@@ -241,7 +248,8 @@ void PhysicsWorld::Impl::SyncPoses() {
     const Quat rotation = t.rotation();
     if (position == c.position && rotation == c.rotation) continue;
     if (!Finite(position, rotation)) {
-      ReportAuthoringFault(PhysicsPlace(*c.component), "its position or rotation is not a finite number; it stays where it was");
+      ReportAuthoringFault(PhysicsPlace(*c.component),
+                           "its position or rotation is not a finite number; it stays where it was");
       continue;
     }
     c.position = position;

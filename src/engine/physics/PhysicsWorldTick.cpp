@@ -48,7 +48,6 @@ void PhysicsWorld::Impl::Tick(float dt) {
   }
   // Our own fixed step: Bullet's variable-step form runs exactly one internal step of dt.
   world.stepSimulation(dt, 0, dt);
-  ++ticks;
   for (auto& record : bodies) {
     if (record->added) WriteBack(*record);
   }
@@ -61,7 +60,8 @@ void PhysicsWorld::Impl::PrepareBody(BodyRecord& b, float dt) {
   b.beforeTick = body.getWorldTransform();
   b.held = false;
   if (b.poseInvalid) {
-    ReportAuthoringFault(PhysicsPlace(rb), "its position or rotation is not a finite number; it is put back where it was");
+    ReportAuthoringFault(PhysicsPlace(rb),
+                         "its position or rotation is not a finite number; it is put back where it was");
     Transform& t = rb.transform();
     t.SetPosition(b.objectPosition);
     t.SetRotation(b.objectRotation);
@@ -107,7 +107,8 @@ void PhysicsWorld::Impl::WriteBack(BodyRecord& b) {
   const Vec3 velocity = FromBt(body.getLinearVelocity());
   const Vec3 angularVelocity = FromBt(body.getAngularVelocity());
   if (!b.held && !(bullet::IsFinite(now) && velocity.IsFinite() && angularVelocity.IsFinite())) {
-    ReportAuthoringFault(PhysicsPlace(rb), "the simulation gave it a state that is not finite; it is held where it was");
+    ReportAuthoringFault(PhysicsPlace(rb),
+                         "the simulation gave it a state that is not finite; it is held where it was");
     b.held = true;
   }
   if (b.held) {
@@ -167,7 +168,7 @@ void PhysicsWorld::Impl::AddTriggerPair(const btCollisionObject& toucher, const 
   if (!t.trigger) return;
   const auto slot = static_cast<std::size_t>(toucher.getUserIndex());
   const int body = toucher.getUserIndex2() == static_cast<int>(WorldObjectKind::Body) ? static_cast<int>(slot)
-                                                                                     : colliders[slot]->body;
+                                                                                      : colliders[slot]->body;
   if (body < 0 || body == t.body) return;
   scratch.push_back({body, t.slot});
 }

@@ -10,7 +10,6 @@
 
 namespace engine {
 
-
 class RigidBody : public Component {
  public:
   // Constraint flags: a set bit freezes that world axis of motion.
@@ -26,7 +25,7 @@ class RigidBody : public Component {
   ~RigidBody() override;
 
   // Authored; changes take effect at the next tick.
-  float mass = 1.0f;          // kg; a value that is not a positive number is reported and taken as 1
+  float mass = 1.0f;  // kg; a value that is not a positive number is reported and taken as 1
   bool useGravity = true;
   float drag = 0.0f;          // per second: each tick multiplies the velocity by 1 / (1 + drag * tick)
   float angularDrag = 0.05f;  // the same for the angular velocity

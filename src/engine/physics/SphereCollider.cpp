@@ -2,6 +2,8 @@
 
 namespace engine {
 
-ColliderShape SphereCollider::LocalShape() const { return {ColliderShape::Kind::Sphere, {}, radius}; }
+ColliderShape SphereCollider::LocalShape() const {
+  return {ColliderShape::Kind::Sphere, {}, radius};
+}
 
 }  // namespace engine

@@ -41,7 +41,8 @@ TEST(PhysicsSceneFile, AuthoredFieldsReachTheComponents) {
 TEST(PhysicsSceneFile, AMistypedFieldIsRefusedWithItsPlace) {
   SceneTestContext ctx;
   try {
-    ctx.LoadSceneText(R"({"objects": [{"name": "Ball", "components": [{"type": "SphereCollider", "radius": "big"}]}]})");
+    ctx.LoadSceneText(
+        R"({"objects": [{"name": "Ball", "components": [{"type": "SphereCollider", "radius": "big"}]}]})");
     FAIL() << "the scene loaded";
   } catch (const engine::SceneFileError& e) {
     EXPECT_NE(std::string(e.what()).find("/objects/0/components/0/radius"), std::string::npos) << e.what();

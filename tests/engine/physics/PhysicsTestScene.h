@@ -4,12 +4,12 @@
 
 #include <vector>
 
-#include "support/SceneTestContext.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/runtime/Time.h"
+#include "support/SceneTestContext.h"
 
 namespace physics_test {
 
@@ -31,7 +31,9 @@ inline engine::RigidBody& AddBall(SceneTestContext& ctx, const char* name, Vec3 
   return object.AddComponent<engine::RigidBody>();
 }
 
-inline engine::PhysicsWorld& World(SceneTestContext& ctx) { return ctx.scene().System<engine::PhysicsWorld>(); }
+inline engine::PhysicsWorld& World(SceneTestContext& ctx) {
+  return ctx.scene().System<engine::PhysicsWorld>();
+}
 
 // Fixed ticks without frames around them: physics-step calls, simulation, trigger entries.
 inline void Tick(SceneTestContext& ctx, int count = 1) {

@@ -236,7 +236,8 @@ std::vector<Pose> TumblingRun() {
   std::vector<engine::SceneObject*> objects;
   for (int i = 0; i < 6; ++i) {
     engine::SceneObject& box = ctx.Create("Box");
-    box.transform().SetPosition({0.3f * static_cast<float>(i % 2), 1.0f + 1.1f * static_cast<float>(i), 0.2f * static_cast<float>(i % 3)});
+    box.transform().SetPosition(
+        {0.3f * static_cast<float>(i % 2), 1.0f + 1.1f * static_cast<float>(i), 0.2f * static_cast<float>(i % 3)});
     box.transform().SetRotation(Quat::Euler(10.0f * static_cast<float>(i), 25.0f, 5.0f));
     box.AddComponent<engine::BoxCollider>();
     box.AddComponent<RigidBody>().AddImpulse({0.5f, 0, 0.3f});
