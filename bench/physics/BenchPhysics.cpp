@@ -50,7 +50,7 @@ struct ProbeScene {
       platform.AddComponent<engine::BoxCollider>().size = {5, 0.5f, 2};
     }
     // Grounded: the head rests just above the top platform row; airborne: high above the level.
-    start = mode == Mode::Grounded ? Vec3{-27, 20.6f, 0} : Vec3{-27, 60, 0};
+    start = mode == Mode::Grounded ? Vec3{-27, 20.59f, 0} : Vec3{-27, 60, 0};
     engine::SceneObject& snake = scene.CreateObject("Snake");
     snake.SetLayer(kSnakeLayer);
     snake.transform().SetPosition(start);

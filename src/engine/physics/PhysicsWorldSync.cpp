@@ -295,6 +295,8 @@ void PhysicsWorld::Impl::RebuildBody(BodyRecord& b) {
   }
 
   const float mass = UsableMass(rb);
+  // No child tree: a chain of spheres inserted in order degenerates it, and rebuilding it every
+  // tick (a flying snake changes its compound every tick) cost several times the whole tick.
   auto compound = std::make_unique<btCompoundShape>(false, static_cast<int>(b.children.size()));
   std::vector<btScalar> masses;
   float totalVolume = 0.0f;
