@@ -156,7 +156,7 @@ void PhysicsWorld::Impl::BuildShape(ColliderRecord& c) {
                        ? !(size.IsFinite() && size.x >= 0 && size.y >= 0 && size.z >= 0)
                        : !(std::isfinite(radius) && radius >= 0);
   if (bad) {
-    ReportAuthoringFault(PhysicsPlace(*c.component), "its size is negative or not a number; using its magnitude");
+    ReportAuthoringFault(PhysicsPlace(*c.component), "its size is negative or not a number; using its magnitude, or 0");
     size = size.IsFinite() ? Abs(size) : Vec3{};
     radius = std::isfinite(radius) ? std::fabs(radius) : 0.0f;
   }
