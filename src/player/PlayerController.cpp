@@ -84,7 +84,7 @@ void PlayerController::ReleaseHandling() {
     for (int i = 1; i < bodySphereList.Count(); ++i) Visual(*bodySphereList[i]).SetLocalPosition({0, 0, 0});
   }
   parentRb->SetVelocity({0, 0, 0});
-  parentRb->SetConstraints(kReleasedConstraints);
+  parentRb->constraints = kReleasedConstraints;
   prevPos = bodySphereList.Last()->transform().position();
   for (auto& member : bodySphereList) member->transform().SetParent(&Body());
   touchStart = false;
@@ -103,7 +103,7 @@ void PlayerController::PhysicsStep() {
         if (deadZone != 0) {
           parentRb->SetAngularVelocity({0, 0, 0});
           deadZone = 0;
-          parentRb->SetConstraints(kSteeringConstraints);
+          parentRb->constraints = kSteeringConstraints;
           for (int i = 1; i < bodySphereList.Count(); ++i) bodySphereList[i]->transform().SetParent(nullptr);
           slideMul = (pointB - pointA).Length() * 0.25f;
         }
@@ -239,7 +239,7 @@ void PlayerController::BurstColorTowardsRed() {
       Require<engine::ParticleEffect>(effect.object()).Play();
       member->SetActive(false);
     }
-    parentRb->SetKinematic(true);
+    parentRb->isKinematic = true;
   }
 }
 
@@ -271,7 +271,7 @@ void PlayerController::ReachedCheckpoint(engine::Collider& col) {
 void PlayerController::ReachedFinishPortal(engine::Collider& col) {
   Instance(CameraFollow::ins).target = &col.transform();
   takeInput = false;
-  parentRb->SetKinematic(true);
+  parentRb->isKinematic = true;
   col.SetEnabled(false);
   targetPos = col.transform().position();
   for (auto& member : bodySphereList) Visual(*member).SetLocalPosition({0, 0, 0});
@@ -344,7 +344,7 @@ void PlayerController::ResetForNextLevel() {
   prevPos = anchor.position();
   vibrateSpheres = false;
   vibrateTime = 0.0f;
-  parentRb->SetKinematic(false);
+  parentRb->isKinematic = false;
   if (services.pointer.held()) {
     pointA = services.pointer.position();
   } else {

@@ -1,8 +1,34 @@
+#include "engine/fx/AudioSource.h"
+#include "engine/fx/GradientCodec.h"
+#include "engine/io/ComponentRegistry.h"
+#include "engine/physics/RigidBody.h"
 #include "game/GameTypes.h"
+#include "player/ParentRB.h"
+#include "player/PlayerController.h"
 
 namespace game {
 
-// The component types of src/player.
-void RegisterPlayerTypes() {}
+void RegisterPlayerTypes() {
+  auto& registry = engine::ComponentRegistry::Global();
+  registry.Register<PlayerController>("PlayerController")
+      .Group("Snake Variables")
+      .Field("parentRb", &PlayerController::parentRb)
+      .Field("bodySphere", &PlayerController::bodySphere)
+      .Field("minSphereDis", &PlayerController::minSphereDis)
+      .Field("bodySphereMax", &PlayerController::bodySphereMax)
+      .Field("clickFX", &PlayerController::clickFX)
+      .Field("burstColor", &PlayerController::burstColor)
+      .Field("burstDuration", &PlayerController::burstDuration)
+      .Field("vibrateDuration", &PlayerController::vibrateDuration)
+      .Field("axisShake", &PlayerController::axisShake)
+      .Group("General")
+      .Field("takeInput", &PlayerController::takeInput)
+      .Field("speed", &PlayerController::speed)
+      .Field("rotSpeed", &PlayerController::rotSpeed)
+      .Field("collisionDis", &PlayerController::collisionDis)
+      .Field("liftForceDiv", &PlayerController::liftForceDiv)
+      .Field("collidingLayers", &PlayerController::collidingLayers);
+  registry.Register<ParentRB>("ParentRB").Field("pc", &ParentRB::pc);
+}
 
 }  // namespace game

@@ -1,0 +1,15 @@
+#pragma once
+// A box collider: an axis-aligned box in its object's local space, centred on `center`.
+
+#include "engine/physics/Collider.h"
+
+namespace engine {
+
+class BoxCollider : public Collider {
+ public:
+  Vec3 size{1.0f, 1.0f, 1.0f};  // full edge lengths in local units
+
+  ColliderShape LocalShape() const override;
+};
+
+}  // namespace engine

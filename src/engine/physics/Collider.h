@@ -1,0 +1,48 @@
+#pragma once
+// Base of the collision shapes. A collider belongs to the nearest enabled RigidBody on its own
+// object or an ancestor and then moves with that body as part of it; without one it is static.
+// The object's layer and world scale apply. A disabled collider, or one on an inactive object, is
+// out of the world. Changes of parents, activation, layers and transforms are seen by the next
+// query or tick; changes of isTrigger, center and the shape's size at the next tick.
+
+#include "common/Vec.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+class RigidBody;
+
+// A collider's shape in its object's local units, before scale.
+struct ColliderShape {
+  enum class Kind { Box, Sphere };
+  Kind kind = Kind::Box;
+  Vec3 size{1.0f, 1.0f, 1.0f};  // box: full edge lengths
+  float radius = 0.5f;          // sphere
+
+  constexpr bool operator==(const ColliderShape&) const = default;
+};
+
+class Collider : public Component {
+ public:
+  ~Collider() override;
+
+  bool isTrigger = false;  // overlaps are reported as trigger entries; it never pushes anything
+  Vec3 center{};           // centre of the shape in the object's local space
+
+  virtual ColliderShape LocalShape() const = 0;
+  // The body that carries this collider (nearest enabled RigidBody on this object or an
+  // ancestor), or nullptr when the collider is static.
+  RigidBody* attachedRigidbody() const;
+
+ protected:
+  void Created() override;
+
+ private:
+  friend class PhysicsWorld;
+  friend class PhysicsWorld::Impl;
+  PhysicsWorld* world_ = nullptr;
+  int slot_ = -1;  // the world's handle, -1 while it is not known to a world
+};
+
+}  // namespace engine

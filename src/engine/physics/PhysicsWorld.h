@@ -1,0 +1,58 @@
+#pragma once
+// The rigid-body world of one scene: a fixed tick with gravity, the scene's layer collision
+// matrix, ray casts and trigger entries. Components reach it with scene().System<PhysicsWorld>().
+//
+// The world follows the scene lazily: before each tick and before each query it brings itself up
+// to date with what changed since (parents, activation, layers, enabled colliders and bodies,
+// transforms written by code), so a query always sees the scene as it is.
+
+#include <cstdint>
+#include <memory>
+
+#include "common/Vec.h"
+#include "engine/physics/RayHit.h"
+#include "engine/scene/SceneSettings.h"
+#include "engine/scene/SceneSystem.h"
+
+namespace engine {
+
+class Collider;
+class RigidBody;
+class Scene;
+
+class PhysicsWorld : public SceneSystem {
+ public:
+  static constexpr Vec3 kGravity{0.0f, -9.81f, 0.0f};
+  // Longer rays (an infinite length included) are cut to this length.
+  static constexpr float kMaximumRayLength = 100000.0f;
+
+  explicit PhysicsWorld(Scene& scene);
+  ~PhysicsWorld() override;
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  // One tick of fixedDeltaTime seconds; trigger entries found in it go out in AfterSimulate.
+  void Simulate(float fixedDeltaTime) override;
+  void AfterSimulate() override;
+
+  // The nearest collider on the layers of `mask` that the ray from origin along unitDirection
+  // meets within length. A collider that contains the origin is not reported; trigger colliders
+  // count only when the scene's settings say queries hit triggers. A direction that is not quite
+  // of unit length is normalised; a zero one finds nothing. Fills *hit when given.
+  bool Raycast(Vec3 origin, Vec3 unitDirection, float length, LayerMask mask, RayHit* hit = nullptr);
+  // Ray casts answered since the world was made, hits and misses alike.
+  std::uint64_t raycastCount() const;
+
+  // The components' side: they join when created and leave when destroyed.
+  void Add(Collider& collider);
+  void Remove(Collider& collider);
+  void Add(RigidBody& body);
+  void Remove(RigidBody& body);
+
+  class Impl;
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

@@ -1,0 +1,176 @@
+#pragma once
+// The inside of PhysicsWorld, shared by its .cpp files and by nothing else.
+//
+// Every collider and body the world has seen keeps a record in a slot that never moves, so the
+// order of everything we hand to Bullet is the order the components were created in: two
+// identical runs build identical worlds. Bullet objects carry their slot in their user index.
+//
+// A body is one Bullet rigid body with a compound shape holding its solid colliders. Static
+// colliders and trigger colliders (static or carried by a body) are collision objects of their
+// own: Bullet answers contacts per object, and a trigger must never push, even when a body
+// carries it.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/physics/BulletConvert.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/scene/SceneSettings.h"
+#include "engine/scene/Transform.h"
+
+namespace engine {
+
+class Scene;
+class SceneObject;
+
+// What a Bullet collision object stands for (its user index 2; the slot is user index 1).
+enum class WorldObjectKind : int { Body = 1, Collider = 2 };
+
+struct ColliderRecord {
+  Collider* component = nullptr;  // nullptr once the component is gone
+  PhysicsWorld::Impl* world = nullptr;
+  int slot = -1;
+
+  // Placement, as last brought up to date.
+  bool inWorld = false;
+  int body = -1;  // slot of the carrying body, -1 when static
+  bool trigger = false;
+  int layer = 0;
+  ColliderShape shape;
+  Vec3 center{};
+
+  // The shape as built, in world units.
+  Vec3 scale{1.0f, 1.0f, 1.0f};  // world scale it was built with
+  Vec3 halfExtents{};
+  float radius = 0.0f;
+  std::unique_ptr<btCollisionShape> btShape;
+
+  // A static or trigger collider's own collision object.
+  std::unique_ptr<btCollisionObject> object;
+  bool objectAdded = false;
+
+  // Pose last seen: the shape's world pose for an object of its own; for a child of a body's
+  // compound, the pose relative to the body's object.
+  Vec3 position{};
+  Quat rotation{};
+
+  bool InCompound() const { return inWorld && !trigger && body >= 0; }
+  bool HasOwnObject() const { return inWorld && (trigger || body < 0); }
+};
+
+struct BodyRecord {
+  RigidBody* component = nullptr;
+  int slot = -1;
+  bool wanted = false;  // active and enabled
+  bool added = false;   // in the Bullet world
+  bool dirty = true;    // compound, mass properties or kind need rebuilding
+  bool kinematic = false;
+  float mass = 1.0f;  // as built
+  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btRigidBody> body;
+  // The centre-of-mass frame (principal axes) in the object's frame. Bullet's body sits there;
+  // the object's transform stays at the object's origin.
+  btTransform principal = btTransform::getIdentity();
+  std::vector<int> children;  // collider slots, in compound order
+  std::uint32_t layers = 0;   // the children's layers
+  Vec3 objectPosition{};      // object pose last seen or written
+  Quat objectRotation{};
+  bool poseInvalid = false;  // code wrote a pose that is not finite
+  bool held = false;         // refused this tick
+  btTransform beforeTick = btTransform::getIdentity();
+};
+
+// A body overlapping a trigger collider (slots).
+struct TriggerPair {
+  int body = -1;
+  int collider = -1;
+  auto operator<=>(const TriggerPair&) const = default;
+};
+
+class PhysicsWorld::Impl {
+ public:
+  explicit Impl(Scene& owner);
+  ~Impl();
+  Impl(const Impl&) = delete;
+  Impl& operator=(const Impl&) = delete;
+
+  void Add(Collider& collider);
+  void Remove(Collider& collider);
+  void Add(RigidBody& body);
+  void Remove(RigidBody& body);
+
+  // Brings Bullet up to date with the scene. Before a tick it also reads the authored fields of
+  // colliders and bodies, which carry no change counter.
+  void Sync(bool beforeTick);
+  void Tick(float dt);
+  void DeliverTriggerEntries();
+  bool Raycast(Vec3 origin, Vec3 direction, float length, LayerMask mask, RayHit* hit);
+
+  bool LayersCollide(int a, int b) const { return settings.LayersCollide(a, b); }
+  bool LayerSetsCollide(std::uint32_t a, std::uint32_t b) const;
+  // Either side of a broadphase pair (see the filter in PhysicsWorld.cpp).
+  bool PairWanted(const btCollisionObject& a, const btCollisionObject& b) const;
+
+  Scene& scene;
+  const SceneSettings& settings;
+
+  btDefaultCollisionConfiguration configuration;
+  btCollisionDispatcher dispatcher{&configuration};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  std::unique_ptr<btOverlapFilterCallback> filter;
+
+  std::vector<std::unique_ptr<ColliderRecord>> colliders;
+  std::vector<std::unique_ptr<BodyRecord>> bodies;
+  // Shapes replaced during a sync stay alive until the compounds holding them are rebuilt.
+  std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;
+
+  std::uint64_t seenStructure = ~std::uint64_t{0};
+  std::uint64_t seenTransforms = ~std::uint64_t{0};
+  bool membershipDirty = true;
+
+  std::vector<TriggerPair> overlaps;  // as of the last tick
+  std::vector<TriggerPair> entries;   // begun in the last tick, to deliver
+  std::vector<TriggerPair> scratch;
+
+  std::uint64_t raycasts = 0;
+
+ private:
+  // PhysicsWorldSync.cpp
+  void SyncMembership(bool structure, bool readFields);
+  void SyncPoses();
+  void RebuildBodies();
+  void Detach(ColliderRecord& c);
+  void Attach(ColliderRecord& c);
+  void BuildShape(ColliderRecord& c);
+  void AddOwnObject(ColliderRecord& c);
+  void RemoveOwnObject(ColliderRecord& c);
+  void RemoveBody(BodyRecord& b);
+  void RebuildBody(BodyRecord& b);
+  void PlaceBody(BodyRecord& b);
+  int NearestBody(const Collider& collider) const;
+
+  // PhysicsWorldTick.cpp
+  void PrepareBody(BodyRecord& b, float dt);
+  void WriteBack(BodyRecord& b);
+  void CollectTriggerOverlaps();
+  void AddTriggerPair(const btCollisionObject& toucher, const btCollisionObject& trigger);
+};
+
+// A transform's place relative to one of its ancestors, composed from local poses only, so it
+// does not change when the ancestor moves. `point` is in the transform's own local space.
+struct RelativePose {
+  Vec3 position{};
+  Quat rotation{};
+};
+RelativePose PoseRelativeTo(const Transform& t, const Transform& ancestor, Vec3 point);
+
+// "RigidBody on 'Snake'": where a message about a component points.
+std::string PhysicsPlace(const Component& component);
+
+}  // namespace engine

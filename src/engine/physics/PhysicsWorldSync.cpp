@@ -1,0 +1,369 @@
+// Bringing Bullet up to date with the scene: which colliders are in the world and which body
+// carries each, where everything is, and the bodies' compounds and mass properties.
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/physics/PhysicsWorldImpl.h"
+#include "engine/scene/AuthoringFault.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+namespace {
+
+using bullet::FromBt;
+using bullet::ToBt;
+
+Vec3 Abs(Vec3 v) {
+  return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
+
+float Volume(const ColliderRecord& c) {
+  if (c.shape.kind == ColliderShape::Kind::Sphere) {
+    return 4.0f / 3.0f * std::numbers::pi_v<float> * c.radius * c.radius * c.radius;
+  }
+  return 8.0f * c.halfExtents.x * c.halfExtents.y * c.halfExtents.z;
+}
+
+bool Finite(Vec3 p, Quat q) {
+  return p.IsFinite() && q.IsFinite();
+}
+
+float UsableMass(const RigidBody& body) {
+  if (std::isfinite(body.mass) && body.mass > 0.0f) return body.mass;
+  ReportAuthoringFault(PhysicsPlace(body), "mass " + std::to_string(body.mass) + " is not a positive number; using 1");
+  return 1.0f;
+}
+
+}  // namespace
+
+RelativePose PoseRelativeTo(const Transform& t, const Transform& ancestor, Vec3 point) {
+  RelativePose pose{point, Quat::Identity()};
+  for (const Transform* at = &t; at && at != &ancestor; at = at->parent()) {
+    pose.position = at->localPosition() + at->localRotation() * Scale(at->localScale(), pose.position);
+    pose.rotation = at->localRotation() * pose.rotation;
+  }
+  pose.position = Scale(ancestor.lossyScale(), pose.position);
+  return pose;
+}
+
+void PhysicsWorld::Impl::Sync(bool beforeTick) {
+  const bool structure = membershipDirty || scene.structureEpoch() != seenStructure;
+  const bool moved = scene.transformEpoch() != seenTransforms;
+  if (!structure && !moved && !beforeTick) return;
+  if (structure || beforeTick) {
+    SyncMembership(structure, beforeTick);
+    membershipDirty = false;
+    seenStructure = scene.structureEpoch();
+  }
+  if (structure || moved) {
+    SyncPoses();
+    seenTransforms = scene.transformEpoch();
+  }
+  RebuildBodies();
+}
+
+int PhysicsWorld::Impl::NearestBody(const Collider& collider) const {
+  const RigidBody* body = collider.attachedRigidbody();
+  if (!body || body->slot_ < 0) return -1;
+  const auto slot = static_cast<std::size_t>(body->slot_);
+  return slot < bodies.size() && bodies[slot]->component == body ? body->slot_ : -1;
+}
+
+void PhysicsWorld::Impl::SyncMembership(bool structure, bool readFields) {
+  for (auto& record : bodies) {
+    BodyRecord& b = *record;
+    if (!b.component) continue;
+    const RigidBody& rb = *b.component;
+    if (structure) {
+      const bool wanted = rb.IsActiveAndEnabled();
+      if (wanted != b.wanted) {
+        b.wanted = wanted;
+        b.dirty = true;
+      }
+    }
+    if (readFields && b.added && (rb.isKinematic != b.kinematic || UsableMass(rb) != b.mass)) b.dirty = true;
+  }
+
+  for (auto& record : colliders) {
+    ColliderRecord& c = *record;
+    if (!c.component) continue;
+    const Collider& collider = *c.component;
+    const bool fresh = !c.btShape;
+    bool inWorld = c.inWorld;
+    int body = c.body;
+    int layer = c.layer;
+    if (structure || fresh) {
+      inWorld = collider.IsActiveAndEnabled();
+      body = inWorld ? NearestBody(collider) : -1;
+      layer = collider.object().layer();
+    }
+    bool trigger = c.trigger;
+    ColliderShape shape = c.shape;
+    Vec3 center = c.center;
+    if (readFields || fresh) {
+      trigger = collider.isTrigger;
+      shape = collider.LocalShape();
+      center = collider.center;
+    }
+    if (!fresh && inWorld == c.inWorld && body == c.body && layer == c.layer && trigger == c.trigger &&
+        shape == c.shape && center == c.center) {
+      continue;
+    }
+    Detach(c);
+    c.inWorld = inWorld;
+    c.body = body;
+    c.layer = layer;
+    c.trigger = trigger;
+    c.shape = shape;
+    c.center = center;
+    Attach(c);
+  }
+}
+
+void PhysicsWorld::Impl::Detach(ColliderRecord& c) {
+  if (!c.inWorld) return;
+  if (c.InCompound())
+    bodies[static_cast<std::size_t>(c.body)]->dirty = true;
+  else
+    RemoveOwnObject(c);
+}
+
+void PhysicsWorld::Impl::Attach(ColliderRecord& c) {
+  const Transform& t = c.component->transform();
+  c.scale = t.lossyScale();
+  BuildShape(c);
+  if (!c.inWorld) return;
+  if (c.InCompound()) {
+    BodyRecord& b = *bodies[static_cast<std::size_t>(c.body)];
+    const RelativePose pose = PoseRelativeTo(t, b.component->transform(), c.center);
+    if (Finite(pose.position, pose.rotation)) {
+      c.position = pose.position;
+      c.rotation = pose.rotation;
+    }
+    b.dirty = true;
+  } else {
+    AddOwnObject(c);
+  }
+}
+
+void PhysicsWorld::Impl::BuildShape(ColliderRecord& c) {
+  const Vec3 scale = Abs(c.scale);
+  Vec3 size = c.shape.size;
+  float radius = c.shape.radius;
+  const bool bad = c.shape.kind == ColliderShape::Kind::Box
+                       ? !(size.IsFinite() && size.x >= 0 && size.y >= 0 && size.z >= 0)
+                       : !(std::isfinite(radius) && radius >= 0);
+  if (bad) {
+    ReportAuthoringFault(PhysicsPlace(*c.component), "its size is negative or not a number; using its magnitude, or 0");
+    size = size.IsFinite() ? Abs(size) : Vec3{};
+    radius = std::isfinite(radius) ? std::fabs(radius) : 0.0f;
+  }
+  if (c.btShape) retiredShapes.push_back(std::move(c.btShape));
+  if (c.shape.kind == ColliderShape::Kind::Sphere) {
+    c.radius = radius * std::max({scale.x, scale.y, scale.z});
+    c.halfExtents = {c.radius, c.radius, c.radius};
+    c.btShape = std::make_unique<btSphereShape>(c.radius);
+  } else {
+    c.halfExtents = Scale(size, scale) * 0.5f;
+    c.radius = 0.0f;
+    c.btShape = std::make_unique<btBoxShape>(ToBt(c.halfExtents));
+  }
+  c.btShape->setUserPointer(&c);
+}
+
+void PhysicsWorld::Impl::AddOwnObject(ColliderRecord& c) {
+  if (!c.object) c.object = std::make_unique<btCollisionObject>();
+  btCollisionObject& o = *c.object;
+  o.setCollisionShape(c.btShape.get());
+  int flags = btCollisionObject::CF_STATIC_OBJECT;
+  if (c.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  o.setCollisionFlags(flags);
+  o.setUserIndex(c.slot);
+  o.setUserIndex2(static_cast<int>(WorldObjectKind::Collider));
+  const Transform& t = c.component->transform();
+  const Vec3 position = t.TransformPoint(c.center);
+  const Quat rotation = t.rotation();
+  if (Finite(position, rotation)) {
+    c.position = position;
+    c.rotation = rotation;
+  }
+  o.setWorldTransform(ToBt(c.position, c.rotation));
+  world.addCollisionObject(&o, btBroadphaseProxy::StaticFilter, btBroadphaseProxy::AllFilter);
+  c.objectAdded = true;
+}
+
+void PhysicsWorld::Impl::RemoveOwnObject(ColliderRecord& c) {
+  if (!c.objectAdded) return;
+  world.removeCollisionObject(c.object.get());
+  c.objectAdded = false;
+}
+
+void PhysicsWorld::Impl::SyncPoses() {
+  for (auto& record : bodies) {
+    BodyRecord& b = *record;
+    if (!b.component || !b.wanted) continue;
+    const Transform& t = b.component->transform();
+    const Vec3 position = t.position();
+    const Quat rotation = t.rotation();
+    if (position == b.objectPosition && rotation == b.objectRotation) continue;
+    if (!Finite(position, rotation)) {
+      b.poseInvalid = true;  // the next tick reports it and puts the object back
+      continue;
+    }
+    b.poseInvalid = false;
+    b.objectPosition = position;
+    b.objectRotation = rotation;
+    if (b.added && !b.dirty) PlaceBody(b);
+  }
+
+  for (auto& record : colliders) {
+    ColliderRecord& c = *record;
+    if (!c.component || !c.inWorld) continue;
+    const Transform& t = c.component->transform();
+    const Vec3 scale = t.lossyScale();
+    const bool rescaled = scale != c.scale;
+    if (rescaled) {
+      c.scale = scale;
+      BuildShape(c);
+    }
+    if (c.InCompound()) {
+      BodyRecord& b = *bodies[static_cast<std::size_t>(c.body)];
+      const RelativePose pose = PoseRelativeTo(t, b.component->transform(), c.center);
+      const bool movedInBody = pose.position != c.position || pose.rotation != c.rotation;
+      if (movedInBody && Finite(pose.position, pose.rotation)) {
+        c.position = pose.position;
+        c.rotation = pose.rotation;
+      }
+      if (rescaled || movedInBody) b.dirty = true;
+      continue;
+    }
+    if (rescaled) {
+      RemoveOwnObject(c);
+      AddOwnObject(c);
+      continue;
+    }
+    const Vec3 position = t.TransformPoint(c.center);
+    const Quat rotation = t.rotation();
+    if (position == c.position && rotation == c.rotation) continue;
+    if (!Finite(position, rotation)) {
+      ReportAuthoringFault(PhysicsPlace(*c.component),
+                           "its position or rotation is not a finite number; it stays where it was");
+      continue;
+    }
+    c.position = position;
+    c.rotation = rotation;
+    c.object->setWorldTransform(ToBt(position, rotation));
+    world.updateSingleAabb(c.object.get());
+  }
+}
+
+void PhysicsWorld::Impl::PlaceBody(BodyRecord& b) {
+  b.body->setCenterOfMassTransform(ToBt(b.objectPosition, b.objectRotation) * b.principal);
+  world.updateSingleAabb(b.body.get());
+}
+
+void PhysicsWorld::Impl::RebuildBodies() {
+  for (auto& record : bodies) {
+    if (record->dirty) RebuildBody(*record);
+  }
+  retiredShapes.clear();
+}
+
+void PhysicsWorld::Impl::RemoveBody(BodyRecord& b) {
+  if (!b.added) return;
+  world.removeRigidBody(b.body.get());
+  b.added = false;
+}
+
+void PhysicsWorld::Impl::RebuildBody(BodyRecord& b) {
+  b.dirty = false;
+  // Out of the world while its shape changes: Bullet then drops the contact state it kept for
+  // the old shape, and finds the pairs of the new one when the body comes back.
+  RemoveBody(b);
+  if (!b.component || !b.wanted) return;
+  RigidBody& rb = *b.component;
+
+  b.children.clear();
+  b.layers = 0;
+  for (const auto& record : colliders) {
+    if (record->component && record->InCompound() && record->body == b.slot) {
+      b.children.push_back(record->slot);
+      b.layers |= 1u << record->layer;
+    }
+  }
+
+  const float mass = UsableMass(rb);
+  // No child tree: a chain of spheres inserted in order degenerates it, and rebuilding it every
+  // tick (a flying snake changes its compound every tick) cost several times the whole tick.
+  auto compound = std::make_unique<btCompoundShape>(false, static_cast<int>(b.children.size()));
+  std::vector<btScalar> masses;
+  float totalVolume = 0.0f;
+  for (int slot : b.children) {
+    const ColliderRecord& c = *colliders[static_cast<std::size_t>(slot)];
+    compound->addChildShape(ToBt(c.position, c.rotation), c.btShape.get());
+    masses.push_back(Volume(c));
+    totalVolume += masses.back();
+  }
+  btTransform principal = btTransform::getIdentity();
+  // A body without solid colliders still moves; it turns like a ball of half a unit.
+  btVector3 inertia(0.1f * mass, 0.1f * mass, 0.1f * mass);
+  if (!b.children.empty()) {
+    for (btScalar& m : masses) {
+      m = totalVolume > 0.0f ? mass * m / totalVolume : mass / static_cast<float>(masses.size());
+    }
+    compound->calculatePrincipalAxisTransform(masses.data(), principal, inertia);
+    // Children move into the principal frame, where Bullet keeps the body.
+    const btTransform toPrincipal = principal.inverse();
+    const int count = compound->getNumChildShapes();
+    for (int i = 0; i < count; ++i) {
+      compound->updateChildTransform(i, toPrincipal * compound->getChildTransform(i), i + 1 == count);
+    }
+  }
+  b.principal = principal;
+
+  if (!b.body) {
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, compound.get(), inertia);
+    b.body = std::make_unique<btRigidBody>(info);
+  } else {
+    b.body->setCollisionShape(compound.get());
+  }
+  b.compound = std::move(compound);
+
+  btRigidBody& body = *b.body;
+  const bool kinematic = rb.isKinematic;
+  if (kinematic && !b.kinematic) {
+    // Made kinematic, the body stops: from now on only transform writes move it.
+    rb.velocity_ = {};
+    rb.angularVelocity_ = {};
+  }
+  if (kinematic) {
+    body.setMassProps(0.0f, btVector3(0, 0, 0));
+    body.setCollisionFlags((body.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                           btCollisionObject::CF_KINEMATIC_OBJECT);
+  } else {
+    body.setMassProps(mass, inertia);
+    body.setCollisionFlags(body.getCollisionFlags() &
+                           ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT));
+  }
+  body.updateInertiaTensor();
+  // Gravity is ours to set per body; no gyroscopic terms, which would turn frozen axes.
+  body.setFlags(BT_DISABLE_WORLD_GRAVITY);
+  body.setUserIndex(b.slot);
+  body.setUserIndex2(static_cast<int>(WorldObjectKind::Body));
+  // Never asleep: the game moves bodies by writing velocities and transforms at any time.
+  body.forceActivationState(DISABLE_DEACTIVATION);
+  body.setCenterOfMassTransform(ToBt(b.objectPosition, b.objectRotation) * principal);
+  body.setLinearVelocity(kinematic ? btVector3(0, 0, 0) : ToBt(rb.velocity_));
+  body.setAngularVelocity(kinematic ? btVector3(0, 0, 0) : ToBt(rb.angularVelocity_));
+  b.kinematic = kinematic;
+  b.mass = mass;
+  // Explicit group and mask: left to itself Bullet files a kinematic body with the statics, and
+  // it would never meet a static trigger. Which pairs are tested is the overlap filter's call.
+  world.addRigidBody(&body, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+  body.setGravity(rb.useGravity && !kinematic ? ToBt(PhysicsWorld::kGravity) : btVector3(0, 0, 0));
+  b.added = true;
+}
+
+}  // namespace engine

@@ -1,0 +1,9 @@
+#include "engine/physics/SphereCollider.h"
+
+namespace engine {
+
+ColliderShape SphereCollider::LocalShape() const {
+  return {ColliderShape::Kind::Sphere, {}, radius};
+}
+
+}  // namespace engine

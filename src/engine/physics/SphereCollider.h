@@ -1,0 +1,15 @@
+#pragma once
+// A sphere collider centred on `center`; the largest axis of the object's world scale scales it.
+
+#include "engine/physics/Collider.h"
+
+namespace engine {
+
+class SphereCollider : public Collider {
+ public:
+  float radius = 0.5f;  // local units
+
+  ColliderShape LocalShape() const override;
+};
+
+}  // namespace engine
