@@ -28,7 +28,8 @@ Plays Snake Ascent in a window (Esc quits; the mouse is the finger).
   --record FILE       write the pointer input of this run as a recording
   --data-dir DIR      where progress and analytics are kept
                       (default $XDG_DATA_HOME/snake-ascent or ~/.local/share/snake-ascent)
-  --content DIR       the content folder (default: found beside the program or in the source tree)
+  --content DIR       a content folder laid over the game's own (found beside the program or in
+                      the source tree): its files win, the rest come from the game's
   --seed N            seed of the random source (default 1)
   --watch PATH        report this object's state in --stats (repeatable), e.g. Snake/HeadAnchor
   --autoplay          a built-in player steers, through the pointer only

@@ -50,7 +50,10 @@ Session::Session(const Options& options) : options_(options) {
 Session::~Session() = default;
 
 int Session::Prepare(const char* argv0) {
-  services.content.SetRoot(options_.content.empty() ? engine::FindContentRoot(argv0) : fs::path(options_.content));
+  // --content lays a folder over the game's own content: its files win, the rest still resolve.
+  const fs::path gameContent = engine::FindContentRoot(argv0);
+  services.content.SetRoot(options_.content.empty() ? gameContent : fs::path(options_.content));
+  if (!options_.content.empty()) services.content.AddFallbackRoot(gameContent);
 
   if (!options_.replay.empty()) {
     std::string text;

@@ -6,6 +6,7 @@
 
 #include "engine/io/SceneFileError.h"
 #include "engine/io/SceneLoader.h"
+#include "engine/render/Material.h"
 #include "engine/scene/AuthoringFault.h"
 #include "game/GameTypes.h"
 
@@ -25,7 +26,15 @@ void RegisterOnce() {
 SceneTestContext::SceneTestContext(engine::SceneSettings settings, std::uint32_t seed,
                                    const std::filesystem::path& dataDir) {
   RegisterOnce();
-  if (services.content.root().empty()) services.content.SetRoot(FixturesDir());
+  // Fixtures first, then the real content (materials, shaders, sounds) under them; unless the
+  // test has pointed the content somewhere itself.
+  static int generationSetHere = -1;
+  if (services.content.root().empty() || services.content.rootGeneration() == generationSetHere) {
+    services.content.SetRoot(FixturesDir());
+    services.content.AddFallbackRoot(SNAKE_CONTENT_DIR);
+    generationSetHere = services.content.rootGeneration();
+    engine::ClearMaterialCache();
+  }
   services.Reset(seed, dataDir);
   services.screen = {1080, 1920};
   engine::ResetAuthoringFaultReports();

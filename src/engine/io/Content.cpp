@@ -11,9 +11,23 @@
 namespace engine {
 namespace fs = std::filesystem;
 
+namespace {
+fs::path Normalised(fs::path root) {
+  fs::path p = fs::absolute(std::move(root)).lexically_normal();
+  if (!p.has_filename()) p = p.parent_path();  // no trailing separator
+  return p;
+}
+}  // namespace
+
 void Content::SetRoot(fs::path root) {
-  root_ = fs::absolute(std::move(root)).lexically_normal();
-  if (!root_.has_filename()) root_ = root_.parent_path();  // no trailing separator
+  root_ = Normalised(std::move(root));
+  fallbacks_.clear();
+  ++rootGeneration_;
+  ClearCache();
+}
+
+void Content::AddFallbackRoot(fs::path root) {
+  fallbacks_.push_back(Normalised(std::move(root)));
   ClearCache();
 }
 
@@ -28,6 +42,13 @@ fs::path Content::Resolve(std::string_view relative, const std::string& referrer
   const auto [rootEnd, fullIt] = std::mismatch(root_.begin(), root_.end(), full.begin(), full.end());
   if (rootEnd != root_.end()) {
     throw ContentPathError(who, "content path \"" + std::string(relative) + "\" leaves the content folder");
+  }
+  std::error_code ec;
+  if (!fallbacks_.empty() && !fs::exists(full, ec)) {
+    for (const fs::path& other : fallbacks_) {
+      const fs::path candidate = (other / rel).lexically_normal();
+      if (fs::exists(candidate, ec)) return candidate;
+    }
   }
   return full;
 }

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -23,10 +24,14 @@ class Content {
   static constexpr int kMaxDepth = 64;
 
   void SetRoot(std::filesystem::path root);
+  // Further folders searched after the root, in order (tests lay fixtures over the real content).
+  void AddFallbackRoot(std::filesystem::path root);
   const std::filesystem::path& root() const { return root_; }
+  // Counts SetRoot calls, so a caller can tell whether someone else has moved the content since.
+  int rootGeneration() const { return rootGeneration_; }
 
-  // The file a content path names. Raises SceneFileError (with `referrer` as the file at fault)
-  // for absolute paths and paths that climb out of the root.
+  // The file a content path names: in the first folder that has it, else in the root. Raises
+  // ContentPathError for absolute paths and paths that climb out of the content folder.
   std::filesystem::path Resolve(std::string_view relative, const std::string& referrer = "") const;
 
   // A JSON file by content path, or by a path outside content when `outsideContent` is set
@@ -41,6 +46,8 @@ class Content {
 
  private:
   std::filesystem::path root_;
+  std::vector<std::filesystem::path> fallbacks_;
+  int rootGeneration_ = 0;
   std::map<std::string, std::shared_ptr<const nlohmann::json>, std::less<>> json_;
   std::map<std::string, Template, std::less<>> templates_;
   std::set<std::string, std::less<>> checking_;
