@@ -65,9 +65,9 @@ int RunWindowed(Session& session) {
   if (const int status = session.LoadScene()) return status;
 
   AudioSession audio;
-  // A replay owns the pointer; the mouse then feeds a pointer nobody reads.
+  // A replay or the built-in player owns the pointer; the mouse then feeds a pointer nobody reads.
   engine::Pointer ignored;
-  engine::PointerDevice device(session.replaying() ? ignored : services.pointer);
+  engine::PointerDevice device(session.pointerScripted() ? ignored : services.pointer);
   const std::uint64_t frameLimit = options.frames.value_or(0);
   const auto wallStart = Clock::now();
   try {
