@@ -17,7 +17,9 @@ constexpr float kHeatMargin = 0.85f;     // share of the calm-to-shaking time a 
 // along: time on a route is its length at this share of the steering speed.
 constexpr float kPace = 0.88f;
 constexpr float kMaxFlight = 10.0f;      // longest single straight flight considered
-constexpr float kRestRun = 2.2f;         // path along a top before letting go there holds the body on it
+// Path along a top before letting go there: enough of the body then lies on the top to hold the
+// rest of it, which may hang over the edge. On a short top the head turns back at its end.
+constexpr float kRestRun = 3.5f;
 constexpr float kRestStep = 0.5f;        // spacing of the points along a top
 constexpr float kRungStep = 1.5f;        // spacing of the points up a side
 constexpr float kDropMargin = 0.7f;      // a drop lands at least this far inside the top's ends
@@ -48,9 +50,13 @@ AutoplayPlanner::AutoplayPlanner(AutoplayCourse course, AutoplayRules rules)
       AddNode({b.xMax + d, y}, -1);
     }
     const int steps = std::max(1, static_cast<int>(std::floor((b.Width() - 0.3f) / kRestStep)));
+    topEnds_.push_back({-1, -1});
     for (int k = 0; k <= steps; ++k) {
       const float x = b.xMin + 0.15f + (b.Width() - 0.3f) * static_cast<float>(k) / static_cast<float>(steps);
-      AddNode({x, b.yMax + d}, i);
+      if (!AddNode({x, b.yMax + d}, i)) continue;
+      auto& ends = topEnds_.back();
+      if (ends.first < 0) ends.first = static_cast<int>(nodes_.size()) - 1;
+      ends.second = static_cast<int>(nodes_.size()) - 1;
     }
   }
   if (course_.hasGoal) AddNode(course_.goal, -1, true);
@@ -59,9 +65,10 @@ AutoplayPlanner::AutoplayPlanner(AutoplayCourse course, AutoplayRules rules)
   edges_.assign(nodes_.size() * nodes_.size(), Edge{});
 }
 
-void AutoplayPlanner::AddNode(Vec2 p, int top, bool goal) {
-  if (!goal && course_.Clearance(p) < rules_.headRadius + kPassClearance) return;
+bool AutoplayPlanner::AddNode(Vec2 p, int top, bool goal) {
+  if (!goal && course_.Clearance(p) < rules_.headRadius + kPassClearance) return false;
   nodes_.push_back({p, top, goal});
+  return true;
 }
 
 float AutoplayPlanner::HeatOf(float distance) const {
@@ -118,14 +125,17 @@ const AutoplayPlanner::Edge& AutoplayPlanner::EdgeBetween(int from, int to) {
   return e;
 }
 
-bool AutoplayPlanner::CanRestOn(int from, int to) const {
+float AutoplayPlanner::RunOnTop(int from, int to, int via) const {
   const Node& a = nodes_[static_cast<std::size_t>(from)];
   const Node& b = nodes_[static_cast<std::size_t>(to)];
-  if (b.top < 0 || b.goal) return false;
+  if (b.top < 0 || b.goal || a.top != b.top) return 0.0f;
   const AutoplayBox& top = course_.boxes[static_cast<std::size_t>(b.top)];
-  if (b.p.x < top.xMin || b.p.x > top.xMax) return false;  // a corner beside the top, not on it
-  if (std::fabs(a.p.y - b.p.y) > 0.01f) return false;
-  return std::fabs(b.p.x - std::clamp(a.p.x, top.xMin, top.xMax)) >= kRestRun;
+  if (b.p.x < top.xMin || b.p.x > top.xMax) return 0.0f;  // a corner beside the top, not on it
+  if (std::fabs(a.p.y - b.p.y) > 0.01f) return 0.0f;
+  const float entry = std::clamp(a.p.x, top.xMin, top.xMax);
+  if (via < 0) return std::fabs(b.p.x - entry);
+  const float turn = nodes_[static_cast<std::size_t>(via)].p.x;
+  return std::fabs(turn - entry) + std::fabs(turn - b.p.x);
 }
 
 int AutoplayPlanner::DropLanding(int from, float& height) const {
@@ -193,6 +203,7 @@ AutoplayLeg AutoplayPlanner::Plan(Vec2 head, float heat, float unsupported, cons
     int node = -1;
     std::size_t parent = std::numeric_limits<std::size_t>::max();
     Step step = Step::Fly;
+    int via = -1;  // a rest that turned back at the end of its top there first
   };
   std::vector<Label> labels(n * static_cast<std::size_t>(heatSteps) * static_cast<std::size_t>(looseSteps));
   using Entry = std::pair<float, std::size_t>;
@@ -201,16 +212,16 @@ AutoplayLeg AutoplayPlanner::Plan(Vec2 head, float heat, float unsupported, cons
   const float startHeat = heat * pace * rules_.heatSeconds;
   if (startHeat > heatBudget) return leg;
   const std::size_t first = key(start, startHeat, unsupported);
-  labels[first] = {0.0f, startHeat, unsupported, start, std::numeric_limits<std::size_t>::max(), Step::Fly};
+  labels[first] = {0.0f, startHeat, unsupported, start, std::numeric_limits<std::size_t>::max(), Step::Fly, -1};
   open.push({0.0f, first});
 
   auto restSeconds = [&](float heatUnits) {
     return heatUnits / pace / rules_.coolingRate + kSettleSeconds;
   };
-  auto offer = [&](int node, float cost, float h, float u, std::size_t parent, Step step) {
+  auto offer = [&](int node, float cost, float h, float u, std::size_t parent, Step step, int via = -1) {
     const std::size_t k = key(node, h, u);
     if (cost >= labels[k].cost) return;
-    labels[k] = {cost, h, u, node, parent, step};
+    labels[k] = {cost, h, u, node, parent, step, via};
     open.push({cost, k});
   };
 
@@ -240,8 +251,21 @@ AutoplayLeg AutoplayPlanner::Plan(Vec2 head, float heat, float unsupported, cons
       if (u > leash) continue;
       const float flight = e.length / pace + (e.supported ? e.lead + e.trail : e.length) * kUnsupportedPenalty;
       offer(to, cost + flight, h, u, k, Step::Fly);
-      if (u == 0.0f && CanRestOn(here.node, to)) {
+      if (u > 0.0f || nodes_[static_cast<std::size_t>(to)].top < 0) continue;
+      if (RunOnTop(here.node, to, -1) >= kRestRun) {
         offer(to, cost + flight + restSeconds(h), 0.0f, 0.0f, k, Step::Rest);
+        continue;
+      }
+      // Too short a run on this top: out to one end of it and back.
+      const auto ends = topEnds_[static_cast<std::size_t>(nodes_[static_cast<std::size_t>(to)].top)];
+      for (const int turn : {ends.first, ends.second}) {
+        if (turn < 0 || turn == to || RunOnTop(here.node, to, turn) < kRestRun) continue;
+        const Edge& out = EdgeBetween(here.node, turn);
+        const Edge& back = EdgeBetween(turn, to);
+        if (!out.clear || !back.clear) continue;
+        const float run = out.length + back.length;
+        if (here.heat + run > heatBudget) continue;
+        offer(to, cost + run / pace + restSeconds(here.heat + run), 0.0f, 0.0f, k, Step::Rest, turn);
       }
     }
     if (!nodes_[static_cast<std::size_t>(here.node)].goal) {
@@ -266,6 +290,7 @@ AutoplayLeg AutoplayPlanner::Plan(Vec2 head, float heat, float unsupported, cons
     const Vec2 at = nodes_[static_cast<std::size_t>(l.node)].p;
     // A drop lets go where the route was before it; the landing is where the next stretch starts.
     if (l.step == Step::Drop) leg.route.back().how = AutoplayLeg::End::Drop;
+    if (l.via >= 0) leg.route.push_back({nodes_[static_cast<std::size_t>(l.via)].p, AutoplayLeg::End::None});
     leg.route.push_back({at, l.step == Step::Rest ? AutoplayLeg::End::Rest : AutoplayLeg::End::None});
   }
   leg.route.back().how = AutoplayLeg::End::Goal;

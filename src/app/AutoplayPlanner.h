@@ -58,16 +58,19 @@ class AutoplayPlanner {
   };
   enum class Step : unsigned char { Fly, Rest, Drop };
 
-  void AddNode(Vec2 p, int top, bool goal = false);
+  bool AddNode(Vec2 p, int top, bool goal = false);
   const Edge& EdgeBetween(int from, int to);
   Edge Measure(Vec2 a, Vec2 b, bool fromStart) const;
   int DropLanding(int from, float& height) const;
-  bool CanRestOn(int from, int to) const;
+  // Path run along the top that `to` stands on, flying there from `from` (by way of `via`, an end
+  // of that top, unless -1); 0 unless both stand above the same top.
+  float RunOnTop(int from, int to, int via) const;
 
   AutoplayCourse course_;
   AutoplayRules rules_;
   std::vector<Node> nodes_;  // the last one is the start of the current plan
   std::vector<Edge> edges_;  // nodes_ x nodes_, filled on demand
+  std::vector<std::pair<int, int>> topEnds_;  // per box: its first and last point along the top
   int fixedNodes_ = 0;
 };
 

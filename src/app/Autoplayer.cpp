@@ -266,7 +266,7 @@ Vec2 Autoplayer::Anchor() const {
 void Autoplayer::Steer(engine::Pointer& pointer, game::PlayerController& snake) {
   const Vec2 head = Head(snake);
   auto stop = [&](const char* why) {
-    Trace(why);
+    if (trace_) Trace(std::string(why) + " at (" + std::to_string(head.x) + ", " + std::to_string(head.y) + ")");
     Release(pointer);
     mode_ = Mode::Settling;
     recentHeads_.clear();
@@ -279,8 +279,10 @@ void Autoplayer::Steer(engine::Pointer& pointer, game::PlayerController& snake) 
     const Vec2 from = next_ == 0 ? legStart_ : points_[next_ - 1];
     if (DistanceToSegment(head, from, points_[next_]) > kOffRoute) return stop("off the route: let go");
   }
-  if (recentHeads_.size() >= kStuckFrames && Distance(recentHeads_.front(), head) < kStuckDistance) {
-    return stop("stuck: let go");
+  if (recentHeads_.size() >= kStuckFrames) {
+    float travelled = 0.0f;
+    for (std::size_t i = 1; i < recentHeads_.size(); ++i) travelled += Distance(recentHeads_[i - 1], recentHeads_[i]);
+    if (travelled < kStuckDistance) return stop("stuck: let go");
   }
   const Vec2 target = points_[std::min(next_, points_.size() - 1)];
   const Vec2 toward = target - head;
