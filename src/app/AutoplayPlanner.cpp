@@ -52,7 +52,13 @@ AutoplayPlanner::AutoplayPlanner(AutoplayCourse course, AutoplayRules rules)
     const int steps = std::max(1, static_cast<int>(std::floor((b.Width() - 0.3f) / kRestStep)));
     topEnds_.push_back({-1, -1});
     for (int k = 0; k <= steps; ++k) {
-      const float x = b.xMin + 0.15f + (b.Width() - 0.3f) * static_cast<float>(k) / static_cast<float>(steps);
+      float x = b.xMin + 0.15f + (b.Width() - 0.3f) * static_cast<float>(k) / static_cast<float>(steps);
+      // An end of the top against a wall moves in until the head fits there, so a rest can use
+      // all of the top.
+      const float inward = k == 0 ? 0.1f : (k == steps ? -0.1f : 0.0f);
+      for (int tries = 0; inward != 0.0f && tries < 10 && course_.Clearance({x, b.yMax + d}) < rules_.headRadius + kPassClearance; ++tries) {
+        x += inward;
+      }
       if (!AddNode({x, b.yMax + d}, i)) continue;
       auto& ends = topEnds_.back();
       if (ends.first < 0) ends.first = static_cast<int>(nodes_.size()) - 1;
@@ -212,6 +218,7 @@ AutoplayLeg AutoplayPlanner::Plan(Vec2 head, float heat, float unsupported, cons
   const float startHeat = heat * pace * rules_.heatSeconds;
   if (startHeat > heatBudget) return leg;
   const std::size_t first = key(start, startHeat, unsupported);
+  leg.highest = head;
   labels[first] = {0.0f, startHeat, unsupported, start, std::numeric_limits<std::size_t>::max(), Step::Fly, -1};
   open.push({0.0f, first});
 
@@ -235,6 +242,7 @@ AutoplayLeg AutoplayPlanner::Plan(Vec2 head, float heat, float unsupported, cons
       goalLabel = k;
       break;
     }
+    if (nodes_[static_cast<std::size_t>(here.node)].p.y > leg.highest.y) leg.highest = nodes_[static_cast<std::size_t>(here.node)].p;
     for (int to = 0; to < fixedNodes_; ++to) {
       if (to == here.node) continue;
       const Edge& e = EdgeBetween(here.node, to);

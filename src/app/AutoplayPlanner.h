@@ -26,6 +26,7 @@ struct AutoplayLeg {
   std::vector<Vec2> points;  // fly through these in order; the leg ends at the last one
   std::vector<Stop> route;   // the whole route to the portal, this leg first
   float seconds = 0.0f;      // what the whole route is expected to take
+  Vec2 highest{};            // without a route: the highest point the search could reach
 };
 
 class AutoplayPlanner {

@@ -313,10 +313,14 @@ class Checker {
     std::ostringstream line;
     line << level.name() << ": ";
     if (route.end == app::AutoplayLeg::End::None) {
-      Add(level.transform(), "no route up: from the start point the snake cannot reach the portal within its reach "
-                             "and heat (a wall, ledge or resting place is missing, or a checkpoint is crossed "
-                             "where the head has no ground)");
-      line << "no route";
+      std::ostringstream why;
+      why.precision(3);
+      why << "no route up: from the start point the snake gets no higher than (" << route.highest.x << ", "
+          << route.highest.y - level.transform().position().y
+          << ") within its reach and heat (a wall, ledge or resting place is missing there, or a checkpoint is "
+             "crossed where the head has no ground)";
+      Add(level.transform(), why.str());
+      line << "no route, highest (" << route.highest.x << ", " << route.highest.y << ")";
     } else {
       line.precision(3);
       line << route.seconds << " s:";
