@@ -114,8 +114,11 @@ void Autoplayer::Feed(engine::Pointer& pointer) {
   game::PlayerController* snake =
       manager->player ? manager->player->object().GetComponent<game::PlayerController>() : nullptr;
 
+  // Once in the portal the snake takes no input and neither heats nor cools until the next level.
+  engine::SceneObject* current = snake ? CurrentLevel(*manager, Head(*snake)) : nullptr;
+  const bool inPortal = current && !PortalArmed(*current);
   // The heat follows what the finger does in the frame that begins now.
-  if (playing && snake) {
+  if (playing && snake && !inPortal) {
     const float rate = services.time.frameDeltaTime() / std::max(snake->burstDuration, 0.01f);
     if (held_ && mode_ == Mode::Steering) heat_ += rate;
     else heat_ = std::max(0.0f, heat_ - 2.5f * rate);
@@ -144,8 +147,8 @@ void Autoplayer::Feed(engine::Pointer& pointer) {
     return;
   }
   overFrames_ = 0;
-  if (!playing || !snake || !snake->object().activeInHierarchy()) {
-    // The level transition: nothing to steer.
+  if (!playing || inPortal || !snake || !snake->object().activeInHierarchy()) {
+    // The portal and the level transition: nothing to steer.
     Release(pointer);
     mode_ = Mode::Settling;
     recentHeads_.clear();
@@ -171,6 +174,15 @@ void Autoplayer::Play(engine::Pointer& pointer, const game::GameManager& manager
   StartLeg(pointer, manager, snake);
 }
 
+bool Autoplayer::PortalArmed(const engine::SceneObject& level) {
+  for (const engine::Transform* child : level.transform().children()) {
+    if (child->object().name() != "FinalPlatform" || child->childCount() == 0) continue;
+    auto* portal = child->GetChild(0).object().GetComponent<engine::Collider>();
+    return portal && portal->enabled();
+  }
+  return false;
+}
+
 engine::SceneObject* Autoplayer::CurrentLevel(const game::GameManager& manager, Vec2 head) const {
   // Finished levels stay where they were built, below; the one being played still has its portal
   // armed, and lies highest below the snake.
@@ -181,12 +193,7 @@ engine::SceneObject* Autoplayer::CurrentLevel(const game::GameManager& manager, 
     if (!level || !level->activeInHierarchy()) continue;
     const float base = level->transform().position().y;
     if (base > head.y + 1.0f) continue;
-    bool armed = false;
-    for (engine::Transform* child : level->transform().children()) {
-      if (child->object().name() != "FinalPlatform" || child->childCount() == 0) continue;
-      auto* portal = child->GetChild(0).object().GetComponent<engine::Collider>();
-      armed = portal && portal->enabled();
-    }
+    const bool armed = PortalArmed(*level);
     const bool better = !best || (armed && !bestArmed) ||
                         (armed == bestArmed && base > best->transform().position().y);
     if (better) {

@@ -58,6 +58,8 @@ class Autoplayer {
   bool StartLeg(engine::Pointer& pointer, const game::GameManager& manager, game::PlayerController& snake);
   void Steer(engine::Pointer& pointer, game::PlayerController& snake);
   engine::SceneObject* CurrentLevel(const game::GameManager& manager, Vec2 head) const;
+  // The level's portal still takes the snake in (it stops once entered, until set up again).
+  static bool PortalArmed(const engine::SceneObject& level);
   float UnsupportedAtRest(game::PlayerController& snake, const AutoplayCourse& course) const;
   Vec2 Head(game::PlayerController& snake) const;
   Vec2 Anchor() const;
