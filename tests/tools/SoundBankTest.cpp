@@ -1,5 +1,3 @@
-#include "SoundBank.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,13 +5,12 @@
 #include <fstream>
 #include <iterator>
 
+#include "SoundBank.h"
 #include "Synth.h"
 #include "WavFile.h"
 
 namespace soundgen {
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 // Failures name the file rather than dumping the recipe's bytes.
 void PrintTo(const SoundRecipe& recipe, std::ostream* out) {

@@ -1,11 +1,10 @@
-#include "SoundCheck.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
 
+#include "SoundCheck.h"
 #include "Synth.h"
 #include "WavFile.h"
 
@@ -65,28 +64,28 @@ TEST_P(SoundCheckFlags, TheOneFaultPresent) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, SoundCheckFlags,
-    testing::Values(
-        Fault{"TooLoud", [](Buffer& b, SoundLimits&) { NormalizePeak(b, -2.0); },
-              "peak -2\\.00 dBFS is not below -3\\.00 dBFS"},
-        Fault{"TooQuiet", [](Buffer& b, SoundLimits&) { NormalizePeak(b, -30.0); },
-              "peak -30\\.00 dBFS is below -24\\.00 dBFS: too quiet to hear"},
-        // A tone cut in mid-swing instead of faded.
-        Fault{"StartsAbruptly", [](Buffer& b, SoundLimits&) { b.erase(b.begin(), b.begin() + 300); },
-              "starts at -[0-9]+\\.[0-9] dBFS, not below -40\\.0 dBFS \\(a click\\)"},
-        Fault{"EndsAbruptly", [](Buffer& b, SoundLimits&) { b.resize(b.size() - 280); },
-              "ends at -[0-9]+\\.[0-9] dBFS, not below -40\\.0 dBFS \\(a click\\)"},
-        // Cut from the middle, so both ends stay faded.
-        Fault{"TooShort", [](Buffer& b, SoundLimits&) { b.erase(b.begin() + 1000, b.begin() + 2410); },
-              "length 0\\.068 s is outside 0\\.090\\.\\.0\\.110 s"},
-        Fault{"TooLong", [](Buffer& b, SoundLimits&) { b.resize(6000, 0.0f); },
-              "length 0\\.136 s is outside 0\\.090\\.\\.0\\.110 s"},
-        Fault{"TooBig", [](Buffer&, SoundLimits& l) { l.maxBytes = 8000; },
-              "file is 8864 bytes, over the limit of 8000"},
-        Fault{"Empty", [](Buffer& b, SoundLimits& l) {
-                b.clear();
-                l.minSeconds = 0.0;
-              },
-              "no samples"}),
+    testing::Values(Fault{"TooLoud", [](Buffer& b, SoundLimits&) { NormalizePeak(b, -2.0); },
+                          "peak -2\\.00 dBFS is not below -3\\.00 dBFS"},
+                    Fault{"TooQuiet", [](Buffer& b, SoundLimits&) { NormalizePeak(b, -30.0); },
+                          "peak -30\\.00 dBFS is below -24\\.00 dBFS: too quiet to hear"},
+                    // A tone cut in mid-swing instead of faded.
+                    Fault{"StartsAbruptly", [](Buffer& b, SoundLimits&) { b.erase(b.begin(), b.begin() + 300); },
+                          "starts at -[0-9]+\\.[0-9] dBFS, not below -40\\.0 dBFS \\(a click\\)"},
+                    Fault{"EndsAbruptly", [](Buffer& b, SoundLimits&) { b.resize(b.size() - 280); },
+                          "ends at -[0-9]+\\.[0-9] dBFS, not below -40\\.0 dBFS \\(a click\\)"},
+                    // Cut from the middle, so both ends stay faded.
+                    Fault{"TooShort", [](Buffer& b, SoundLimits&) { b.erase(b.begin() + 1000, b.begin() + 2410); },
+                          "length 0\\.068 s is outside 0\\.090\\.\\.0\\.110 s"},
+                    Fault{"TooLong", [](Buffer& b, SoundLimits&) { b.resize(6000, 0.0f); },
+                          "length 0\\.136 s is outside 0\\.090\\.\\.0\\.110 s"},
+                    Fault{"TooBig", [](Buffer&, SoundLimits& l) { l.maxBytes = 8000; },
+                          "file is 8864 bytes, over the limit of 8000"},
+                    Fault{"Empty",
+                          [](Buffer& b, SoundLimits& l) {
+                            b.clear();
+                            l.minSeconds = 0.0;
+                          },
+                          "no samples"}),
     [](const testing::TestParamInfo<Fault>& param) { return param.param.name; });
 
 TEST(SoundCheck, ReportsAnUnreadableFileWithTheDecodersReason) {

@@ -1,9 +1,9 @@
-#include "WavFile.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <functional>
+
+#include "WavFile.h"
 
 namespace soundgen {
 namespace {
@@ -100,32 +100,33 @@ void Resize(Bytes& bytes, std::size_t size) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, WavFileRejects,
-    testing::Values(
-        BadFile{"Empty", [](Bytes& b) { b.clear(); }, "byte 0: too short for a RIFF header"},
-        BadFile{"NotRiff", [](Bytes& b) { b[3] = 'X'; }, "byte 0: not a RIFF file"},
-        BadFile{"NotWave", [](Bytes& b) { b[8] = 'A'; }, "byte 8: RIFF form is not WAVE"},
-        BadFile{"Truncated", [](Bytes& b) { b.pop_back(); },
-                "byte 4: RIFF size 44 does not match the file's 43 bytes after it"},
-        BadFile{"FormatChunkTooLong", [](Bytes& b) { SetU32(b, 16, 18); }, "byte 16: \"fmt \" chunk is 18 bytes, not 16"},
-        BadFile{"FloatSamples", [](Bytes& b) { SetU16(b, 20, 3); }, "byte 20: format is not integer PCM"},
-        BadFile{"Stereo", [](Bytes& b) { SetU16(b, 22, 2); }, "byte 22: not mono"},
-        BadFile{"ZeroRate", [](Bytes& b) { SetU32(b, 24, 0); }, "byte 24: sample rate 0 is out of range"},
-        BadFile{"ByteRateWrong", [](Bytes& b) { SetU32(b, 28, 44100); },
-                "byte 28: byte rate does not match the sample rate"},
-        BadFile{"EightBit", [](Bytes& b) { SetU16(b, 34, 8); }, "byte 34: not 16 bits per sample"},
-        BadFile{"DataPastTheEnd", [](Bytes& b) { SetU32(b, 40, 10); },
-                "byte 40: chunk size 10 runs past the end of the file"},
-        BadFile{"OddData", [](Bytes& b) { SetU32(b, 40, 7); }, "byte 40: data size is odd for 16-bit samples"},
-        BadFile{"NoData", [](Bytes& b) { Resize(b, 36); }, "byte 36: no \"data\" chunk"},
-        BadFile{"DataBeforeFormat",
-                [](Bytes& b) {
-                  // Swap the two chunks: data (8 + 8 bytes) first, then fmt (8 + 16 bytes).
-                  Bytes swapped(b.begin(), b.begin() + 12);
-                  swapped.insert(swapped.end(), b.begin() + 36, b.end());
-                  swapped.insert(swapped.end(), b.begin() + 12, b.begin() + 36);
-                  b = swapped;
-                },
-                "byte 12: \"data\" chunk comes before the \"fmt \" chunk"}),
+    testing::Values(BadFile{"Empty", [](Bytes& b) { b.clear(); }, "byte 0: too short for a RIFF header"},
+                    BadFile{"NotRiff", [](Bytes& b) { b[3] = 'X'; }, "byte 0: not a RIFF file"},
+                    BadFile{"NotWave", [](Bytes& b) { b[8] = 'A'; }, "byte 8: RIFF form is not WAVE"},
+                    BadFile{"Truncated", [](Bytes& b) { b.pop_back(); },
+                            "byte 4: RIFF size 44 does not match the file's 43 bytes after it"},
+                    BadFile{"FormatChunkTooLong", [](Bytes& b) { SetU32(b, 16, 18); },
+                            "byte 16: \"fmt \" chunk is 18 bytes, not 16"},
+                    BadFile{"FloatSamples", [](Bytes& b) { SetU16(b, 20, 3); }, "byte 20: format is not integer PCM"},
+                    BadFile{"Stereo", [](Bytes& b) { SetU16(b, 22, 2); }, "byte 22: not mono"},
+                    BadFile{"ZeroRate", [](Bytes& b) { SetU32(b, 24, 0); }, "byte 24: sample rate 0 is out of range"},
+                    BadFile{"ByteRateWrong", [](Bytes& b) { SetU32(b, 28, 44100); },
+                            "byte 28: byte rate does not match the sample rate"},
+                    BadFile{"EightBit", [](Bytes& b) { SetU16(b, 34, 8); }, "byte 34: not 16 bits per sample"},
+                    BadFile{"DataPastTheEnd", [](Bytes& b) { SetU32(b, 40, 10); },
+                            "byte 40: chunk size 10 runs past the end of the file"},
+                    BadFile{"OddData", [](Bytes& b) { SetU32(b, 40, 7); },
+                            "byte 40: data size is odd for 16-bit samples"},
+                    BadFile{"NoData", [](Bytes& b) { Resize(b, 36); }, "byte 36: no \"data\" chunk"},
+                    BadFile{"DataBeforeFormat",
+                            [](Bytes& b) {
+                              // Swap the two chunks: data (8 + 8 bytes) first, then fmt (8 + 16 bytes).
+                              Bytes swapped(b.begin(), b.begin() + 12);
+                              swapped.insert(swapped.end(), b.begin() + 36, b.end());
+                              swapped.insert(swapped.end(), b.begin() + 12, b.begin() + 36);
+                              b = swapped;
+                            },
+                            "byte 12: \"data\" chunk comes before the \"fmt \" chunk"}),
     [](const testing::TestParamInfo<BadFile>& param) { return param.param.name; });
 
 }  // namespace

@@ -117,7 +117,7 @@ Tone Chime(double startTime, double length, double hz, double amplitude, double 
 // A checkpoint lighting up: two bright notes a fifth apart, rising.
 std::vector<std::int16_t> RenderCheckpoint() {
   Buffer buffer = MakeBuffer(0.5);
-  AddTone(buffer, Chime(0.0, 0.5, 1046.50, 0.45, 0.10));  // C6
+  AddTone(buffer, Chime(0.0, 0.5, 1046.50, 0.45, 0.10));   // C6
   AddTone(buffer, Chime(0.11, 0.39, 1567.98, 0.5, 0.16));  // G6
   return Finish(buffer, 0.002, 0.05, -4.0);
 }
@@ -151,7 +151,7 @@ std::vector<std::int16_t> RenderPortal() {
 std::vector<std::int16_t> RenderComplete() {
   constexpr double kLength = 1.0;
   constexpr std::array<double, 4> kNotes = {523.25, 659.25, 783.99, 1046.50};  // C5 E5 G5 C6
-  constexpr double kStep = 0.09;  // s between notes
+  constexpr double kStep = 0.09;                                               // s between notes
   Buffer buffer = MakeBuffer(kLength);
   for (std::size_t n = 0; n < kNotes.size(); ++n) {
     const double start = kStep * static_cast<double>(n);

@@ -60,19 +60,19 @@ SoundReport SoundCheck::Run(std::span<const std::uint8_t> fileBytes, const Sound
     report.problems.push_back(Format("peak %.2f dBFS is not below %.2f dBFS", report.peakDbfs, limits.maxPeakDbfs));
   }
   if (report.peakDbfs < limits.minPeakDbfs) {
-    report.problems.push_back(Format("peak %.2f dBFS is below %.2f dBFS: too quiet to hear", report.peakDbfs,
-                                     limits.minPeakDbfs));
+    report.problems.push_back(
+        Format("peak %.2f dBFS is below %.2f dBFS: too quiet to hear", report.peakDbfs, limits.minPeakDbfs));
   }
   const std::size_t edge = std::min(limits.edgeSamples, samples.size());
   report.startDbfs = PeakDbfs(samples.first(edge));
   report.endDbfs = PeakDbfs(samples.last(edge));
   if (report.startDbfs >= limits.maxEdgeDbfs) {
-    report.problems.push_back(Format("starts at %.1f dBFS, not below %.1f dBFS (a click)", report.startDbfs,
-                                     limits.maxEdgeDbfs));
+    report.problems.push_back(
+        Format("starts at %.1f dBFS, not below %.1f dBFS (a click)", report.startDbfs, limits.maxEdgeDbfs));
   }
   if (report.endDbfs >= limits.maxEdgeDbfs) {
-    report.problems.push_back(Format("ends at %.1f dBFS, not below %.1f dBFS (a click)", report.endDbfs,
-                                     limits.maxEdgeDbfs));
+    report.problems.push_back(
+        Format("ends at %.1f dBFS, not below %.1f dBFS (a click)", report.endDbfs, limits.maxEdgeDbfs));
   }
   return report;
 }

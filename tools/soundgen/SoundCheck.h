@@ -23,9 +23,9 @@ struct SoundLimits {
 struct SoundReport {
   std::size_t bytes = 0;
   double seconds = 0.0;
-  double peakDbfs = -200.0;   // -200 stands for digital silence
-  double startDbfs = -200.0;  // loudest of the first edgeSamples
-  double endDbfs = -200.0;    // loudest of the last edgeSamples
+  double peakDbfs = -200.0;           // -200 stands for digital silence
+  double startDbfs = -200.0;          // loudest of the first edgeSamples
+  double endDbfs = -200.0;            // loudest of the last edgeSamples
   std::vector<std::string> problems;  // empty when the sound passes
 
   bool ok() const { return problems.empty(); }

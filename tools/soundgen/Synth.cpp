@@ -43,7 +43,7 @@ void AddTone(Buffer& buffer, const Tone& tone) {
       // Partials past the top of the band would fold back as inharmonic whistles.
       if (hz * overtone.ratio < 0.45 * kSampleRate) {
         value += overtone.gain * std::sin(overtonePhases[k]) *
-               Envelope(t, tone.attackTime, tone.decayTime * overtone.decayScale);
+                 Envelope(t, tone.attackTime, tone.decayTime * overtone.decayScale);
       }
       overtonePhases[k] = std::fmod(overtonePhases[k] + kTwoPi * hz * overtone.ratio / kSampleRate, kTwoPi);
     }
@@ -82,11 +82,13 @@ void ApplyFades(Buffer& buffer, double fadeInTime, double fadeOutTime) {
   const auto fadeIn = std::min(buffer.size(), static_cast<std::size_t>(std::lround(fadeInTime * kSampleRate)));
   const auto fadeOut = std::min(buffer.size(), static_cast<std::size_t>(std::lround(fadeOutTime * kSampleRate)));
   for (std::size_t i = 0; i < fadeIn; ++i) {
-    buffer[i] *= static_cast<float>(0.5 - 0.5 * std::cos(std::numbers::pi * static_cast<double>(i) / static_cast<double>(fadeIn)));
+    buffer[i] *= static_cast<float>(
+        0.5 - 0.5 * std::cos(std::numbers::pi * static_cast<double>(i) / static_cast<double>(fadeIn)));
   }
   const std::size_t last = buffer.size() - 1;
   for (std::size_t i = 0; i < fadeOut; ++i) {
-    buffer[last - i] *= static_cast<float>(0.5 - 0.5 * std::cos(std::numbers::pi * static_cast<double>(i) / static_cast<double>(fadeOut)));
+    buffer[last - i] *= static_cast<float>(
+        0.5 - 0.5 * std::cos(std::numbers::pi * static_cast<double>(i) / static_cast<double>(fadeOut)));
   }
 }
 
