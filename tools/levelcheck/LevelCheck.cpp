@@ -113,11 +113,18 @@ class Checker {
   void Add(const std::string& file, const std::string& place, const std::string& reason) {
     report_.problems.push_back({file, place, reason});
   }
+  // At the place the object is written into its level or scene: a prefab copy is reported where
+  // it is placed, naming the prefab it copies.
   void Add(const Transform& t, const std::string& reason) {
-    const Origin o = origins_.Of(t);
-    Add(o.file.empty() ? options_.scene : o.file, Place(o, t), reason);
+    const Origin placed = origins_.PlacedAt(t);
+    const Origin defined = origins_.Of(t);
+    std::string place = Place(placed, t);
+    if (defined.file != placed.file) place.insert(place.size() - 1, ", a copy of " + defined.file);
+    Add(placed.file.empty() ? options_.scene : placed.file, place, reason);
   }
   void AddAt(const Origin& o, const Transform& t, const std::string& reason) { Add(o.file, Place(o, t), reason); }
+  // At the object's own file: what is wrong with a level as a whole is fixed in the level file.
+  void AddInFile(const Transform& t, const std::string& reason) { AddAt(origins_.Of(t), t, reason); }
   static std::string Place(const Origin& o, const Transform& t) {
     return (o.pointer.empty() ? std::string("/") : o.pointer) + " (" + t.object().name() + ")";
   }
@@ -223,7 +230,7 @@ class Checker {
       AddAt(placed, t, "the level's base is not at the origin (every level is built from world height 0)");
     }
     if (t.childCount() < 3) {
-      Add(t, "a level needs its start point (child 0) and height marker (child 2)");
+      AddInFile(t, "a level needs its start point (child 0) and height marker (child 2)");
       return;
     }
     const Transform& start = t.GetChild(0);
@@ -250,8 +257,8 @@ class Checker {
       }
       if (o.CompareTag("CheckPoint")) CheckGate(*child);
     }
-    if (finals == 0) Add(t, "no child named \"FinalPlatform\"");
-    if (finals > 1) Add(t, "more than one child named \"FinalPlatform\"");
+    if (finals == 0) AddInFile(t, "no child named \"FinalPlatform\"");
+    if (finals > 1) AddInFile(t, "more than one child named \"FinalPlatform\"");
     if (portal && height.localScale().y + kPositionTolerance < portal->position().y - p.y) {
       Add(height, "the height marker is lower than the portal, so the next level would be built into this one");
     }
@@ -319,7 +326,7 @@ class Checker {
           << route.highest.y - level.transform().position().y
           << ") within its reach and heat (a wall, ledge or resting place is missing there, or a checkpoint is "
              "crossed where the head has no ground)";
-      Add(level.transform(), why.str());
+      AddInFile(level.transform(), why.str());
       line << "no route, highest (" << route.highest.x << ", " << route.highest.y << ")";
     } else {
       line.precision(3);
