@@ -99,4 +99,24 @@ TEST(GameScene, TheBuiltInPlayerClearsTheFirstLevelThroughThePortalWithItsSounds
   EXPECT_EQ(engine::ReportedAuthoringFaultCount(), 0);
 }
 
+TEST(GameScene, AfterABurstTheBuiltInPlayerTapsRetryAndPlaysTheLevelAgain) {
+  GameRun run;
+  Replay replay("content/recordings/burst.json");
+  run.feed = [&](engine::Pointer& p) { replay.Feed(p); };
+  ASSERT_TRUE(run.RunUntil([&] { return Shown(run.manager().gameOverScreen.ptr()); }, 600));
+  ASSERT_TRUE(run.RunUntil([&] { return replay.player->finished(); }, 600));
+
+  const int loads = services.scenes.loadsDone();
+  app::Autoplayer player(1);
+  run.feed = [&](engine::Pointer& p) { player.Feed(p); };
+  ASSERT_TRUE(run.RunUntil([&] { return player.finished(); }, 60 * 60));
+
+  EXPECT_EQ(services.scenes.loadsDone(), loads + 1) << "one reload, from the Retry button";
+  const auto& events = services.analytics.events();
+  ASSERT_EQ(events.size(), 4u);
+  EXPECT_EQ(events[1].value("completed", true), false);
+  EXPECT_EQ(events[2], (nlohmann::json{{"event", "level_started"}, {"level", "1"}}));
+  EXPECT_EQ(events[3].value("completed", false), true);
+}
+
 }  // namespace
