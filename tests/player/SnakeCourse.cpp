@@ -79,6 +79,12 @@ void SnakeCourse::AimAt(Vec3 target) {
   if (length > 0.0f) MoveTo(kPress + flat * (200.0f / length));
 }
 
+int TriggerLog::Count(const engine::Collider& collider) const {
+  int n = 0;
+  for (const engine::Collider* entry : entries) n += entry == &collider ? 1 : 0;
+  return n;
+}
+
 engine::Transform& Visual(engine::SceneObject& member) { return member.transform().GetChild(0); }
 
 engine::MeshRenderer& VisualRenderer(engine::SceneObject& member) {

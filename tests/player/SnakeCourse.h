@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -70,6 +71,16 @@ class SnakeCourse {
  private:
   game::PlayerController* pc_ = nullptr;
   engine::RigidBody* rb_ = nullptr;
+};
+
+// Put on the body object, it writes down every trigger the snake's body enters, in order.
+class TriggerLog : public engine::Component {
+ public:
+  std::vector<engine::Collider*> entries;
+  int Count(const engine::Collider& collider) const;
+
+ protected:
+  void TriggerEntry(engine::Collider& other) override { entries.push_back(&other); }
 };
 
 // The sphere visual (child 0) of a chain member or pooled sphere, and its renderer.
