@@ -126,7 +126,8 @@ TEST(Danger, SteeringOnAfterTheShakeBurstsTheSnakeAndEndsTheRun) {
     for (auto& member : pc.bodySphereList) {
       EXPECT_FALSE(member->activeSelf());
       engine::Transform& visual = Visual(*member);
-      for (engine::Transform* child : visual.children()) EXPECT_NE(child->object().name(), "Burst") << "its effect left it";
+      for (engine::Transform* child : visual.children())
+        EXPECT_NE(child->object().name(), "Burst") << "its effect left it";
       int here = 0;
       for (engine::Transform* burst : bursts) here += Distance(burst->position(), visual.position()) < 1e-4f;
       EXPECT_EQ(here, 1) << "an effect where the member was";
@@ -140,7 +141,8 @@ TEST(Danger, SteeringOnAfterTheShakeBurstsTheSnakeAndEndsTheRun) {
 
     const auto& events = engine::services.analytics.events();
     ASSERT_FALSE(events.empty());
-    EXPECT_EQ(events.back(), (nlohmann::json{{"event", "level_finished"}, {"completed", false}, {"score", 0}, {"level", "1"}}));
+    EXPECT_EQ(events.back(),
+              (nlohmann::json{{"event", "level_finished"}, {"completed", false}, {"score", 0}, {"level", "1"}}));
     EXPECT_TRUE(s.Find("UI/GameOver").activeSelf());
     EXPECT_FALSE(s.Find("UI/Game").activeSelf());
 

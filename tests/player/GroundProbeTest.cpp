@@ -25,7 +25,9 @@ void AddBlock(SnakeCourse& s) {
   block.AddComponent<engine::BoxCollider>();
 }
 
-bool Grounded(const SnakeCourse& s) { return s.pc().activeHead == &s.body(); }
+bool Grounded(const SnakeCourse& s) {
+  return s.pc().activeHead == &s.body();
+}
 
 // Rays cast by one probe.
 std::uint64_t ProbeRays(SnakeCourse& s) {
@@ -73,7 +75,8 @@ TEST(GroundProbe, AnyMemberOverGroundKeepsTheWholeSnakeGrounded) {
     AddBlock(s);
     // Every member high in the air and far apart, then one of them just above the block.
     s.body().SetPosition(kBlockTop + Vec3{0, 10, 0});
-    for (int i = 1; i < 4; ++i) s.pc().bodySphereList[i]->transform().SetPosition(kBlockTop + Vec3{3.0f * static_cast<float>(i), 10, 0});
+    for (int i = 1; i < 4; ++i)
+      s.pc().bodySphereList[i]->transform().SetPosition(kBlockTop + Vec3{3.0f * static_cast<float>(i), 10, 0});
     if (onGround != kNone) s.pc().bodySphereList[onGround]->transform().SetPosition(kBlockTop + Vec3{0, 0.9f, 0});
 
     const std::uint64_t rays = onGround == kNone ? 20u : 5u * static_cast<std::uint64_t>(onGround) + 1u;

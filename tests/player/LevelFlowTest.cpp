@@ -13,11 +13,12 @@
 #include "engine/scene/AuthoringFault.h"
 
 namespace {
-using player_test::Near;
 using player_test::SnakeCourse;
 using player_test::TriggerLog;
 
-nlohmann::json Started(const char* level) { return {{"event", "level_started"}, {"level", level}}; }
+nlohmann::json Started(const char* level) {
+  return {{"event", "level_started"}, {"level", level}};
+}
 nlohmann::json Completed(const char* level) {
   return {{"event", "level_finished"}, {"completed", true}, {"score", 0}, {"level", level}};
 }
@@ -77,7 +78,10 @@ TEST(LevelFlow, ClimbLandCheckpointPortalAndPlayOnTheNextLevel) {
       150));
   EXPECT_EQ(s.chainLength(), 1);
   EXPECT_TRUE(checkpoint.GetComponent<engine::AnimationController>()->GetBool("EnableCheckpoint"));
-  EXPECT_EQ(s.Find("Levels/CourseOne/CheckPoint/LeftPost/Flag/Light").GetComponent<engine::MeshRenderer>()->material()->color(),
+  EXPECT_EQ(s.Find("Levels/CourseOne/CheckPoint/LeftPost/Flag/Light")
+                .GetComponent<engine::MeshRenderer>()
+                ->material()
+                ->color(),
             ColorF::Green());
 
   // On to the portal, which takes the snake in.

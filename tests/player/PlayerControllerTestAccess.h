@@ -9,11 +9,21 @@
 namespace game {
 
 struct PlayerControllerTestAccess {
-  static void PhysicsStep(PlayerController& pc) { InStep([&] { pc.PhysicsStep(); }); }
-  static void Move(PlayerController& pc, Vec3 dir) { InStep([&] { pc.Move(dir); }); }
-  static void SnakeMovement(PlayerController& pc) { InStep([&] { pc.SnakeMovement(); }); }
-  static void CheckSphereCollision(PlayerController& pc) { InStep([&] { pc.CheckSphereCollision(); }); }
-  static void FinalSnakeMovement(PlayerController& pc) { InStep([&] { pc.FinalSnakeMovement(); }); }
+  static void PhysicsStep(PlayerController& pc) {
+    InStep([&] { pc.PhysicsStep(); });
+  }
+  static void Move(PlayerController& pc, Vec3 dir) {
+    InStep([&] { pc.Move(dir); });
+  }
+  static void SnakeMovement(PlayerController& pc) {
+    InStep([&] { pc.SnakeMovement(); });
+  }
+  static void CheckSphereCollision(PlayerController& pc) {
+    InStep([&] { pc.CheckSphereCollision(); });
+  }
+  static void FinalSnakeMovement(PlayerController& pc) {
+    InStep([&] { pc.FinalSnakeMovement(); });
+  }
   static bool CheckMesh(PlayerController& pc) { return pc.CheckMesh(); }
 
  private:

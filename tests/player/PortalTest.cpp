@@ -19,15 +19,21 @@ using player_test::VisualRenderer;
 
 constexpr const char* kPortal = "Levels/CourseOne/FinalPlatform/FinishPortal";
 
-engine::Collider& Portal(const SnakeCourse& s) { return *s.Find(kPortal).GetComponent<engine::Collider>(); }
-engine::MeshRenderer& HeadRenderer(const SnakeCourse& s) { return *s.head().object().GetComponent<engine::MeshRenderer>(); }
+engine::Collider& Portal(const SnakeCourse& s) {
+  return *s.Find(kPortal).GetComponent<engine::Collider>();
+}
+engine::MeshRenderer& HeadRenderer(const SnakeCourse& s) {
+  return *s.head().object().GetComponent<engine::MeshRenderer>();
+}
 bool DecorationsShown(const SnakeCourse& s) {
   return s.head().GetChild(1).object().activeSelf() && s.head().GetChild(2).object().activeSelf();
 }
 bool DecorationsHidden(const SnakeCourse& s) {
   return !s.head().GetChild(1).object().activeSelf() && !s.head().GetChild(2).object().activeSelf();
 }
-int CompletedLevels() { return engine::services.analytics.completedLevels(); }
+int CompletedLevels() {
+  return engine::services.analytics.completedLevels();
+}
 
 TEST(Portal, EnteringItTakesControlAndPullsTheHeadIn) {
   // Shaking when it enters, with no burst in sight.
@@ -152,7 +158,10 @@ TEST(Portal, CheckMeshTellsWhetherEveryMemberIsHidden) {
     bool hidden;
   };
   const Case cases[] = {
-      {true, false, false, false}, {false, false, false, true}, {false, true, true, false}, {false, true, false, true},
+      {true, false, false, false},
+      {false, false, false, true},
+      {false, true, true, false},
+      {false, true, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "head shown " << c.headShown << ", sphere " << c.withSphere << " shown "

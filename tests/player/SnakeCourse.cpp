@@ -56,7 +56,9 @@ engine::SceneObject& SnakeCourse::Find(const std::string& path) const {
   return *found;
 }
 
-engine::AudioSource& SnakeCourse::click() const { return *Find("Click").GetComponent<engine::AudioSource>(); }
+engine::AudioSource& SnakeCourse::click() const {
+  return *Find("Click").GetComponent<engine::AudioSource>();
+}
 
 bool SnakeCourse::TicksUntil(const std::function<bool()>& done, int limit) {
   for (int i = 0; i < limit; ++i) {
@@ -85,13 +87,17 @@ int TriggerLog::Count(const engine::Collider& collider) const {
   return n;
 }
 
-engine::Transform& Visual(engine::SceneObject& member) { return member.transform().GetChild(0); }
+engine::Transform& Visual(engine::SceneObject& member) {
+  return member.transform().GetChild(0);
+}
 
 engine::MeshRenderer& VisualRenderer(engine::SceneObject& member) {
   return *Visual(member).object().GetComponent<engine::MeshRenderer>();
 }
 
-ColorF Painted(engine::SceneObject& member) { return VisualRenderer(member).material()->GetColor("_Color"); }
+ColorF Painted(engine::SceneObject& member) {
+  return VisualRenderer(member).material()->GetColor("_Color");
+}
 
 void AsPhysicsStep(const std::function<void()>& work) {
   engine::services.time.SetInPhysicsStep(true);
@@ -102,16 +108,17 @@ void AsPhysicsStep(const std::function<void()>& work) {
 ::testing::AssertionResult Near(Vec3 actual, Vec3 expected, float tolerance) {
   if (Distance(actual, expected) <= tolerance) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not within "
-                                       << tolerance << " of (" << expected.x << ", " << expected.y << ", " << expected.z << ")";
+                                       << tolerance << " of (" << expected.x << ", " << expected.y << ", " << expected.z
+                                       << ")";
 }
 
 ::testing::AssertionResult Near(ColorF actual, ColorF expected, float tolerance) {
   const bool near = std::fabs(actual.r - expected.r) <= tolerance && std::fabs(actual.g - expected.g) <= tolerance &&
                     std::fabs(actual.b - expected.b) <= tolerance && std::fabs(actual.a - expected.a) <= tolerance;
   if (near) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "colour (" << actual.r << ", " << actual.g << ", " << actual.b << ", " << actual.a
-                                       << ") is not within " << tolerance << " of (" << expected.r << ", " << expected.g
-                                       << ", " << expected.b << ", " << expected.a << ")";
+  return ::testing::AssertionFailure() << "colour (" << actual.r << ", " << actual.g << ", " << actual.b << ", "
+                                       << actual.a << ") is not within " << tolerance << " of (" << expected.r << ", "
+                                       << expected.g << ", " << expected.b << ", " << expected.a << ")";
 }
 
 }  // namespace player_test

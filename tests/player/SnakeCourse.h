@@ -8,12 +8,12 @@
 //   course.MoveTo({540, 900});
 //   course.Ticks(30);
 
+#include <gtest/gtest.h>
+
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include "SceneTestContext.h"
 #include "engine/fx/AudioSource.h"
@@ -21,6 +21,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/runtime/Time.h"
 #include "engine/scene/SceneObject.h"
 #include "player/PlayerController.h"
 
@@ -37,6 +38,8 @@ class SnakeCourse {
   // in the scene file before it is built.
   explicit SnakeCourse(const Settings& settings = Settings::object(),
                        const std::function<void(nlohmann::json&)>& edit = {});
+  // An edit that puts the snake's body object at (x, y, 0) before the scene is built.
+  static std::function<void(nlohmann::json&)> SnakeAt(float x, float y = 0.5f);
 
   testing_support::SceneTestContext ctx;
 
@@ -59,8 +62,6 @@ class SnakeCourse {
   void FrameWithoutTick() { ctx.RunFrame(0.0f); }
   // Runs ticks until `done` holds after one, at most `limit`; false when it never held.
   bool TicksUntil(const std::function<bool()>& done, int limit);
-  // An edit that puts the snake's body object at (x, y, 0) before the scene is built.
-  static std::function<void(nlohmann::json&)> SnakeAt(float x, float y = 0.5f);
 
   // Presses at kPress, runs the press frame, then holds the pointer at kPress + drag.
   void StartDrag(Vec2 drag);

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "PlayerControllerTestAccess.h"
 #include "SnakeCourse.h"
-#include "engine/physics/BoxCollider.h"
 
 namespace {
 using game::PlayerControllerTestAccess;
@@ -28,11 +30,11 @@ TEST(Steering, TheHeadTurnsItsUpAxisTowardsTheDrag) {
   };
   const float h = std::sqrt(0.5f);
   const Case cases[] = {
-      {{0, 200}, 1.0f, 0.0f, {0, 1}},        // t = 1
-      {{200, 0}, 1.0f, -90.0f, {1, 0}},      // t = 1: exactly the target
-      {{-400, 0}, 1.0f, 90.0f, {-1, 0}},     // t = 2
-      {{0, -200}, 1.0f, 180.0f, {0, -1}},    // t = 1
-      {{200, 0}, 0.5f, -90.0f, {h, h}},      // t = 0.5: half way
+      {{0, 200}, 1.0f, 0.0f, {0, 1}},      // t = 1
+      {{200, 0}, 1.0f, -90.0f, {1, 0}},    // t = 1: exactly the target
+      {{-400, 0}, 1.0f, 90.0f, {-1, 0}},   // t = 2
+      {{0, -200}, 1.0f, 180.0f, {0, -1}},  // t = 1
+      {{200, 0}, 0.5f, -90.0f, {h, h}},    // t = 0.5: half way
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "drag (" << c.drag.x << ", " << c.drag.y << "), rotSpeed " << c.rotSpeed);
@@ -98,7 +100,8 @@ TEST(Steering, AirborneFlightMovesTheHeadAnchorItself) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     // Well away from the portal and the checkpoint.
-    SnakeCourse s(Settings{{"minSphereDis", c.minSphereDis}, {"bodySphereMax", c.bodySphereMax}}, SnakeCourse::SnakeAt(8));
+    SnakeCourse s(Settings{{"minSphereDis", c.minSphereDis}, {"bodySphereMax", c.bodySphereMax}},
+                  SnakeCourse::SnakeAt(8));
     s.StartDrag({180, 240});
     // Airborne, and the newest sphere (if any) dropped in this very step: none is due in the next.
     int clicks = 0;

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "PlayerControllerTestAccess.h"
 #include "SnakeCourse.h"
 
@@ -12,8 +15,8 @@ using player_test::Settings;
 using player_test::SnakeCourse;
 using player_test::Visual;
 
-constexpr int kReleased = engine::RigidBody::kFreezePositionZ | engine::RigidBody::kFreezeRotationX |
-                          engine::RigidBody::kFreezeRotationY;
+constexpr int kReleased =
+    engine::RigidBody::kFreezePositionZ | engine::RigidBody::kFreezeRotationX | engine::RigidBody::kFreezeRotationY;
 constexpr int kSteering = kReleased | engine::RigidBody::kFreezeRotationZ;
 
 TEST(TouchInput, ThePressFrameSetsBothPointsWhateverTakeInputSays) {
