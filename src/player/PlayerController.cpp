@@ -314,7 +314,12 @@ bool PlayerController::CheckMesh() {
 }
 
 bool PlayerController::DiveStuck() {
-  return HeadAnchor().position() == targetPos && !(Distance(transform().position(), prevPos) > minSphereDis);
+  // Placing the anchor on the target goes through its parent's transform, and the world position
+  // read back can miss the target by a rounding error for good (a tilted body, say); where the
+  // placing puts it locally is exact.
+  const Transform& anchor = HeadAnchor();
+  const Vec3 onTarget = anchor.parent() ? anchor.parent()->InverseTransformPoint(targetPos) : targetPos;
+  return anchor.localPosition() == onTarget && !(Distance(transform().position(), prevPos) > minSphereDis);
 }
 
 engine::Sequence PlayerController::PortalEnding() {

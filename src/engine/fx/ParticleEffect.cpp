@@ -148,6 +148,10 @@ void ParticleEffect::Simulate(float dt) {
   }
 }
 
+void ParticleEffect::BeforeFirstFrame() {
+  if (playOnStart) Play();
+}
+
 void ParticleEffect::FrameUpdate() {
   Simulate(services.time.deltaTime());
 }

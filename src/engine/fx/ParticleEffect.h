@@ -30,6 +30,7 @@ class ParticleEffect : public Component {
 
   Shape shape = Shape::Cube;
   int maxParticles = 1000;  // size of the pool; clamped to [0, kMaxPoolSize]
+  bool playOnStart = false;  // plays once before the first frame (ambient effects, showcases)
 
   // The burst.
   int burstCount = 20;
@@ -72,6 +73,7 @@ class ParticleEffect : public Component {
   void Simulate(float dt);
 
  protected:
+  void BeforeFirstFrame() override;
   void FrameUpdate() override;
 
  private:

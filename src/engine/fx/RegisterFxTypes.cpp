@@ -15,6 +15,7 @@ void RegisterFxTypes() {
   registry.Register<ParticleEffect>("ParticleEffect")
       .EnumField("shape", &ParticleEffect::shape, {"Cube", "Quad"})
       .Field("maxParticles", &ParticleEffect::maxParticles)
+      .Field("playOnStart", &ParticleEffect::playOnStart)
       .Group("Burst")
       .Field("burstCount", &ParticleEffect::burstCount)
       .Field("direction", &ParticleEffect::direction)

@@ -35,16 +35,22 @@ void ParticlePass::Draw(RenderFrame& frame) {
   shader->Use();
   frame.SetCameraAndLight(*shader);
   glEnable(GL_DEPTH_TEST);
-  glDepthMask(GL_FALSE);
   glEnable(GL_BLEND);
-  glDisable(GL_CULL_FACE);
-  const std::pair<PrimitiveMesh, std::vector<MeshInstance>*> shapes[] = {{PrimitiveMesh::Box, &cubes_},
-                                                                          {PrimitiveMesh::Quad, &quads_}};
-  for (const auto& [mesh, instances] : shapes) {
-    if (instances->empty()) continue;
-    frame.meshes.Get(mesh).DrawInstances(instances->data(), instances->size());
+  for (const bool solid : {true, false}) {
+    // Fragments are closed cubes: cull their back faces and write depth, or the far faces show
+    // through the near ones. Confetti is flat and seen from both sides.
+    if (solid) {
+      glEnable(GL_CULL_FACE);
+      glDepthMask(GL_TRUE);
+    } else {
+      glDisable(GL_CULL_FACE);
+      glDepthMask(GL_FALSE);
+    }
+    std::vector<MeshInstance>& instances = solid ? cubes_ : quads_;
+    if (instances.empty()) continue;
+    frame.meshes.Get(solid ? PrimitiveMesh::Box : PrimitiveMesh::Quad).DrawInstances(instances.data(), instances.size());
     ++frame.stats.drawCalls;
-    frame.stats.particles += static_cast<int>(instances->size());
+    frame.stats.particles += static_cast<int>(instances.size());
   }
   glDepthMask(GL_TRUE);
 }
