@@ -13,7 +13,9 @@ namespace app {
 namespace {
 constexpr float kCos30 = 0.8660254f;
 
-float MaxAxis(Vec3 v) { return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}); }
+float MaxAxis(Vec3 v) {
+  return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)});
+}
 
 // Where along the ray from p in direction d (within [0, length]) it enters the box, if it does.
 bool RayHitsBox(Vec2 p, Vec2 d, float length, const AutoplayBox& b) {
@@ -45,15 +47,18 @@ float SegmentEntry(Vec2 a, Vec2 b, const AutoplayBox& box, float grow) {
   float t0 = 0.0f;
   float t1 = 1.0f;
   const float p[4] = {-d.x, d.x, -d.y, d.y};
-  const float q[4] = {a.x - (box.xMin - grow), (box.xMax + grow) - a.x, a.y - (box.yMin - grow), (box.yMax + grow) - a.y};
+  const float q[4] = {a.x - (box.xMin - grow), (box.xMax + grow) - a.x, a.y - (box.yMin - grow),
+                      (box.yMax + grow) - a.y};
   for (int i = 0; i < 4; ++i) {
     if (std::fabs(p[i]) < 1e-9f) {
       if (q[i] < 0.0f) return -1.0f;
       continue;
     }
     const float t = q[i] / p[i];
-    if (p[i] < 0.0f) t0 = std::max(t0, t);
-    else t1 = std::min(t1, t);
+    if (p[i] < 0.0f)
+      t0 = std::max(t0, t);
+    else
+      t1 = std::min(t1, t);
     if (t0 > t1) return -1.0f;
   }
   return t0;
@@ -64,8 +69,8 @@ AutoplayBox WorldBox(const engine::Transform& t, Vec3 center, Vec3 size) {
   AutoplayBox b{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
                 std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest()};
   for (int corner = 0; corner < 8; ++corner) {
-    const Vec3 local = center + Vec3{corner & 1 ? half.x : -half.x, corner & 2 ? half.y : -half.y,
-                                     corner & 4 ? half.z : -half.z};
+    const Vec3 local =
+        center + Vec3{corner & 1 ? half.x : -half.x, corner & 2 ? half.y : -half.y, corner & 4 ? half.z : -half.z};
     const Vec3 world = t.TransformPoint(local);
     b.xMin = std::min(b.xMin, world.x);
     b.xMax = std::max(b.xMax, world.x);

@@ -31,14 +31,14 @@ struct AutoplayBox {
 
 // How the snake moves, from its settings.
 struct AutoplayRules {
-  float speed = 6.0f;          // world units per second while steering
-  float headRadius = 0.5f;     // of the head's collider
-  float probeLength = 1.3f;    // length of the ground probe rays
-  float dropSpacing = 0.5f;    // head travel between two dropped spheres
-  int chainLength = 14;        // largest chain, head included
-  float heatSeconds = 3.5f;    // steering time from calm to the shaking
-  float shakeSeconds = 1.2f;   // steering time the snake shakes before it bursts
-  float coolingRate = 2.5f;    // how much faster it cools than it heats
+  float speed = 6.0f;         // world units per second while steering
+  float headRadius = 0.5f;    // of the head's collider
+  float probeLength = 1.3f;   // length of the ground probe rays
+  float dropSpacing = 0.5f;   // head travel between two dropped spheres
+  int chainLength = 14;       // largest chain, head included
+  float heatSeconds = 3.5f;   // steering time from calm to the shaking
+  float shakeSeconds = 1.2f;  // steering time the snake shakes before it bursts
+  float coolingRate = 2.5f;   // how much faster it cools than it heats
 
   // Path the head may fly beyond the last point that had ground below it and still be carried:
   // the chain keeps that point's sphere until it is trimmed, with a margin for drop spacing.
@@ -51,7 +51,7 @@ struct AutoplayCourse {
   Vec2 goal{};                     // centre of the finish portal
   float goalRadius = 0.0f;         // its trigger's radius
   bool hasGoal = false;
-  float baseY = 0.0f;              // the level object's height
+  float baseY = 0.0f;  // the level object's height
 
   // Would a ground probe from a member at p hit something (rays of `length`: down, and tilted 30
   // degrees towards +X and -X; the ones tilted out of the plane reach less far down than the

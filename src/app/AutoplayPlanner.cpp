@@ -16,21 +16,21 @@ constexpr float kHeatMargin = 0.85f;     // share of the calm-to-shaking time a 
 // Carried by its body, the head loses a little of its speed to gravity and to what it slides
 // along: time on a route is its length at this share of the steering speed.
 constexpr float kPace = 0.88f;
-constexpr float kMaxFlight = 10.0f;      // longest single straight flight considered
+constexpr float kMaxFlight = 10.0f;  // longest single straight flight considered
 // Path along a top before letting go there: enough of the body then lies on the top to hold the
 // rest of it, which may hang over the edge. On a short top the head turns back at its end.
 constexpr float kRestRun = 3.5f;
-constexpr float kRestStep = 0.5f;        // spacing of the points along a top
-constexpr float kRungStep = 1.5f;        // spacing of the points up a side
-constexpr float kDropMargin = 0.7f;      // a drop lands at least this far inside the top's ends
-constexpr float kMinDrop = 0.6f;         // a drop falls at least this far
-constexpr float kSettleSeconds = 0.8f;   // after letting go, until the body lies still
-constexpr float kDropPenalty = 1.5f;     // seconds: a landing is less sure than a flight
+constexpr float kRestStep = 0.5f;             // spacing of the points along a top
+constexpr float kRungStep = 1.5f;             // spacing of the points up a side
+constexpr float kDropMargin = 0.7f;           // a drop lands at least this far inside the top's ends
+constexpr float kMinDrop = 0.6f;              // a drop falls at least this far
+constexpr float kSettleSeconds = 0.8f;        // after letting go, until the body lies still
+constexpr float kDropPenalty = 1.5f;          // seconds: a landing is less sure than a flight
 constexpr float kUnsupportedPenalty = 0.04f;  // seconds per unit flown without ground
-constexpr float kHeatBucket = 1.0f;      // world units of path per heat step of the search
-constexpr float kLooseBucket = 0.5f;     // world units per unsupported step of the search
+constexpr float kHeatBucket = 1.0f;           // world units of path per heat step of the search
+constexpr float kLooseBucket = 0.5f;          // world units per unsupported step of the search
 constexpr float kGravity = 9.81f;
-constexpr float kStartSlide = 0.6f;      // world units of a first flight that may graze what the head lies on
+constexpr float kStartSlide = 0.6f;  // world units of a first flight that may graze what the head lies on
 }  // namespace
 
 AutoplayPlanner::AutoplayPlanner(AutoplayCourse course, AutoplayRules rules)
@@ -56,7 +56,9 @@ AutoplayPlanner::AutoplayPlanner(AutoplayCourse course, AutoplayRules rules)
       // An end of the top against a wall moves in until the head fits there, so a rest can use
       // all of the top.
       const float inward = k == 0 ? 0.1f : (k == steps ? -0.1f : 0.0f);
-      for (int tries = 0; inward != 0.0f && tries < 10 && course_.Clearance({x, b.yMax + d}) < rules_.headRadius + kPassClearance; ++tries) {
+      for (int tries = 0;
+           inward != 0.0f && tries < 10 && course_.Clearance({x, b.yMax + d}) < rules_.headRadius + kPassClearance;
+           ++tries) {
         x += inward;
       }
       if (!AddNode({x, b.yMax + d}, i)) continue;
@@ -111,8 +113,10 @@ AutoplayPlanner::Edge AutoplayPlanner::Measure(Vec2 a, Vec2 b, bool fromStart) c
   for (int i = 0; i <= samples; ++i) {
     const Vec2 p = a + (b - a) * (static_cast<float>(i) / static_cast<float>(samples));
     if (course_.SupportAt(p, probe)) {
-      if (!e.supported) e.lead = run;
-      else e.gap = std::max(e.gap, run);
+      if (!e.supported)
+        e.lead = run;
+      else
+        e.gap = std::max(e.gap, run);
       e.supported = true;
       run = 0.0f;
     } else if (i > 0) {
@@ -126,8 +130,8 @@ AutoplayPlanner::Edge AutoplayPlanner::Measure(Vec2 a, Vec2 b, bool fromStart) c
 
 const AutoplayPlanner::Edge& AutoplayPlanner::EdgeBetween(int from, int to) {
   Edge& e = edges_[static_cast<std::size_t>(from) * nodes_.size() + static_cast<std::size_t>(to)];
-  if (!e.known) e = Measure(nodes_[static_cast<std::size_t>(from)].p, nodes_[static_cast<std::size_t>(to)].p,
-                            from == fixedNodes_);
+  if (!e.known)
+    e = Measure(nodes_[static_cast<std::size_t>(from)].p, nodes_[static_cast<std::size_t>(to)].p, from == fixedNodes_);
   return e;
 }
 
@@ -222,9 +226,7 @@ AutoplayLeg AutoplayPlanner::Plan(Vec2 head, float heat, float unsupported, cons
   labels[first] = {0.0f, startHeat, unsupported, start, std::numeric_limits<std::size_t>::max(), Step::Fly, -1};
   open.push({0.0f, first});
 
-  auto restSeconds = [&](float heatUnits) {
-    return heatUnits / pace / rules_.coolingRate + kSettleSeconds;
-  };
+  auto restSeconds = [&](float heatUnits) { return heatUnits / pace / rules_.coolingRate + kSettleSeconds; };
   auto offer = [&](int node, float cost, float h, float u, std::size_t parent, Step step, int via = -1) {
     const std::size_t k = key(node, h, u);
     if (cost >= labels[k].cost) return;
@@ -242,7 +244,8 @@ AutoplayLeg AutoplayPlanner::Plan(Vec2 head, float heat, float unsupported, cons
       goalLabel = k;
       break;
     }
-    if (nodes_[static_cast<std::size_t>(here.node)].p.y > leg.highest.y) leg.highest = nodes_[static_cast<std::size_t>(here.node)].p;
+    if (nodes_[static_cast<std::size_t>(here.node)].p.y > leg.highest.y)
+      leg.highest = nodes_[static_cast<std::size_t>(here.node)].p;
     for (int to = 0; to < fixedNodes_; ++to) {
       if (to == here.node) continue;
       const Edge& e = EdgeBetween(here.node, to);
@@ -289,7 +292,8 @@ AutoplayLeg AutoplayPlanner::Plan(Vec2 head, float heat, float unsupported, cons
 
   // Back from the goal to the start, then forwards up to the first rest or drop.
   std::vector<std::size_t> chain;
-  for (std::size_t k = goalLabel; k != std::numeric_limits<std::size_t>::max(); k = labels[k].parent) chain.push_back(k);
+  for (std::size_t k = goalLabel; k != std::numeric_limits<std::size_t>::max(); k = labels[k].parent)
+    chain.push_back(k);
   std::reverse(chain.begin(), chain.end());
   leg.seconds = labels[goalLabel].cost;
   leg.route.push_back({head, AutoplayLeg::End::None});

@@ -69,8 +69,8 @@ class AutoplayPlanner {
 
   AutoplayCourse course_;
   AutoplayRules rules_;
-  std::vector<Node> nodes_;  // the last one is the start of the current plan
-  std::vector<Edge> edges_;  // nodes_ x nodes_, filled on demand
+  std::vector<Node> nodes_;                   // the last one is the start of the current plan
+  std::vector<Edge> edges_;                   // nodes_ x nodes_, filled on demand
   std::vector<std::pair<int, int>> topEnds_;  // per box: its first and last point along the top
   int fixedNodes_ = 0;
 };

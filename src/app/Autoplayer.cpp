@@ -29,8 +29,8 @@ constexpr float kStillDistance = 0.03f;  // the head moved less than this over k
 constexpr std::size_t kStillFrames = 12;
 constexpr std::size_t kStuckFrames = 40;  // steering frames over which the head must get somewhere
 constexpr float kStuckDistance = 0.3f;
-constexpr int kTapGapFrames = 12;         // after a tap, before looking again
-constexpr int kRetryDelayFrames = 50;     // a person reads the game-over screen first
+constexpr int kTapGapFrames = 12;      // after a tap, before looking again
+constexpr int kRetryDelayFrames = 50;  // a person reads the game-over screen first
 
 // Where a UI object's rectangle has its centre, in screen pixels.
 Vec2 ScreenCentre(const engine::RectLayout& layout) {
@@ -56,7 +56,9 @@ float DistanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
   return Distance(p, a + ab * t);
 }
 
-Vec2 Flat(Vec3 v) { return {v.x, v.y}; }
+Vec2 Flat(Vec3 v) {
+  return {v.x, v.y};
+}
 }  // namespace
 
 Autoplayer::Autoplayer(int levelsWanted) : levelsWanted_(levelsWanted) {
@@ -66,7 +68,9 @@ Autoplayer::Autoplayer(int levelsWanted) : levelsWanted_(levelsWanted) {
 
 Autoplayer::~Autoplayer() = default;
 
-int Autoplayer::levelsCompleted() const { return services.analytics.completedLevels(); }
+int Autoplayer::levelsCompleted() const {
+  return services.analytics.completedLevels();
+}
 
 void Autoplayer::Trace(const std::string& line) const {
   if (trace_) std::fprintf(stderr, "autoplay %llu: %s\n", static_cast<unsigned long long>(frames_), line.c_str());
@@ -83,7 +87,9 @@ void Autoplayer::Release(engine::Pointer& pointer) {
   held_ = false;
 }
 
-Vec2 Autoplayer::Head(game::PlayerController& snake) const { return Flat(snake.transform().position()); }
+Vec2 Autoplayer::Head(game::PlayerController& snake) const {
+  return Flat(snake.transform().position());
+}
 
 void Autoplayer::Feed(engine::Pointer& pointer) {
   ++frames_;
@@ -120,8 +126,10 @@ void Autoplayer::Feed(engine::Pointer& pointer) {
   // The heat follows what the finger does in the frame that begins now.
   if (playing && snake && !inPortal) {
     const float rate = services.time.frameDeltaTime() / std::max(snake->burstDuration, 0.01f);
-    if (held_ && mode_ == Mode::Steering) heat_ += rate;
-    else heat_ = std::max(0.0f, heat_ - 2.5f * rate);
+    if (held_ && mode_ == Mode::Steering)
+      heat_ += rate;
+    else
+      heat_ = std::max(0.0f, heat_ - 2.5f * rate);
   }
 
   if (waitFrames_ > 0) {
@@ -131,7 +139,8 @@ void Autoplayer::Feed(engine::Pointer& pointer) {
   if (mainScreen && mainScreen->activeInHierarchy()) {
     Release(pointer);
     Trace("tap to start");
-    Tap(pointer, {static_cast<float>(services.screen.width) * 0.5f, static_cast<float>(services.screen.height) * 0.45f});
+    Tap(pointer,
+        {static_cast<float>(services.screen.width) * 0.5f, static_cast<float>(services.screen.height) * 0.45f});
     return;
   }
   if (overScreen && overScreen->activeInHierarchy()) {
@@ -194,8 +203,7 @@ engine::SceneObject* Autoplayer::CurrentLevel(const game::GameManager& manager, 
     const float base = level->transform().position().y;
     if (base > head.y + 1.0f) continue;
     const bool armed = PortalArmed(*level);
-    const bool better = !best || (armed && !bestArmed) ||
-                        (armed == bestArmed && base > best->transform().position().y);
+    const bool better = !best || (armed && !bestArmed) || (armed == bestArmed && base > best->transform().position().y);
     if (better) {
       best = level;
       bestArmed = armed;

@@ -48,7 +48,8 @@ TEST(AutoplayPlanner, ClimbsAlongAWallToAHeightTheChainCannotReachThroughTheAir)
   EXPECT_LT(none.highest.y, rules.Leash() + rules.probeLength + 1.0f) << "no higher than the chain reaches";
   for (const auto& stop : up.route) {
     if (stop.at.y > rules.Leash() && stop.at.y < kWall.yMax) {
-      EXPECT_NEAR(stop.at.x, kBeside, 0.05f) << "above the chain's reach the route keeps to the wall, at y " << stop.at.y;
+      EXPECT_NEAR(stop.at.x, kBeside, 0.05f)
+          << "above the chain's reach the route keeps to the wall, at y " << stop.at.y;
     }
   }
 }

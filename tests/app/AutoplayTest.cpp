@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
-
 #include <string>
 #include <vector>
 
@@ -53,14 +52,15 @@ TEST(Autoplay, ClearsTheFirstThreeLevelsInOneRunFromAFreshDataFolder) {
     events.push_back(e["event"].get<std::string>() + " " + e["level"].get<std::string>() +
                      (e.contains("completed") ? (e["completed"].get<bool>() ? " completed" : " failed") : ""));
   }
-  EXPECT_EQ(events, (std::vector<std::string>{"level_started 1", "level_finished 1 completed", "level_started 2",
-                                              "level_finished 2 completed", "level_started 3",
-                                              "level_finished 3 completed"}));
+  EXPECT_EQ(events,
+            (std::vector<std::string>{"level_started 1", "level_finished 1 completed", "level_started 2",
+                                      "level_finished 2 completed", "level_started 3", "level_finished 3 completed"}));
 }
 
 TEST(Autoplay, RunningOutOfFramesBeforeTheLevelsAreDoneFailsWithAReason) {
   testing_support::TempDir data;
-  const RunResult run = RunProgram({"--autoplay", "--levels", "2", "--frames", "120", "--data-dir", data.path().string()});
+  const RunResult run =
+      RunProgram({"--autoplay", "--levels", "2", "--frames", "120", "--data-dir", data.path().string()});
 
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.stats["frames"], 120);
@@ -73,8 +73,8 @@ TEST(Autoplay, ARecordedSessionReplaysToTheSameEnd) {
   const std::string recording = (first.path() / "session.json").string();
   // Long enough for the first level and the start of the second: the portal, the transition and
   // the camera's glide all come out the same.
-  const std::vector<std::string> common = {"--frames", "1000", "--watch", "Snake/HeadAnchor/Head", "--watch", "Snake",
-                                           "--watch", "CameraRig"};
+  const std::vector<std::string> common = {"--frames", "1000",  "--watch", "Snake/HeadAnchor/Head",
+                                           "--watch",  "Snake", "--watch", "CameraRig"};
   std::vector<std::string> play = {"--autoplay", "--record", recording, "--data-dir", first.path().string()};
   play.insert(play.end(), common.begin(), common.end());
   std::vector<std::string> replay = {"--replay", recording, "--data-dir", second.path().string()};

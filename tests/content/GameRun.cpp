@@ -37,7 +37,9 @@ GameRun::~GameRun() {
   services.analytics.Close();
 }
 
-engine::Scene& GameRun::scene() const { return *services.scenes.current(); }
+engine::Scene& GameRun::scene() const {
+  return *services.scenes.current();
+}
 
 game::GameManager& GameRun::manager() const {
   if (!game::GameManager::ins) throw std::logic_error("the game scene has no GameManager");

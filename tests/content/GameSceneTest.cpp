@@ -40,7 +40,9 @@ struct Replay {
   std::uint64_t frame = 0;
 };
 
-bool Shown(engine::SceneObject* screen) { return screen && screen->activeInHierarchy(); }
+bool Shown(engine::SceneObject* screen) {
+  return screen && screen->activeInHierarchy();
+}
 
 TEST(GameScene, SteeringTooLongBurstsTheSnakeOntoTheGameOverScreenAndReportsTheLevelFailed) {
   GameRun run;
@@ -55,7 +57,8 @@ TEST(GameScene, SteeringTooLongBurstsTheSnakeOntoTheGameOverScreenAndReportsTheL
   const auto& events = services.analytics.events();
   ASSERT_EQ(events.size(), 2u);
   EXPECT_EQ(events[0], (nlohmann::json{{"event", "level_started"}, {"level", "1"}}));
-  EXPECT_EQ(events[1], (nlohmann::json{{"event", "level_finished"}, {"completed", false}, {"score", 0.0}, {"level", "1"}}));
+  EXPECT_EQ(events[1],
+            (nlohmann::json{{"event", "level_finished"}, {"completed", false}, {"score", 0.0}, {"level", "1"}}));
   EXPECT_FALSE(services.store.HasKey("level")) << "a failed level is played again";
 }
 

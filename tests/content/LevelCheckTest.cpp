@@ -6,9 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "LevelCheck.h"
 #include "engine/render/Material.h"
@@ -20,7 +19,9 @@ using Json = nlohmann::json;
 using engine::services;
 namespace fs = std::filesystem;
 
-Json Read(const fs::path& file) { return Json::parse(std::ifstream(file)); }
+Json Read(const fs::path& file) {
+  return Json::parse(std::ifstream(file));
+}
 
 struct Case {
   const char* name;
@@ -69,7 +70,8 @@ TEST_P(LevelCheck, ReportsTheFaultWithFileAndPlace) {
                       p.reason.find(GetParam().reason) != std::string::npos);
   }
   EXPECT_TRUE(found) << "expected " << GetParam().file << ": ..." << GetParam().place << "...: ..." << GetParam().reason
-                     << "...\ngot:\n" << all;
+                     << "...\ngot:\n"
+                     << all;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -87,15 +89,25 @@ INSTANTIATE_TEST_SUITE_P(
                   "transitions": [{"to": "Reached", "bool": "EnableCheckpoint"}]}]})");
              },
              "levels/level01.json", "/children/4 (Gate)", "no indicator MeshRenderer at child path (1, 1, 1)"},
-        Case{"LevelActiveAtLoad", [](Json& s, Json&, const fs::path&) { s["objects"][1]["children"][0]["active"] = true; },
+        Case{"LevelActiveAtLoad",
+             [](Json& s, Json&, const fs::path&) { s["objects"][1]["children"][0]["active"] = true; },
              "scenes/game.json", "/objects/1/children/0", "active at load"},
         Case{"PlatformOffItsLayer", [](Json&, Json& l, const fs::path&) { l["children"][kLedge]["layer"] = "Default"; },
              "levels/level01.json", "/children/5 (Ledge", "not on the \"Platform\" layer"},
-        Case{"StartPointAwayFromTheSnake", [](Json&, Json& l, const fs::path&) { l["children"][kStart]["position"] = {2, 0.5, 0}; },
+        Case{"StartPointAwayFromTheSnake",
+             [](Json&, Json& l, const fs::path&) {
+               l["children"][kStart]["position"] = {2, 0.5, 0};
+             },
              "levels/level01.json", "/children/0 (Start)", "not where the snake stands"},
-        Case{"HeightMarkerBelowThePortal", [](Json&, Json& l, const fs::path&) { l["children"][kHeight]["scale"] = {1, 6, 1}; },
+        Case{"HeightMarkerBelowThePortal",
+             [](Json&, Json& l, const fs::path&) {
+               l["children"][kHeight]["scale"] = {1, 6, 1};
+             },
              "levels/level01.json", "/children/2 (Height)", "lower than the portal"},
-        Case{"PortalOutOfReach", [](Json&, Json& l, const fs::path&) { l["children"][kFinal]["position"] = {-1.5, 19, 0}; },
+        Case{"PortalOutOfReach",
+             [](Json&, Json& l, const fs::path&) {
+               l["children"][kFinal]["position"] = {-1.5, 19, 0};
+             },
              "levels/level01.json", "(Level01)", "no route up"},
         Case{"ChainTooLongForTheDive",
              [](Json& s, Json&, const fs::path&) {

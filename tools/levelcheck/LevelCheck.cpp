@@ -14,10 +14,10 @@
 #include "engine/io/Content.h"
 #include "engine/io/SceneFileError.h"
 #include "engine/io/SceneLoader.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/physics/BoxCollider.h"
 #include "game/GameManager.h"
 #include "player/PlayerController.h"
 
@@ -144,9 +144,12 @@ class Checker {
       return;
     }
     const Transform& at = manager->transform();
-    game::PlayerController* snake = manager->player ? manager->player->object().GetComponent<game::PlayerController>() : nullptr;
-    if (!snake) Add(at, "the GameManager's player has no PlayerController");
-    else CheckSnake(*snake);
+    game::PlayerController* snake =
+        manager->player ? manager->player->object().GetComponent<game::PlayerController>() : nullptr;
+    if (!snake)
+      Add(at, "the GameManager's player has no PlayerController");
+    else
+      CheckSnake(*snake);
 
     const std::vector<std::string> files = LevelFiles();
     if (manager->levels.Count() != options_.levelCount) {
@@ -163,8 +166,8 @@ class Checker {
       const std::string file = origins_.Of(level->transform()).file;
       const std::string expected = i < static_cast<int>(files.size()) ? files[static_cast<std::size_t>(i)] : "";
       if (!expected.empty() && file != expected) {
-        Add(at, "levels[" + std::to_string(i) + "] is '" + level->Path() + "' from " + (file.empty() ? "the scene" : file) +
-                    ", expected the copy of " + expected);
+        Add(at, "levels[" + std::to_string(i) + "] is '" + level->Path() + "' from " +
+                    (file.empty() ? "the scene" : file) + ", expected the copy of " + expected);
       }
       if (!listed.insert(file).second) Add(at, "levels[" + std::to_string(i) + "] lists " + file + " a second time");
       CheckLevel(*level, snake);
@@ -174,7 +177,8 @@ class Checker {
       if (!listed.count(f)) Add(f, "/", "the level file is not listed in the GameManager's levels");
     }
     if (static_cast<int>(files.size()) != options_.levelCount) {
-      Add(options_.levelFolder, "/", std::to_string(files.size()) + " level files, not " + std::to_string(options_.levelCount));
+      Add(options_.levelFolder, "/",
+          std::to_string(files.size()) + " level files, not " + std::to_string(options_.levelCount));
     }
   }
 
@@ -183,7 +187,8 @@ class Checker {
     std::error_code ec;
     const fs::path folder = content_.Resolve(options_.levelFolder);
     for (const auto& entry : fs::directory_iterator(folder, ec)) {
-      if (entry.path().extension() == ".json") files.push_back(options_.levelFolder + "/" + entry.path().filename().string());
+      if (entry.path().extension() == ".json")
+        files.push_back(options_.levelFolder + "/" + entry.path().filename().string());
     }
     std::sort(files.begin(), files.end());
     return files;
@@ -195,8 +200,10 @@ class Checker {
     if (!snakeBody_) Add(at, "the PlayerController has no parentRb");
     snakeLayer_ = snake.object().layer();
     const int platform = scene_->settings().LayerByName("Platform");
-    if (platform < 0) Add(options_.scene, "/settings/layers", "no layer named \"Platform\"");
-    else if (!snake.collidingLayers.Contains(platform)) Add(at, "collidingLayers leaves out the \"Platform\" layer");
+    if (platform < 0)
+      Add(options_.scene, "/settings/layers", "no layer named \"Platform\"");
+    else if (!snake.collidingLayers.Contains(platform))
+      Add(at, "collidingLayers leaves out the \"Platform\" layer");
     if (snake.minSphereDis <= 0.0f || snake.bodySphereMax < 1) {
       Add(at, "minSphereDis must be above 0 and bodySphereMax at least 1");
       return;
@@ -207,7 +214,8 @@ class Checker {
     if (drops < needed) {
       std::ostringstream why;
       why << "the portal dive drops " << drops << " spheres beyond the depth limit, fewer than the " << needed
-          << " that hide a chain of " << snake.bodySphereMax << " with room to spare: lower bodySphereMax or minSphereDis";
+          << " that hide a chain of " << snake.bodySphereMax
+          << " with room to spare: lower bodySphereMax or minSphereDis";
       Add(at, why.str());
     }
     rules_ = app::ReadRules(snake);
@@ -226,7 +234,8 @@ class Checker {
     const Origin placed = origins_.PlacedAt(t);
     if (level.activeSelf()) AddAt(placed, t, "the level is active at load; InitLevel activates the one to play");
     const Vec3 p = t.position();
-    if (std::fabs(p.x) > kPositionTolerance || std::fabs(p.y) > kPositionTolerance || std::fabs(p.z) > kPositionTolerance) {
+    if (std::fabs(p.x) > kPositionTolerance || std::fabs(p.y) > kPositionTolerance ||
+        std::fabs(p.z) > kPositionTolerance) {
       AddAt(placed, t, "the level's base is not at the origin (every level is built from world height 0)");
     }
     if (t.childCount() < 3) {
@@ -289,9 +298,11 @@ class Checker {
       Add(gate, "the checkpoint has no AnimationController");
     } else {
       const bool declared = animation->parameters.bools.count("EnableCheckpoint") != 0;
-      const bool used = std::any_of(animation->transitions.begin(), animation->transitions.end(),
-                                    [](const engine::AnimationTransition& tr) { return tr.boolName == "EnableCheckpoint"; });
-      if (!declared || !used) Add(gate, "the checkpoint's animation has no boolean \"EnableCheckpoint\" driving a transition");
+      const bool used =
+          std::any_of(animation->transitions.begin(), animation->transitions.end(),
+                      [](const engine::AnimationTransition& tr) { return tr.boolName == "EnableCheckpoint"; });
+      if (!declared || !used)
+        Add(gate, "the checkpoint's animation has no boolean \"EnableCheckpoint\" driving a transition");
     }
     for (int side : {1, 2}) {
       const Transform* at = &gate;

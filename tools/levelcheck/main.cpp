@@ -30,9 +30,12 @@ int main(int argc, char** argv) {
   levelcheck::Options options;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg == "--content" && i + 1 < argc) content = argv[++i];
-    else if (arg == "--routes") printRoutes = true;
-    else if (arg == "--no-routes") options.routes = false;
+    if (arg == "--content" && i + 1 < argc)
+      content = argv[++i];
+    else if (arg == "--routes")
+      printRoutes = true;
+    else if (arg == "--no-routes")
+      options.routes = false;
     else if (arg == "--help" || arg == "-h") {
       std::fputs(kUsage, stdout);
       return 0;
@@ -44,7 +47,8 @@ int main(int argc, char** argv) {
   engine::RegisterEngineTypes();
   game::RegisterGameTypes();
   engine::services.Reset(1, {});
-  engine::services.content.SetRoot(content.empty() ? engine::FindContentRoot(argc > 0 ? argv[0] : nullptr) : std::filesystem::path(content));
+  engine::services.content.SetRoot(content.empty() ? engine::FindContentRoot(argc > 0 ? argv[0] : nullptr)
+                                                   : std::filesystem::path(content));
   engine::ClearMaterialCache();
 
   const levelcheck::Report report = levelcheck::CheckContent(engine::services.content, options);

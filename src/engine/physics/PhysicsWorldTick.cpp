@@ -185,7 +185,8 @@ void PhysicsWorld::Impl::DeliverTriggerEntries() {
     // The trigger's own actions first: the body may switch the trigger off when told.
     for (const auto& c : trigger->object().components()) {
       auto* action = dynamic_cast<TriggerAction*>(c.get());
-      if (action && action->IsActiveAndEnabled()) scene.Guarded(*action, "trigger action", [action] { action->Fire(); });
+      if (action && action->IsActiveAndEnabled())
+        scene.Guarded(*action, "trigger action", [action] { action->Fire(); });
     }
     scene.DeliverTriggerEntry(body->object(), *trigger);
   }
