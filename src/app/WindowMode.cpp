@@ -77,7 +77,7 @@ int RunWindowed(Session& session) {
     pacer.Start();
     auto last = Clock::now();
     bool wasPaused = false;
-    while (frameLimit == 0 || session.loop().frameIndex() < frameLimit) {
+    while ((frameLimit == 0 || session.loop().frameIndex() < frameLimit) && !session.autoplayDone()) {
       const engine::WindowEvents events = window->PollEvents(device);
       if (events.quit) break;
       if (events.resized) {

@@ -35,8 +35,7 @@ void RegisterPhysicsTypes() {
   ComponentRegistry::Global()
       .Register<TriggerAction>("TriggerAction")
       .Field("target", &TriggerAction::target)
-      .Field("method", &TriggerAction::method)
-      .Method("Fire", &TriggerAction::Fire);
+      .Field("method", &TriggerAction::method);
 }
 
 }  // namespace engine
