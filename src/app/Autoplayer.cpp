@@ -248,7 +248,6 @@ bool Autoplayer::StartLeg(engine::Pointer& pointer, const game::GameManager& man
   if (leg.end == AutoplayLeg::End::None && loose > 0.0f) leg = planner_->Plan(head, heat_, 0.0f, ReadGates(*level));
   if (leg.end == AutoplayLeg::End::None) {
     // No route from here: climb towards the portal a little and see where that leads.
-    ++failedPlans_;
     const Vec2 goal = planner_->course().goal;
     const Vec2 toward = (goal - head).SquaredLength() > 0.0f ? (goal - head) / Distance(goal, head) : Vec2{0, 1};
     leg.points = {head + toward * 1.5f};

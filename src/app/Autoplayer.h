@@ -46,8 +46,6 @@ class Autoplayer {
   // Levels completed in this run, and whether that is all that was asked for.
   int levelsCompleted() const;
   bool finished() const { return levelsWanted_ > 0 && levelsCompleted() >= levelsWanted_; }
-  // What happened, a line per plan, when SNAKE_AUTOPLAY_TRACE is set.
-  bool tracing() const { return trace_; }
 
  private:
   enum class Mode { Waiting, Settling, Steering };
@@ -66,7 +64,7 @@ class Autoplayer {
   void Trace(const std::string& line) const;
 
   int levelsWanted_;
-  bool trace_ = false;
+  bool trace_ = false;  // SNAKE_AUTOPLAY_TRACE set: a line on stderr per plan and per letting go
   Mode mode_ = Mode::Waiting;
   bool held_ = false;
   bool tapPending_ = false;  // a tap's release is due this frame
@@ -87,7 +85,6 @@ class Autoplayer {
   const engine::SceneObject* level_ = nullptr;
   float levelBase_ = 0.0f;
   std::unique_ptr<AutoplayPlanner> planner_;
-  int failedPlans_ = 0;
 };
 
 }  // namespace app
