@@ -31,6 +31,7 @@ constexpr std::size_t kStuckFrames = 40;  // steering frames over which the head
 constexpr float kStuckDistance = 0.3f;
 constexpr int kTapGapFrames = 12;      // after a tap, before looking again
 constexpr int kRetryDelayFrames = 50;  // a person reads the game-over screen first
+constexpr float kCoolingRate = 2.5f;   // let go, the snake cools this much faster than it heats
 
 // Where a UI object's rectangle has its centre, in screen pixels.
 Vec2 ScreenCentre(const engine::RectLayout& layout) {
@@ -129,7 +130,7 @@ void Autoplayer::Feed(engine::Pointer& pointer) {
     if (held_ && mode_ == Mode::Steering)
       heat_ += rate;
     else
-      heat_ = std::max(0.0f, heat_ - 2.5f * rate);
+      heat_ = std::max(0.0f, heat_ - kCoolingRate * rate);
   }
 
   if (waitFrames_ > 0) {
