@@ -114,6 +114,11 @@ INSTANTIATE_TEST_SUITE_P(
                s["objects"][2]["children"][0]["children"][0]["components"][1]["bodySphereMax"] = 40;
              },
              "scenes/game.json", "(Head)", "the portal dive drops"},
+        Case{"ZeroBurstDuration",
+             [](Json& s, Json&, const fs::path&) {
+               s["objects"][2]["children"][0]["children"][0]["components"][1]["burstDuration"] = 0;
+             },
+             "scenes/game.json", "(Head)", "burstDuration must be above 0"},
         Case{"ALevelFileNotListed",
              [](Json&, Json& l, const fs::path& folder) {
                fs::create_directories(folder / "levels");

@@ -7,6 +7,7 @@
 #include <memory>
 #include <set>
 #include <sstream>
+#include <utility>
 
 #include "app/AutoplayCourse.h"
 #include "app/AutoplayPlanner.h"
@@ -204,6 +205,15 @@ class Checker {
       Add(options_.scene, "/settings/layers", "no layer named \"Platform\"");
     else if (!snake.collidingLayers.Contains(platform))
       Add(at, "collidingLayers leaves out the \"Platform\" layer");
+    // The danger and flight formulas divide by these and move by them: zero makes the snake burst
+    // at once or never move.
+    const std::pair<const char*, float> positive[] = {{"burstDuration", snake.burstDuration},
+                                                      {"vibrateDuration", snake.vibrateDuration},
+                                                      {"speed", snake.speed},
+                                                      {"collisionDis", snake.collisionDis}};
+    for (const auto& [name, value] : positive) {
+      if (!(value > 0.0f)) Add(at, std::string(name) + " must be above 0");
+    }
     if (snake.minSphereDis <= 0.0f || snake.bodySphereMax < 1) {
       Add(at, "minSphereDis must be above 0 and bodySphereMax at least 1");
       return;
