@@ -19,6 +19,7 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 constexpr int kPausedWaitMilliseconds = 100;
+constexpr float kFixedFrameTime = 1.0f / 60.0f;
 
 // Keeps the frame rate at or below the target when vsync alone does not (no vsync, or a display
 // faster than the target).
@@ -90,8 +91,10 @@ int RunWindowed(Session& session) {
         continue;
       }
       const auto now = Clock::now();
-      // Time spent away is not game time: the first frame back is a short one.
-      const float dt = wasPaused ? 0.0f : std::chrono::duration<float>(now - last).count();
+      // Time spent away is not game time: the first frame back is a short one. A run that records
+      // or replays takes the headless frame time, so its recording plays the same run anywhere.
+      float dt = wasPaused ? 0.0f : std::chrono::duration<float>(now - last).count();
+      if (!options.record.empty() || session.replaying()) dt = kFixedFrameTime;
       last = now;
       wasPaused = false;
       session.loop().RunFrame(dt);
