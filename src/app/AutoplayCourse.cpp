@@ -40,28 +40,83 @@ bool RayHitsBox(Vec2 p, Vec2 d, float length, const AutoplayBox& b) {
   return true;
 }
 
-// Liang-Barsky: where the segment a-b enters the box grown by `grow` on every side (a fraction of
-// the way), or -1 when it misses.
-float SegmentEntry(Vec2 a, Vec2 b, const AutoplayBox& box, float grow) {
-  const Vec2 d = b - a;
-  float t0 = 0.0f;
-  float t1 = 1.0f;
-  const float p[4] = {-d.x, d.x, -d.y, d.y};
-  const float q[4] = {a.x - (box.xMin - grow), (box.xMax + grow) - a.x, a.y - (box.yMin - grow),
-                      (box.yMax + grow) - a.y};
-  for (int i = 0; i < 4; ++i) {
-    if (std::fabs(p[i]) < 1e-9f) {
-      if (q[i] < 0.0f) return -1.0f;
+// Where along a + s (b - a), s in [0, 1], the ray of `length` in direction d starts and hits the box:
+// the s for which some t in [0, length] puts a + s (b - a) + t d inside it. Each bound on t from an
+// axis (and t's own range) is affine in s; the ray hits where every lower bound stays below every
+// upper one, an interval of s.
+struct Interval {
+  double lo = 0.0;
+  double hi = -1.0;
+  bool Empty() const { return lo > hi; }
+};
+
+struct Affine {
+  double c0;
+  double c1;  // value c0 + c1 s
+};
+
+// Narrows `range` to where l(s) <= u(s).
+void KeepBelow(Affine l, Affine u, Interval& range) {
+  const double slope = l.c1 - u.c1;
+  const double offset = u.c0 - l.c0;  // slope s <= offset
+  if (slope == 0.0) {
+    if (offset < 0.0) range = Interval{};
+  } else if (slope > 0.0) {
+    range.hi = std::min(range.hi, offset / slope);
+  } else {
+    range.lo = std::max(range.lo, offset / slope);
+  }
+}
+
+Interval RayStartsHitting(Vec2 a, Vec2 b, Vec2 d, float length, const AutoplayBox& box) {
+  Interval range{0.0, 1.0};
+  Affine lowers[3] = {{0.0, 0.0}};
+  Affine uppers[3] = {{static_cast<double>(length), 0.0}};
+  int lowerCount = 1;
+  int upperCount = 1;
+  const double origin[2] = {a.x, a.y};
+  const double along[2] = {static_cast<double>(b.x) - a.x, static_cast<double>(b.y) - a.y};
+  const double dir[2] = {d.x, d.y};
+  const double lo[2] = {box.xMin, box.yMin};
+  const double hi[2] = {box.xMax, box.yMax};
+  for (int axis = 0; axis < 2; ++axis) {
+    if (std::fabs(dir[axis]) < 1e-6) {
+      // The ray keeps this coordinate: the start itself must lie within the box's range.
+      KeepBelow({lo[axis], 0.0}, {origin[axis], along[axis]}, range);
+      KeepBelow({origin[axis], along[axis]}, {hi[axis], 0.0}, range);
       continue;
     }
-    const float t = q[i] / p[i];
-    if (p[i] < 0.0f)
-      t0 = std::max(t0, t);
-    else
-      t1 = std::min(t1, t);
-    if (t0 > t1) return -1.0f;
+    Affine enter{(lo[axis] - origin[axis]) / dir[axis], -along[axis] / dir[axis]};
+    Affine leave{(hi[axis] - origin[axis]) / dir[axis], -along[axis] / dir[axis]};
+    if (dir[axis] < 0.0) std::swap(enter, leave);
+    lowers[lowerCount++] = enter;
+    uppers[upperCount++] = leave;
   }
-  return t0;
+  for (int i = 0; i < lowerCount; ++i) {
+    for (int j = 0; j < upperCount; ++j) KeepBelow(lowers[i], uppers[j], range);
+  }
+  return range;
+}
+
+// Where a + s (b - a) lies strictly inside the box.
+Interval Inside(Vec2 a, Vec2 b, const AutoplayBox& box) {
+  Interval range{0.0, 1.0};
+  const double origin[2] = {a.x, a.y};
+  const double along[2] = {static_cast<double>(b.x) - a.x, static_cast<double>(b.y) - a.y};
+  const double lo[2] = {box.xMin, box.yMin};
+  const double hi[2] = {box.xMax, box.yMax};
+  for (int axis = 0; axis < 2; ++axis) {
+    if (along[axis] == 0.0) {
+      if (origin[axis] <= lo[axis] || origin[axis] >= hi[axis]) return Interval{};
+      continue;
+    }
+    double enter = (lo[axis] - origin[axis]) / along[axis];
+    double leave = (hi[axis] - origin[axis]) / along[axis];
+    if (enter > leave) std::swap(enter, leave);
+    range.lo = std::max(range.lo, enter);
+    range.hi = std::min(range.hi, leave);
+  }
+  return range;
 }
 
 AutoplayBox WorldBox(const engine::Transform& t, Vec3 center, Vec3 size) {
@@ -94,8 +149,10 @@ float AutoplayRules::Leash() const {
   return std::max(0.0f, static_cast<float>(chainLength - 3) * dropSpacing);
 }
 
+constexpr Vec2 kProbeRays[] = {{0.0f, -1.0f}, {0.5f, -kCos30}, {-0.5f, -kCos30}};
+
 bool AutoplayCourse::SupportAt(Vec2 p, float length) const {
-  const Vec2 rays[] = {{0.0f, -1.0f}, {0.5f, -kCos30}, {-0.5f, -kCos30}};
+  const auto& rays = kProbeRays;
   for (const AutoplayBox& b : boxes) {
     if (b.Contains(p)) continue;  // a probe that starts inside a collider does not report it
     for (const Vec2& d : rays) {
@@ -103,6 +160,38 @@ bool AutoplayCourse::SupportAt(Vec2 p, float length) const {
     }
   }
   return false;
+}
+
+void AutoplayCourse::SupportAlong(Vec2 a, Vec2 b, float length, int samples, std::vector<char>& out) const {
+  samples = std::max(samples, 1);
+  out.assign(static_cast<std::size_t>(samples) + 1, 0);
+  const float reachX = length * 0.5f;  // the tilted rays' sideways reach
+  const float minX = std::min(a.x, b.x);
+  const float maxX = std::max(a.x, b.x);
+  const float minY = std::min(a.y, b.y);
+  const float maxY = std::max(a.y, b.y);
+  const double n = samples;
+  // Sample i sits at s = i / samples: the samples within [lo, hi].
+  auto first = [&](double s) { return static_cast<int>(std::clamp(std::ceil(s * n - 1e-9), 0.0, n + 1.0)); };
+  auto last = [&](double s) { return static_cast<int>(std::clamp(std::floor(s * n + 1e-9), -1.0, n)); };
+  for (const AutoplayBox& box : boxes) {
+    if (maxX < box.xMin - reachX || minX > box.xMax + reachX || maxY < box.yMin || minY > box.yMax + length) continue;
+    // A probe that starts inside the box does not report it.
+    const Interval inside = Inside(a, b, box);
+    int insideFirst = samples + 1;
+    int insideLast = -1;
+    if (!inside.Empty()) {
+      insideFirst = static_cast<int>(std::clamp(std::floor(inside.lo * n) + 1.0, 0.0, n + 1.0));
+      insideLast = static_cast<int>(std::clamp(std::ceil(inside.hi * n) - 1.0, -1.0, n));
+    }
+    for (const Vec2& d : kProbeRays) {
+      const Interval hit = RayStartsHitting(a, b, d, length, box);
+      if (hit.Empty()) continue;
+      for (int i = first(hit.lo), end = last(hit.hi); i <= end; ++i) {
+        if (i < insideFirst || i > insideLast) out[static_cast<std::size_t>(i)] = 1;
+      }
+    }
+  }
 }
 
 float AutoplayCourse::Clearance(Vec2 p) const {
@@ -138,6 +227,29 @@ float AutoplayCourse::GateCrossing(Vec2 a, Vec2 b, float grow) const {
     if (t >= 0.0f && (first < 0.0f || t < first)) first = t;
   }
   return first;
+}
+
+// Liang-Barsky.
+float SegmentEntry(Vec2 a, Vec2 b, const AutoplayBox& box, float grow) {
+  const Vec2 d = b - a;
+  float t0 = 0.0f;
+  float t1 = 1.0f;
+  const float p[4] = {-d.x, d.x, -d.y, d.y};
+  const float q[4] = {a.x - (box.xMin - grow), (box.xMax + grow) - a.x, a.y - (box.yMin - grow),
+                      (box.yMax + grow) - a.y};
+  for (int i = 0; i < 4; ++i) {
+    if (std::fabs(p[i]) < 1e-9f) {
+      if (q[i] < 0.0f) return -1.0f;
+      continue;
+    }
+    const float t = q[i] / p[i];
+    if (p[i] < 0.0f)
+      t0 = std::max(t0, t);
+    else
+      t1 = std::min(t1, t);
+    if (t0 > t1) return -1.0f;
+  }
+  return t0;
 }
 
 std::vector<AutoplayBox> ReadGates(engine::SceneObject& level) {

@@ -57,6 +57,9 @@ struct AutoplayCourse {
   // degrees towards +X and -X; the ones tilted out of the plane reach less far down than the
   // straight one)?
   bool SupportAt(Vec2 p, float length) const;
+  // SupportAt at each of the `samples` + 1 evenly spaced points from a to b (ends included), into
+  // `out`; the same answers, found per box along the segment rather than per point and ray.
+  void SupportAlong(Vec2 a, Vec2 b, float length, int samples, std::vector<char>& out) const;
   // Distance from p to the nearest box (0 inside one).
   float Clearance(Vec2 p) const;
   // Does the segment a-b keep at least `clearance` from every box?
@@ -66,6 +69,9 @@ struct AutoplayCourse {
   // Where the segment a-b first comes within `grow` of a gate (as a fraction of the way), or -1.
   float GateCrossing(Vec2 a, Vec2 b, float grow) const;
 };
+
+// Where the segment a-b first comes within `grow` of the box (as a fraction of the way), or -1.
+float SegmentEntry(Vec2 a, Vec2 b, const AutoplayBox& box, float grow);
 
 // Reads the solid boxes and the portal of a level object: enabled, solid box colliders on
 // `solidLayers` below it, and the portal of its "FinalPlatform" child.

@@ -8,10 +8,14 @@
 // The search runs over the corners of the boxes grown by the head's radius, points along every
 // platform top and the portal, with the heat and the unsupported path so far as part of the state.
 // It answers the first leg of the fastest route: the points to fly through and how the leg ends.
+// One planner serves a level for as long as it stands: what it measured of the level is kept for
+// the next plan.
 
+#include <cstdint>
 #include <vector>
 
 #include "app/AutoplayCourse.h"
+#include "app/AutoplayGraph.h"
 #include "common/Vec.h"
 
 namespace app {
@@ -37,42 +41,42 @@ class AutoplayPlanner {
   // flown since the chain last had ground, with the checkpoints still armed.
   AutoplayLeg Plan(Vec2 head, float heat, float unsupported, const std::vector<AutoplayBox>& gates);
 
-  const AutoplayCourse& course() const { return course_; }
-  const AutoplayRules& rules() const { return rules_; }
+  const AutoplayCourse& course() const { return graph_.course(); }
+  const AutoplayRules& rules() const { return graph_.rules(); }
   // Heat, as a fraction, that flying `distance` adds.
   float HeatOf(float distance) const;
 
  private:
-  struct Node {
-    Vec2 p;
-    int top = -1;  // the box whose top it stands above, or -1
-    bool goal = false;
-  };
-  struct Edge {
-    bool known = false;
-    bool clear = false;
-    float length = 0.0f;
-    bool supported = false;  // any sample with ground
-    float lead = 0.0f;       // unsupported path from the start to the first supported sample
-    float gap = 0.0f;        // longest unsupported stretch between supported samples
-    float trail = 0.0f;      // unsupported path from the last supported sample to the end
-  };
   enum class Step : unsigned char { Fly, Rest, Drop };
+  struct Label {
+    float cost = 0.0f;
+    float heat = 0.0f;   // world units flown since the last rest
+    float loose = 0.0f;  // world units flown since the chain last had ground
+    int node = -1;
+    std::size_t parent = 0;
+    Step step = Step::Fly;
+    int via = -1;  // a rest that turned back at the end of its top there first
+  };
+  struct Expanded {
+    float heat;
+    float loose;
+  };
 
-  bool AddNode(Vec2 p, int top, bool goal = false);
-  const Edge& EdgeBetween(int from, int to);
-  Edge Measure(Vec2 a, Vec2 b, bool fromStart) const;
-  int DropLanding(int from, float& height) const;
   // Path run along the top that `to` stands on, flying there from `from` (by way of `via`, an end
   // of that top, unless -1); 0 unless both stand above the same top.
   float RunOnTop(int from, int to, int via) const;
+  // A lower bound on the seconds from node i to the portal.
+  float Remaining(int i) const;
 
-  AutoplayCourse course_;
-  AutoplayRules rules_;
-  std::vector<Node> nodes_;                   // the last one is the start of the current plan
-  std::vector<Edge> edges_;                   // nodes_ x nodes_, filled on demand
-  std::vector<std::pair<int, int>> topEnds_;  // per box: its first and last point along the top
-  int fixedNodes_ = 0;
+  AutoplayGraph graph_;
+  int heatSteps_ = 0;
+  int looseSteps_ = 0;
+  // The search's labels, one per node, heat step and unsupported step, kept between plans; one is
+  // set in this plan when its stamp is the plan's.
+  std::vector<Label> labels_;
+  std::vector<std::uint32_t> stamps_;
+  std::uint32_t stamp_ = 0;
+  std::vector<std::vector<Expanded>> expanded_;  // per node, in this plan
 };
 
 }  // namespace app

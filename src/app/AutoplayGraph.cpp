@@ -1,0 +1,221 @@
+#include "app/AutoplayGraph.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace app {
+namespace {
+constexpr float kNodeClearance = 0.07f;  // nodes sit this much beyond touching a box
+constexpr float kPassClearance = 0.02f;  // a flight keeps this much beyond touching
+constexpr float kSample = 0.1f;          // spacing of the ground checks along a flight
+constexpr float kProbeMargin = 0.92f;    // share of the probe length a route relies on
+constexpr float kMaxFlight = 10.0f;      // longest single straight flight considered
+constexpr float kRestStep = 0.5f;        // spacing of the points along a top
+constexpr float kRungStep = 1.5f;        // spacing of the points up a side
+constexpr float kDropMargin = 0.7f;      // a drop lands at least this far inside the top's ends
+constexpr float kMinDrop = 0.6f;         // a drop falls at least this far
+constexpr float kStartSlide = 0.6f;  // world units of a first flight that may graze what the head lies on
+
+bool SameBox(const AutoplayBox& x, const AutoplayBox& y) {
+  return x.xMin == y.xMin && x.yMin == y.yMin && x.xMax == y.xMax && x.yMax == y.yMax;
+}
+}  // namespace
+
+AutoplayGraph::AutoplayGraph(AutoplayCourse course, AutoplayRules rules)
+    : course_(std::move(course)), rules_(rules), probe_(rules_.probeLength * kProbeMargin) {
+  const float d = rules_.headRadius + kNodeClearance;
+  for (int i = 0; i < static_cast<int>(course_.boxes.size()); ++i) {
+    const AutoplayBox& b = course_.boxes[static_cast<std::size_t>(i)];
+    AddNode({b.xMin - d, b.yMin - d}, -1);
+    AddNode({b.xMax + d, b.yMin - d}, -1);
+    AddNode({b.xMin - d, b.yMax + d}, i);
+    AddNode({b.xMax + d, b.yMax + d}, i);
+    // Points up the sides, so a route can reach a wall low down and climb along it.
+    const int rungs = std::max(1, static_cast<int>(std::ceil((b.yMax - b.yMin - 0.3f) / kRungStep)));
+    for (int k = 0; k <= rungs; ++k) {
+      const float y = b.yMin + 0.15f + (b.yMax - b.yMin - 0.3f) * static_cast<float>(k) / static_cast<float>(rungs);
+      AddNode({b.xMin - d, y}, -1);
+      AddNode({b.xMax + d, y}, -1);
+    }
+    const int steps = std::max(1, static_cast<int>(std::floor((b.Width() - 0.3f) / kRestStep)));
+    topEnds_.push_back({-1, -1});
+    for (int k = 0; k <= steps; ++k) {
+      float x = b.xMin + 0.15f + (b.Width() - 0.3f) * static_cast<float>(k) / static_cast<float>(steps);
+      // An end of the top against a wall moves in until the head fits there, so a rest can use
+      // all of the top.
+      const float inward = k == 0 ? 0.1f : (k == steps ? -0.1f : 0.0f);
+      for (int tries = 0;
+           inward != 0.0f && tries < 10 && course_.Clearance({x, b.yMax + d}) < rules_.headRadius + kPassClearance;
+           ++tries) {
+        x += inward;
+      }
+      if (!AddNode({x, b.yMax + d}, i)) continue;
+      auto& ends = topEnds_.back();
+      if (ends.first < 0) ends.first = static_cast<int>(nodes_.size()) - 1;
+      ends.second = static_cast<int>(nodes_.size()) - 1;
+    }
+  }
+  if (course_.hasGoal) AddNode(course_.goal, -1, true);
+  fixedNodes_ = static_cast<int>(nodes_.size());
+  nodes_.push_back({});  // the start, set by each plan
+  rows_.resize(nodes_.size());
+  dropLandings_.assign(nodes_.size(), -1);
+  dropHeights_.assign(nodes_.size(), 0.0f);
+  for (int i = 0; i < fixedNodes_; ++i) {
+    if (!nodes_[static_cast<std::size_t>(i)].goal)
+      dropLandings_[static_cast<std::size_t>(i)] = FindDropLanding(i, dropHeights_[static_cast<std::size_t>(i)]);
+  }
+  gates_ = course_.gates;
+  armed_.assign(gates_.size(), 1);
+}
+
+bool AutoplayGraph::AddNode(Vec2 p, int top, bool goal) {
+  if (!goal && course_.Clearance(p) < rules_.headRadius + kPassClearance) return false;
+  nodes_.push_back({p, top, goal});
+  return true;
+}
+
+void AutoplayGraph::Forget() {
+  for (int i = 0; i < fixedNodes_; ++i) rows_[static_cast<std::size_t>(i)] = Row{};
+}
+
+void AutoplayGraph::SetGates(const std::vector<AutoplayBox>& gates) {
+  course_.gates = gates;
+  std::fill(armed_.begin(), armed_.end(), 0);
+  bool unknown = false;
+  for (const AutoplayBox& gate : gates) {
+    auto it = std::find_if(gates_.begin(), gates_.end(), [&](const AutoplayBox& g) { return SameBox(g, gate); });
+    if (it == gates_.end()) {
+      gates_.push_back(gate);
+      armed_.push_back(1);
+      unknown = true;
+    } else {
+      armed_[static_cast<std::size_t>(it - gates_.begin())] = 1;
+    }
+  }
+  // A checkpoint the flights were not measured against: they have to be measured again.
+  if (unknown) Forget();
+}
+
+void AutoplayGraph::SetStart(Vec2 p, int top) {
+  const int start = Start();
+  nodes_[static_cast<std::size_t>(start)] = {p, top, false};
+  Row& row = rows_[static_cast<std::size_t>(start)];
+  row.measured = false;
+  MeasureRow(start, row);
+  dropLandings_[static_cast<std::size_t>(start)] = FindDropLanding(start, dropHeights_[static_cast<std::size_t>(start)]);
+}
+
+std::span<const AutoplayGraph::Edge> AutoplayGraph::EdgesFrom(int from) {
+  Row& row = rows_[static_cast<std::size_t>(from)];
+  if (!row.measured) MeasureRow(from, row);
+  return row.edges;
+}
+
+const AutoplayGraph::Edge* AutoplayGraph::EdgeBetween(int from, int to) {
+  const std::span<const Edge> edges = EdgesFrom(from);
+  auto it = std::lower_bound(edges.begin(), edges.end(), to, [](const Edge& e, int t) { return e.to < t; });
+  return it != edges.end() && it->to == to ? &*it : nullptr;
+}
+
+bool AutoplayGraph::Open(int from, const Edge& e) const {
+  const Row& row = rows_[static_cast<std::size_t>(from)];
+  for (std::uint32_t i = 0; i < e.crossingCount; ++i) {
+    const Crossing& c = row.crossings[e.firstCrossing + i];
+    if (armed_[static_cast<std::size_t>(c.gate)]) return c.grounded;
+  }
+  return true;
+}
+
+void AutoplayGraph::MeasureRow(int from, Row& row) {
+  row.edges.clear();
+  row.crossings.clear();
+  const Vec2 a = nodes_[static_cast<std::size_t>(from)].p;
+  const bool fromStart = from == Start();
+  Edge e;
+  for (int to = 0; to < fixedNodes_; ++to) {
+    if (to == from) continue;
+    e.to = to;
+    if (Measure(a, nodes_[static_cast<std::size_t>(to)].p, fromStart, e, row.crossings)) row.edges.push_back(e);
+  }
+  row.measured = true;
+}
+
+bool AutoplayGraph::Measure(Vec2 a, Vec2 b, bool fromStart, Edge& e, std::vector<Crossing>& crossings) {
+  const Vec2 ab = b - a;
+  if (ab.SquaredLength() > kMaxFlight * kMaxFlight) return false;
+  e.length = Distance(a, b);
+  if (e.length > kMaxFlight) return false;
+  // The portal is entered, not touched: the last stretch into it may pass over its platform.
+  Vec2 to = b;
+  if (course_.hasGoal && b == course_.goal && e.length > 0.0f) {
+    to = b + (a - b) * std::min(1.0f, course_.goalRadius / e.length);
+  }
+  // The head may lie against a platform at the start: the first stretch may slide along it.
+  Vec2 from = a;
+  if (fromStart && e.length > 0.0f) {
+    from = a + (b - a) * std::min(1.0f, kStartSlide / e.length);
+    if (!course_.SegmentClear(a, from, rules_.headRadius - 0.08f)) return false;
+  }
+  if (!course_.SegmentClear(from, to, rules_.headRadius + kPassClearance)) return false;
+
+  // A checkpoint cuts the chain back to the head: where the head enters it, it needs ground of its
+  // own, or it falls. Every gate is kept, armed or not, in the order the flight meets them.
+  found_.clear();
+  for (std::size_t g = 0; g < gates_.size(); ++g) {
+    const float t = SegmentEntry(a, b, gates_[g], rules_.headRadius);
+    if (t < 0.0f) continue;
+    const bool grounded = t == 0.0f || course_.SupportAt(a + (b - a) * t, probe_);
+    found_.push_back({t, {static_cast<int>(g), grounded}});
+  }
+  std::stable_sort(found_.begin(), found_.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+  e.firstCrossing = static_cast<std::uint32_t>(crossings.size());
+  e.crossingCount = static_cast<std::uint32_t>(found_.size());
+  for (const auto& f : found_) crossings.push_back(f.second);
+
+  const int samples = std::max(1, static_cast<int>(std::ceil(e.length / kSample)));
+  const float step = e.length / static_cast<float>(samples);
+  course_.SupportAlong(a, b, probe_, samples, samples_);
+  e.supported = false;
+  e.lead = e.gap = e.trail = 0.0f;
+  int previous = -1;  // the last supported sample so far
+  for (int i = 0; i <= samples; ++i) {
+    if (!samples_[static_cast<std::size_t>(i)]) continue;
+    if (previous < 0)
+      e.lead = step * static_cast<float>(std::max(0, i - 1));
+    else
+      e.gap = std::max(e.gap, step * static_cast<float>(i - previous - 1));
+    e.supported = true;
+    previous = i;
+  }
+  e.trail = previous < 0 ? e.length : step * static_cast<float>(samples - previous);
+  if (!e.supported) e.lead = e.length;
+  return true;
+}
+
+int AutoplayGraph::FindDropLanding(int from, float& height) const {
+  height = 0.0f;
+  const Vec2 p = nodes_[static_cast<std::size_t>(from)].p;
+  const AutoplayBox* below = course_.BoxBelow(p);
+  if (!below || p.x < below->xMin + kDropMargin || p.x > below->xMax - kDropMargin) return -1;
+  const float landY = below->yMax + rules_.headRadius + kNodeClearance;
+  height = p.y - landY;
+  if (height < kMinDrop) return -1;
+  if (!course_.SegmentClear(p, {p.x, landY}, rules_.headRadius * 0.8f)) return -1;
+  const int topIndex = static_cast<int>(below - course_.boxes.data());
+  int best = -1;
+  float bestDx = std::numeric_limits<float>::max();
+  for (int i = 0; i < fixedNodes_; ++i) {
+    const Node& n = nodes_[static_cast<std::size_t>(i)];
+    if (n.top != topIndex || n.p.x < below->xMin || n.p.x > below->xMax) continue;
+    const float dx = std::fabs(n.p.x - p.x);
+    if (dx < bestDx) {
+      bestDx = dx;
+      best = i;
+    }
+  }
+  return best;
+}
+
+}  // namespace app

@@ -1,0 +1,107 @@
+#pragma once
+// The ground the route search runs over, kept for as long as the level stands as it is: points
+// around the platforms (the corners of the boxes grown by the head's radius, points up their
+// sides, along their tops) and the portal, and the straight flights between them with what the
+// chain has below it along each. A point's flights are measured the first time the search leaves
+// from it and kept from then on; the flights from the head are measured anew for every plan.
+//
+// Which checkpoints are armed changes while a level is played. A flight keeps where it crosses
+// each checkpoint and whether the head has ground there, so arming and disarming them needs no
+// new measuring.
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "app/AutoplayCourse.h"
+#include "common/Vec.h"
+
+namespace app {
+
+class AutoplayGraph {
+ public:
+  struct Node {
+    Vec2 p;
+    int top = -1;  // the box whose top it stands above, or -1
+    bool goal = false;
+  };
+  // A straight flight that keeps clear of every box.
+  struct Edge {
+    int to = -1;
+    float length = 0.0f;
+    bool supported = false;  // any sample with ground
+    float lead = 0.0f;       // unsupported path from the start to the first supported sample
+    float gap = 0.0f;        // longest unsupported stretch between supported samples
+    float trail = 0.0f;      // unsupported path from the last supported sample to the end
+    std::uint32_t firstCrossing = 0;  // its checkpoint crossings in its row, in the order it meets them
+    std::uint32_t crossingCount = 0;
+  };
+
+  AutoplayGraph(AutoplayCourse course, AutoplayRules rules);
+
+  const AutoplayCourse& course() const { return course_; }
+  const AutoplayRules& rules() const { return rules_; }
+  // Nodes [0, FixedCount()) stay put; the one at Start() is the head, set by SetStart.
+  int FixedCount() const { return fixedNodes_; }
+  int Start() const { return fixedNodes_; }
+  int NodeCount() const { return fixedNodes_ + 1; }
+  const Node& node(int i) const { return nodes_[static_cast<std::size_t>(i)]; }
+  // Per box: its first and last point along the top (-1 without any).
+  std::pair<int, int> TopEnds(int box) const { return topEnds_[static_cast<std::size_t>(box)]; }
+
+  // The checkpoints now armed; the course's own list becomes this one.
+  void SetGates(const std::vector<AutoplayBox>& gates);
+  // Puts the head at p (standing above the top of box `top`, or -1) and measures its flights.
+  void SetStart(Vec2 p, int top);
+
+  // The clear flights from `from`, by destination in increasing order; fixed nodes only, never to
+  // the start. Whether one passes an armed checkpoint where the head would fall is Open's answer.
+  std::span<const Edge> EdgesFrom(int from);
+  // The clear flight from `from` to `to`, or nullptr.
+  const Edge* EdgeBetween(int from, int to);
+  // Does the flight from `from` pass the armed checkpoints: where it first enters one, the head
+  // has ground?
+  bool Open(int from, const Edge& e) const;
+
+  // Letting go at `from`, the node the snake lands on and the height it falls, or -1.
+  int DropLanding(int from, float& height) const {
+    height = dropHeights_[static_cast<std::size_t>(from)];
+    return dropLandings_[static_cast<std::size_t>(from)];
+  }
+
+ private:
+  struct Crossing {
+    int gate = -1;          // into gates_
+    bool grounded = false;  // the head has ground of its own where it enters the gate
+  };
+  struct Row {
+    bool measured = false;
+    std::vector<Edge> edges;
+    std::vector<Crossing> crossings;
+  };
+
+  bool AddNode(Vec2 p, int top, bool goal = false);
+  void MeasureRow(int from, Row& row);
+  // The flight from a to b, if it keeps clear of the boxes.
+  bool Measure(Vec2 a, Vec2 b, bool fromStart, Edge& e, std::vector<Crossing>& crossings);
+  int FindDropLanding(int from, float& height) const;
+  // Forgets every measured flight (their crossings refer to the gates known so far).
+  void Forget();
+
+  AutoplayCourse course_;
+  AutoplayRules rules_;
+  float probe_ = 0.0f;  // the probe length a route relies on
+  std::vector<Node> nodes_;
+  std::vector<std::pair<int, int>> topEnds_;
+  std::vector<int> dropLandings_;
+  std::vector<float> dropHeights_;
+  int fixedNodes_ = 0;
+
+  std::vector<Row> rows_;  // per node; the start's is measured by every SetStart
+  std::vector<AutoplayBox> gates_;  // every checkpoint seen on this level, armed or not
+  std::vector<char> armed_;         // per gates_
+  std::vector<char> samples_;       // scratch for Measure
+  std::vector<std::pair<float, Crossing>> found_;  // scratch for Measure
+};
+
+}  // namespace app
