@@ -1,0 +1,67 @@
+#pragma once
+// One headless run of a scene file driven by the course pilot: the services set up as the program
+// sets them up, the frame loop with the pilot feeding the pointer, and what measurements and soak
+// runs read off it (levels completed, the snake, the state of every pose).
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "CoursePilot.h"
+#include "engine/runtime/FrameLoop.h"
+
+namespace engine {
+class Scene;
+}
+namespace game {
+class PlayerController;
+}
+
+namespace harness {
+
+struct GameRunSettings {
+  std::filesystem::path content;   // laid over the game's own content
+  std::string scene;               // content path of the scene file
+  std::filesystem::path dataDir;   // progress and analytics; empty keeps them in memory
+  std::uint32_t seed = 1;
+  int screenWidth = 1080;
+  int screenHeight = 1920;
+  CoursePilot::Settings pilot;
+};
+
+class GameRun {
+ public:
+  static constexpr float kFrameTime = 1.0f / 60.0f;
+
+  // Loads the scene; raises SceneFileError for a refused file.
+  explicit GameRun(const GameRunSettings& settings);
+  ~GameRun();
+  GameRun(const GameRun&) = delete;
+  GameRun& operator=(const GameRun&) = delete;
+
+  void RunFrame(float frameTime = kFrameTime) { loop_.RunFrame(frameTime); }
+  // Runs frames until `levels` more levels are completed, the run fails, or maxFrames pass.
+  // True when the levels were completed.
+  bool RunLevels(int levels, std::uint64_t maxFrames);
+
+  engine::Scene& scene() const;
+  game::PlayerController* snake() const;
+  CoursePilot& pilot() { return pilot_; }
+  engine::FrameLoop& loop() { return loop_; }
+  int levelsCompleted() const;
+  int levelsFailed() const;
+  // Frame step 6 of every frame, when set.
+  std::function<void(engine::Scene&)> render;
+
+ private:
+  CoursePilot pilot_;
+  engine::FrameLoop loop_;
+  float frameTime_ = kFrameTime;
+};
+
+// The fixtures folder (tests/fixtures) and the game's content folder of this source tree.
+std::filesystem::path FixturesDir();
+std::filesystem::path GameContentDir();
+
+}  // namespace harness
