@@ -1,5 +1,6 @@
-// Replaces the global operator new and delete of the program this file is linked into, so a
-// measurement can count the allocations a stretch of play makes. Memory still comes from malloc.
+// Replaces the global operator new and delete of the program this file is linked into, and hooks
+// the physics library's allocator, so a measurement can count the allocations a stretch of play
+// makes. Memory still comes from malloc.
 
 #include "CountingAllocator.h"
 
@@ -10,6 +11,8 @@
 
 #include <cstdlib>
 #include <new>
+
+#include <LinearMath/btAlignedAllocator.h>
 
 namespace {
 std::uint64_t allocations = 0;
@@ -45,10 +48,21 @@ void* AllocateAligned(std::size_t size, std::align_val_t align) {
   if (void* p = std::aligned_alloc(alignment, rounded ? rounded : alignment)) return p;
   throw std::bad_alloc();
 }
+
+// The physics library allocates through its own hook, not through operator new.
+std::uint64_t physicsAllocations = 0;
+void* PhysicsAllocate(std::size_t size) {
+  ++physicsAllocations;
+  Trace(size);
+  return std::malloc(size);
+}
+void PhysicsFree(void* p) { std::free(p); }
+const bool physicsHooked = (btAlignedAllocSetCustom(PhysicsAllocate, PhysicsFree), true);
 }  // namespace
 
 namespace harness {
-std::uint64_t HeapAllocations() { return allocations; }
+std::uint64_t HeapAllocations() { return allocations + physicsAllocations; }
+std::uint64_t PhysicsLibraryAllocations() { return physicsAllocations; }
 void TraceNextAllocations(int count) { tracesLeft = count; }
 }  // namespace harness
 

@@ -65,13 +65,16 @@ int main(int argc, char** argv) {
     std::vector<double> micros;
     micros.reserve(static_cast<std::size_t>(frames) + 1);
     std::uint64_t allocations = 0;
+    std::uint64_t physicsAllocations = 0;
     int chain = 0;
     auto timedFrame = [&] {
       const std::uint64_t before = harness::HeapAllocations();
+      const std::uint64_t physicsBefore = harness::PhysicsLibraryAllocations();
       const auto start = Clock::now();
       run.RunFrame();
       const auto end = Clock::now();
       allocations += harness::HeapAllocations() - before;
+      physicsAllocations += harness::PhysicsLibraryAllocations() - physicsBefore;
       micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
     };
     if (circling) {
@@ -97,6 +100,7 @@ int main(int argc, char** argv) {
                           {"mean_us", sum / count},
                           {"allocations", allocations},
                           {"allocations_per_frame", static_cast<double>(allocations) / count},
+                          {"physics_library_allocations", physicsAllocations},
                           {"chain", chain},
                           {"levels", run.levelsCompleted()},
                           {"physics_ticks", engine::services.time.physicsTicks()}};

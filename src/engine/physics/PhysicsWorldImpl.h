@@ -129,6 +129,7 @@ class PhysicsWorld::Impl {
   std::vector<std::unique_ptr<BodyRecord>> bodies;
   // Shapes replaced during a sync stay alive until the compounds holding them are rebuilt.
   std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;
+  std::vector<btScalar> massScratch;  // the children's masses of the body being rebuilt
 
   std::uint64_t seenStructure = ~std::uint64_t{0};
   std::uint64_t seenTransforms = ~std::uint64_t{0};
