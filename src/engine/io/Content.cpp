@@ -65,7 +65,9 @@ nlohmann::json ParseBoundedJson(const std::string& text, const std::string& file
   nlohmann::json parsed;
   try {
     parsed = nlohmann::json::parse(text, bound);
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {
+    // Syntax errors, and numbers too large for a double ("1e400"), which the reader raises as
+    // another kind of error.
     std::string what = e.what();
     if (auto close = what.find("] "); close != std::string::npos) what = what.substr(close + 2);
     throw SceneFileError(file, "", what);
