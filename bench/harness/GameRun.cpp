@@ -35,7 +35,10 @@ std::filesystem::path GameContentDir() { return SNAKE_CONTENT_DIR; }
 
 GameRun::GameRun(const GameRunSettings& settings)
     : pilot_(settings.pilot),
-      loop_(engine::FrameLoop::Hooks{[this](std::uint64_t) { pilot_.Feed(services.pointer, frameTime_); },
+      loop_(engine::FrameLoop::Hooks{[this](std::uint64_t) {
+                                       if (feed_) feed_(services.pointer);
+                                       else pilot_.Feed(services.pointer, frameTime_);
+                                     },
                                      [this](engine::Scene& scene) {
                                        if (render) render(scene);
                                      }}) {

@@ -12,6 +12,7 @@
 #include "engine/runtime/FrameLoop.h"
 
 namespace engine {
+class Pointer;
 class Scene;
 }
 namespace game {
@@ -40,7 +41,10 @@ class GameRun {
   GameRun(const GameRun&) = delete;
   GameRun& operator=(const GameRun&) = delete;
 
-  void RunFrame(float frameTime = kFrameTime) { loop_.RunFrame(frameTime); }
+  void RunFrame(float frameTime = kFrameTime) {
+    frameTime_ = frameTime;
+    loop_.RunFrame(frameTime);
+  }
   // Runs frames until `levels` more levels are completed, the run fails, or maxFrames pass.
   // True when the levels were completed.
   bool RunLevels(int levels, std::uint64_t maxFrames);
@@ -48,6 +52,8 @@ class GameRun {
   engine::Scene& scene() const;
   game::PlayerController* snake() const;
   CoursePilot& pilot() { return pilot_; }
+  // Replaces the pilot as what feeds the pointer before each frame (nullptr: the pilot again).
+  void SetPointerFeed(std::function<void(engine::Pointer&)> feed) { feed_ = std::move(feed); }
   engine::FrameLoop& loop() { return loop_; }
   int levelsCompleted() const;
   int levelsFailed() const;
@@ -56,6 +62,7 @@ class GameRun {
 
  private:
   CoursePilot pilot_;
+  std::function<void(engine::Pointer&)> feed_;
   engine::FrameLoop loop_;
   float frameTime_ = kFrameTime;
 };
