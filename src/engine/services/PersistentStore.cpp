@@ -136,11 +136,13 @@ bool PersistentStore::Write() {
   if (!why.empty()) {
     std::error_code ignored;
     fs::remove(temp, ignored);
+    // Said once on stderr; every later failure still says what failed, for --stats.
+    const std::string problem = "cannot save progress to " + file_.string() + " (" + why + "); it is kept for this run only";
     if (!reportedWriteFailure_) {
       reportedWriteFailure_ = true;
-      Report("cannot save progress to " + file_.string() + " (" + why + "); it is kept for this run only");
+      Report(problem);
     } else {
-      lastProblem_ = why;
+      lastProblem_ = problem;
     }
     return false;
   }
