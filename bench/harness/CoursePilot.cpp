@@ -39,6 +39,13 @@ void CoursePilot::Feed(engine::Pointer& pointer, float frameTime) {
     return;
   }
 
+  // The press shows one frame late when the pointer was still down (a lift shows first); the
+  // drag starts once the game has seen the press where it was made.
+  if (state_ == State::Pressed && !pointer.held()) {
+    pointer.MoveTo(pressPoint_);
+    return;
+  }
+
   Vec2 direction{};
   if (settings_.circleDegreesPerSecond > 0.0f) {
     circleAngle_ = std::fmod(circleAngle_ + settings_.circleDegreesPerSecond * frameTime, 360.0f);
