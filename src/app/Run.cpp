@@ -15,7 +15,7 @@ int RunHeadless(Session& session) {
   if (const int status = session.LoadScene()) return status;
   const std::uint64_t frames = session.HeadlessFrames();
   const auto wallStart = std::chrono::steady_clock::now();
-  for (std::uint64_t f = 0; f < frames; ++f) {
+  for (std::uint64_t f = 0; f < frames && !session.autoplayDone(); ++f) {
     session.loop().RunFrame(kHeadlessFrameTime);
     session.AfterFrame();
   }

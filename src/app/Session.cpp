@@ -19,6 +19,9 @@ namespace {
 constexpr std::uint64_t kDefaultHeadlessFrames = 600;
 // After the last event of a replay, long enough for its consequences to play out.
 constexpr std::uint64_t kFramesAfterReplay = 300;
+// The most a level may take the built-in player before the run counts as failed: far more than
+// a climb needs, so only a player that is stuck runs out.
+constexpr std::uint64_t kAutoplayFramesPerLevel = 60 * 150;
 
 fs::path DefaultDataDir() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "snake-ascent";
@@ -32,6 +35,7 @@ Session::Session(const Options& options) : options_(options) {
   engine::FrameLoop::Hooks hooks;
   hooks.feedPointer = [this](std::uint64_t frame) {
     if (player_) player_->Apply(frame, services.pointer);
+    else if (autoplayer_) autoplayer_->Feed(services.pointer);
   };
   hooks.render = [this](engine::Scene& scene) {
     if (render) render(scene);
@@ -63,6 +67,7 @@ int Session::Prepare(const char* argv0) {
     }
     player_ = std::make_unique<engine::RecordingPlayer>(*replay_);
   }
+  if (options_.autoplay) autoplayer_ = std::make_unique<Autoplayer>(options_.levels.value_or(0));
 
   const std::uint32_t seed = options_.seed.value_or(replay_ ? replay_->seed : 1u);
   services.Reset(seed, options_.dataDir.empty() ? DefaultDataDir() : fs::path(options_.dataDir));
@@ -96,6 +101,7 @@ void Session::AfterFrame() {
 std::uint64_t Session::HeadlessFrames() const {
   if (options_.frames) return *options_.frames;
   if (player_) return player_->lastFrame() + 1 + kFramesAfterReplay;
+  if (autoplayer_ && options_.levels) return static_cast<std::uint64_t>(*options_.levels) * kAutoplayFramesPerLevel;
   return kDefaultHeadlessFrames;
 }
 
@@ -110,6 +116,11 @@ int Session::Finish(double wallSeconds) {
     std::cout << MakeRunStats(figures, options_.watch).dump(2) << std::endl;
   }
   services.scenes.Unload();
+  if (autoplayer_ && options_.levels && !autoplayer_->finished()) {
+    std::fprintf(stderr, "autoplay: completed %d of %d levels in %llu frames\n", autoplayer_->levelsCompleted(),
+                 *options_.levels, static_cast<unsigned long long>(loop_->frameIndex()));
+    return 1;
+  }
   return 0;
 }
 

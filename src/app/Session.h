@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/Autoplayer.h"
 #include "app/CommandLine.h"
 #include "engine/runtime/FrameLoop.h"
 #include "engine/services/InputRecording.h"
@@ -28,20 +29,27 @@ class Session {
 
   engine::FrameLoop& loop() { return *loop_; }
   bool replaying() const { return player_ != nullptr; }
+  // A recording or the built-in player feeds the pointer, not the mouse.
+  bool pointerScripted() const { return player_ != nullptr || autoplayer_ != nullptr; }
+  // The built-in player has completed the levels it was asked for.
+  bool autoplayDone() const { return autoplayer_ && autoplayer_->finished(); }
   // Called after each frame the loop ran.
   void AfterFrame();
-  // Frames of a headless run: --frames, else the replay and its aftermath, else a default.
+  // Frames of a headless run: --frames, else the replay and its aftermath, else what --levels
+  // may take the built-in player at most, else a default.
   std::uint64_t HeadlessFrames() const;
   // Frame step 6 of every frame goes here; modes that draw set it.
   std::function<void(engine::Scene&)> render;
 
-  // Writes --record, prints --stats, unloads the scene. The exit status of a normal end.
+  // Writes --record, prints --stats, unloads the scene. The exit status: 0 for a normal end, 1
+  // when the built-in player ran out of frames before completing --levels.
   int Finish(double wallSeconds);
 
  private:
   const Options& options_;
   std::unique_ptr<engine::InputRecording> replay_;
   std::unique_ptr<engine::RecordingPlayer> player_;
+  std::unique_ptr<Autoplayer> autoplayer_;
   engine::RecordingRecorder recorder_;
   std::unique_ptr<engine::FrameLoop> loop_;
   std::uint64_t framesRun_ = 0;

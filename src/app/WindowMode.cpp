@@ -19,6 +19,7 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 constexpr int kPausedWaitMilliseconds = 100;
+constexpr float kFixedFrameTime = 1.0f / 60.0f;
 
 // Keeps the frame rate at or below the target when vsync alone does not (no vsync, or a display
 // faster than the target).
@@ -65,9 +66,9 @@ int RunWindowed(Session& session) {
   if (const int status = session.LoadScene()) return status;
 
   AudioSession audio;
-  // A replay owns the pointer; the mouse then feeds a pointer nobody reads.
+  // A replay or the built-in player owns the pointer; the mouse then feeds a pointer nobody reads.
   engine::Pointer ignored;
-  engine::PointerDevice device(session.replaying() ? ignored : services.pointer);
+  engine::PointerDevice device(session.pointerScripted() ? ignored : services.pointer);
   const std::uint64_t frameLimit = options.frames.value_or(0);
   const auto wallStart = Clock::now();
   try {
@@ -77,7 +78,7 @@ int RunWindowed(Session& session) {
     pacer.Start();
     auto last = Clock::now();
     bool wasPaused = false;
-    while (frameLimit == 0 || session.loop().frameIndex() < frameLimit) {
+    while ((frameLimit == 0 || session.loop().frameIndex() < frameLimit) && !session.autoplayDone()) {
       const engine::WindowEvents events = window->PollEvents(device);
       if (events.quit) break;
       if (events.resized) {
@@ -90,8 +91,10 @@ int RunWindowed(Session& session) {
         continue;
       }
       const auto now = Clock::now();
-      // Time spent away is not game time: the first frame back is a short one.
-      const float dt = wasPaused ? 0.0f : std::chrono::duration<float>(now - last).count();
+      // Time spent away is not game time: the first frame back is a short one. A run that records
+      // or replays takes the headless frame time, so its recording plays the same run anywhere.
+      float dt = wasPaused ? 0.0f : std::chrono::duration<float>(now - last).count();
+      if (!options.record.empty() || session.replaying()) dt = kFixedFrameTime;
       last = now;
       wasPaused = false;
       session.loop().RunFrame(dt);

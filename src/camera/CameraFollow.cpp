@@ -9,7 +9,9 @@ CameraFollow::~CameraFollow() {
   if (ins == this) ins = nullptr;
 }
 
-void CameraFollow::Created() { ins = this; }
+void CameraFollow::Created() {
+  ins = this;
+}
 
 void CameraFollow::LateFrameUpdate() {
   const Vec3 desired = target->position() + offset;

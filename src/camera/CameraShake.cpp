@@ -9,9 +9,13 @@ CameraShake::~CameraShake() {
   if (ins == this) ins = nullptr;
 }
 
-void CameraShake::Created() { ins = this; }
+void CameraShake::Created() {
+  ins = this;
+}
 
-void CameraShake::BeforeFirstFrame() { startPos = transform().localPosition(); }
+void CameraShake::BeforeFirstFrame() {
+  startPos = transform().localPosition();
+}
 
 void CameraShake::ShakeCamera() {
   auto& random = engine::services.random;

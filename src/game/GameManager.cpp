@@ -28,7 +28,9 @@ const char* const kTopColor = "_TopColor";
 const char* const kMiddleColor = "_MiddleColor";
 const char* const kBottomColor = "_BottomColor";
 
-void PaintMain(engine::Transform& t, ColorF colour) { Require<engine::MeshRenderer>(t.object()).material()->SetColor(colour); }
+void PaintMain(engine::Transform& t, ColorF colour) {
+  Require<engine::MeshRenderer>(t.object()).material()->SetColor(colour);
+}
 }  // namespace
 
 GameManager::~GameManager() {
@@ -49,7 +51,9 @@ void GameManager::Created() {
   ins = this;
 }
 
-void GameManager::BeforeFirstFrame() { InitLevel(); }
+void GameManager::BeforeFirstFrame() {
+  InitLevel();
+}
 
 void GameManager::InitLevel() {
   level = services.store.GetInt("level", 1);
@@ -118,9 +122,13 @@ void GameManager::GameOver() {
   gameOverScreen->SetActive(true);
 }
 
-void GameManager::LoadScene() { services.scenes.LoadScene(0); }
+void GameManager::LoadScene() {
+  services.scenes.LoadScene(0);
+}
 
-void GameManager::LevelComplete() { StartSequence(LevelTransition()); }
+void GameManager::LevelComplete() {
+  StartSequence(LevelTransition());
+}
 
 engine::Sequence GameManager::LevelTransition() {
   // Stage 1: report, store, and build the next level above the finished one.

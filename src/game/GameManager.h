@@ -26,25 +26,25 @@ class GameManager : public engine::Component {
   static inline GameManager* ins = nullptr;
 
   // General
-  engine::Ref<engine::Transform> player;             // the head visual, which carries the snake
-  engine::Ref<engine::ParticleEffect> confettiFX;    // played when a level is completed
-  std::shared_ptr<engine::Material> skyboxMat;       // "_TopColor", "_MiddleColor", "_BottomColor"
-  float gradientDuration = 0.0f;                     // seconds a full sky blend would take
-  engine::Ref<engine::Transform> finishHole;         // of the current level; set by InitLevel
-  bool gradientColoring = false;                     // a sky blend is prepared or under way
+  engine::Ref<engine::Transform> player;           // the head visual, which carries the snake
+  engine::Ref<engine::ParticleEffect> confettiFX;  // played when a level is completed
+  std::shared_ptr<engine::Material> skyboxMat;     // "_TopColor", "_MiddleColor", "_BottomColor"
+  float gradientDuration = 0.0f;                   // seconds a full sky blend would take
+  engine::Ref<engine::Transform> finishHole;       // of the current level; set by InitLevel
+  bool gradientColoring = false;                   // a sky blend is prepared or under way
   ColorF oldTopCol{};
   ColorF oldMidCol{};
   ColorF oldBotCol{};
   ColorF newTopCol{};
   ColorF newMidCol{};
   ColorF newBotCol{};
-  float colorTime = 0.0f;                            // blend progress, 0 old colours, 1 new
+  float colorTime = 0.0f;  // blend progress, 0 old colours, 1 new
 
   // Level System
-  std::int32_t level = 0;                            // 1-based, as stored
+  std::int32_t level = 0;                                 // 1-based, as stored
   engine::List<engine::Ref<engine::SceneObject>> levels;  // the 15 level layouts
-  std::int32_t levelNo = 0;                          // index into levels of the level played
-  float yOffset = 0.0f;                              // world height of the current level's base
+  std::int32_t levelNo = 0;                               // index into levels of the level played
+  float yOffset = 0.0f;                                   // world height of the current level's base
 
   // UI
   engine::Ref<engine::SceneObject> mainScreen;

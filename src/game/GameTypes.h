@@ -6,10 +6,10 @@ namespace game {
 // Everything below, once; call after engine::RegisterEngineTypes().
 void RegisterGameTypes();
 
-void RegisterLevelFlowTypes();   // src/game
-void RegisterPlayerTypes();      // src/player
-void RegisterCameraTypes();      // src/camera
-void RegisterUiGraphicTypes();   // src/ui
-void RegisterPaletteTypes();     // src/palette
+void RegisterLevelFlowTypes();  // src/game
+void RegisterPlayerTypes();     // src/player
+void RegisterCameraTypes();     // src/camera
+void RegisterUiGraphicTypes();  // src/ui
+void RegisterPaletteTypes();    // src/palette
 
 }  // namespace game

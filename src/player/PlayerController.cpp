@@ -20,8 +20,8 @@
 
 namespace game {
 using engine::SceneObject;
-using engine::Transform;
 using engine::services;
+using engine::Transform;
 
 namespace {
 // Freeze position Z, rotation X and Y: the released snake may tip over in the play plane.
@@ -36,18 +36,28 @@ constexpr Vec3 kProbeDirections[] = {
     {0.0f, -1.0f, 0.0f}, {0.5f, -kCos30, 0.0f}, {-0.5f, -kCos30, 0.0f}, {0.0f, -kCos30, 0.5f}, {0.0f, -kCos30, -0.5f}};
 constexpr float kPortalDepthLimit = 0.6f;  // world z beyond which the dive hides a member
 constexpr float kDiveDepth = 15.0f;
-constexpr float kPortalReach = 0.1f;       // the approach ends within this distance
+constexpr float kPortalReach = 0.1f;  // the approach ends within this distance
 const char* const kColorProperty = "_Color";
 
-Transform& Visual(SceneObject& member) { return member.transform().GetChild(0); }
-engine::MeshRenderer& VisualRenderer(SceneObject& member) { return Require<engine::MeshRenderer>(Visual(member).object()); }
+Transform& Visual(SceneObject& member) {
+  return member.transform().GetChild(0);
+}
+engine::MeshRenderer& VisualRenderer(SceneObject& member) {
+  return Require<engine::MeshRenderer>(Visual(member).object());
+}
 }  // namespace
 
-Transform& PlayerController::HeadAnchor() const { return ParentOf(transform()); }
+Transform& PlayerController::HeadAnchor() const {
+  return ParentOf(transform());
+}
 
-Transform& PlayerController::Body() const { return parentRb->transform(); }
+Transform& PlayerController::Body() const {
+  return parentRb->transform();
+}
 
-std::int32_t PlayerController::ScreenDeadZone() const { return services.screen.width / 10; }
+std::int32_t PlayerController::ScreenDeadZone() const {
+  return services.screen.width / 10;
+}
 
 void PlayerController::Paint(SceneObject& member, ColorF colour) {
   VisualRenderer(member).material()->SetColor(kColorProperty, colour);
@@ -182,8 +192,10 @@ void PlayerController::CheckSphereCollision() {
     }
     anySphereOnGround = false;
   }
-  if (anySphereOnGround) Grounded();
-  else Airborne();
+  if (anySphereOnGround)
+    Grounded();
+  else
+    Airborne();
 }
 
 void PlayerController::Grounded() {
@@ -257,8 +269,12 @@ void PlayerController::ReachedCheckpoint(engine::Collider& col) {
   SceneObject& checkpoint = col.object();
   Require<engine::AnimationController>(checkpoint).SetBool("EnableCheckpoint", true);
   Transform& gate = checkpoint.transform();
-  Require<engine::MeshRenderer>(gate.GetChild(1).GetChild(1).GetChild(1).object()).material()->SetColor(ColorF::Green());
-  Require<engine::MeshRenderer>(gate.GetChild(2).GetChild(1).GetChild(1).object()).material()->SetColor(ColorF::Green());
+  Require<engine::MeshRenderer>(gate.GetChild(1).GetChild(1).GetChild(1).object())
+      .material()
+      ->SetColor(ColorF::Green());
+  Require<engine::MeshRenderer>(gate.GetChild(2).GetChild(1).GetChild(1).object())
+      .material()
+      ->SetColor(ColorF::Green());
   while (bodySphereList.Count() >= 2) {
     Visual(*bodySphereList[1]).SetLocalPosition({0, 0, 0});
     bodySphereList.RemoveAt(1);
@@ -314,7 +330,12 @@ bool PlayerController::CheckMesh() {
 }
 
 bool PlayerController::DiveStuck() {
-  return HeadAnchor().position() == targetPos && !(Distance(transform().position(), prevPos) > minSphereDis);
+  // Placing the anchor on the target goes through its parent's transform, and the world position
+  // read back can miss the target by a rounding error for good (a tilted body, say); where the
+  // placing puts it locally is exact.
+  const Transform& anchor = HeadAnchor();
+  const Vec3 onTarget = anchor.parent() ? anchor.parent()->InverseTransformPoint(targetPos) : targetPos;
+  return anchor.localPosition() == onTarget && !(Distance(transform().position(), prevPos) > minSphereDis);
 }
 
 engine::Sequence PlayerController::PortalEnding() {

@@ -34,43 +34,43 @@ namespace game {
 class PlayerController : public engine::Component {
  public:
   // Snake Variables
-  engine::Ref<engine::RigidBody> parentRb;    // the snake's physics body
-  engine::Template bodySphere;                // body spheres are copies of it
-  float minSphereDis = 0.0f;                  // world units the head travels before a drop
-  std::int32_t bodySphereMax = 0;             // longest chain, head anchor included
-  engine::Ref<engine::AudioSource> clickFX;   // played at every drop
-  engine::Gradient burstColor;                // danger colour ramp over 0..1
-  float burstDuration = 0.0f;                 // seconds of steering from calm to full danger
-  float vibrateDuration = 0.0f;               // seconds the red snake shakes before it bursts
-  Vec3 axisShake{};                           // shake half-widths of the sphere visuals (x, y)
+  engine::Ref<engine::RigidBody> parentRb;   // the snake's physics body
+  engine::Template bodySphere;               // body spheres are copies of it
+  float minSphereDis = 0.0f;                 // world units the head travels before a drop
+  std::int32_t bodySphereMax = 0;            // longest chain, head anchor included
+  engine::Ref<engine::AudioSource> clickFX;  // played at every drop
+  engine::Gradient burstColor;               // danger colour ramp over 0..1
+  float burstDuration = 0.0f;                // seconds of steering from calm to full danger
+  float vibrateDuration = 0.0f;              // seconds the red snake shakes before it bursts
+  Vec3 axisShake{};                          // shake half-widths of the sphere visuals (x, y)
   float burstTime = 0.0f;
   float vibrateTime = 0.0f;
   bool vibrateSpheres = false;
-  engine::Transform* activeHead = nullptr;    // parentRb's transform (grounded) or this one (airborne)
+  engine::Transform* activeHead = nullptr;  // parentRb's transform (grounded) or this one (airborne)
   engine::List<engine::Ref<engine::SceneObject>> bodySphereList;
   engine::List<engine::Ref<engine::SceneObject>> pooledSphere;
   engine::Ref<engine::RigidBody> toConnectSphere;
   bool anySphereOnGround = true;
-  ColorF c{};                                 // the danger colour given to new spheres
+  ColorF c{};  // the danger colour given to new spheres
 
   // General
-  bool takeInput = false;                     // acts on the pointer only while true
-  float speed = 0.0f;                         // world units per second
-  float rotSpeed = 0.0f;                      // turning factor of the head
-  float collisionDis = 0.0f;                  // length of each probe ray
-  float liftForceDiv = 0.0f;                  // lift impulse on leaving the ground, and its speed cap
-  engine::LayerMask collidingLayers{0};       // layers the probe rays can hit
-  Vec3 prevPos{};                             // where the distance to the next drop is measured from
-  bool finish = false;                        // the head is being pulled into the portal
-  Vec3 targetPos{};                           // where the head anchor is pulled while finish holds
+  bool takeInput = false;                // acts on the pointer only while true
+  float speed = 0.0f;                    // world units per second
+  float rotSpeed = 0.0f;                 // turning factor of the head
+  float collisionDis = 0.0f;             // length of each probe ray
+  float liftForceDiv = 0.0f;             // lift impulse on leaving the ground, and its speed cap
+  engine::LayerMask collidingLayers{0};  // layers the probe rays can hit
+  Vec3 prevPos{};                        // where the distance to the next drop is measured from
+  bool finish = false;                   // the head is being pulled into the portal
+  Vec3 targetPos{};                      // where the head anchor is pulled while finish holds
   bool allSpheresDisabled = false;
-  Vec2 pointA{};                              // pointer at the latest press, pixels
-  Vec2 pointB{};                              // pointer in the latest held frame, pixels
-  Vec2 offset{};                              // drag vector pointB - pointA
+  Vec2 pointA{};  // pointer at the latest press, pixels
+  Vec2 pointB{};  // pointer in the latest held frame, pixels
+  Vec2 offset{};  // drag vector pointB - pointA
   bool touchStart = false;
-  std::int32_t deadZone = 0;                  // pixels the drag must exceed before steering
+  std::int32_t deadZone = 0;  // pixels the drag must exceed before steering
   Quat targetRot{0, 0, 0, 0};
-  float slideMul = 0.0f;                      // turning multiplier fixed at drag start
+  float slideMul = 0.0f;  // turning multiplier fixed at drag start
 
   engine::SceneObject& GetPooledSphere();
   void ReachedCheckpoint(engine::Collider& col);

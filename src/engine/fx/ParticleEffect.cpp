@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "common/MathUtil.h"
+#include "engine/fx/AudioSource.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/services/Services.h"
 
@@ -55,6 +56,7 @@ void ParticleEffect::Play() {
   }
   rainTimeLeft_ = std::max(rainDuration, 0.0f);
   rainOwed_ = 0.0f;
+  if (sound) sound->Play();
 }
 
 void ParticleEffect::Stop() {

@@ -20,6 +20,8 @@
 
 namespace engine {
 
+class AudioSource;
+
 class ParticleEffect : public Component {
  public:
   // How the renderer draws each particle: a small cube (burst fragments) or a flat quad (confetti).
@@ -54,9 +56,12 @@ class ParticleEffect : public Component {
   Vec3 rainVelocity{0.0f, -2.0f, 0.0f};       // world units per second
   Vec3 rainVelocityJitter{0.5f, 0.5f, 0.0f};  // half-widths of a random part added per particle
 
+  // Heard with every Play(), when set: the effect and its sound are authored together.
+  Ref<AudioSource> sound;
+
   static constexpr Vec3 kGravity{0.0f, -9.81f, 0.0f};
 
-  // Fires the burst and (re)starts the rain; particles already flying carry on.
+  // Fires the burst, (re)starts the rain and plays the sound; particles already flying carry on.
   void Play();
   // Ends the rain and removes every particle.
   void Stop();

@@ -37,6 +37,8 @@ void RegisterFxTypes() {
       .Field("rainBoxSize", &ParticleEffect::rainBoxSize)
       .Field("rainVelocity", &ParticleEffect::rainVelocity)
       .Field("rainVelocityJitter", &ParticleEffect::rainVelocityJitter)
+      .Group("Sound")
+      .Field("sound", &ParticleEffect::sound)
       .Method("Play", &ParticleEffect::Play)
       .Method("Stop", &ParticleEffect::Stop);
   registry.Register<AudioSource>("AudioSource")

@@ -1,5 +1,10 @@
 #include "engine/io/ComponentRegistry.h"
 
+#include <utility>
+
+#include "engine/scene/AuthoringFault.h"
+#include "engine/scene/SceneObject.h"
+
 namespace engine {
 
 const FieldInfo* ComponentType::FindField(std::string_view fieldName) const {
@@ -49,6 +54,19 @@ std::vector<const ComponentType*> ComponentRegistry::All() const {
   std::vector<const ComponentType*> all;
   for (const auto& [name, type] : byName_) all.push_back(type.get());
   return all;
+}
+
+void CallMethodByName(SceneObject& target, const std::string& method, const std::string& caller) {
+  if (method.empty()) throw AuthoringFault(caller + " names no method");
+  // A snapshot: the method may change the target's components.
+  std::vector<std::pair<Component*, const std::function<void(Component&)>*>> calls;
+  for (const auto& c : target.components()) {
+    const ComponentType* type = ComponentRegistry::Global().Find(std::type_index(typeid(*c)));
+    if (!type) continue;
+    if (const auto* call = type->FindMethod(method)) calls.emplace_back(c.get(), call);
+  }
+  if (calls.empty()) throw AuthoringFault("no component on '" + target.Path() + "' has a method \"" + method + "\"");
+  for (auto& [component, call] : calls) (*call)(*component);
 }
 
 }  // namespace engine

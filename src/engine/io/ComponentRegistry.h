@@ -43,6 +43,12 @@ struct ComponentType {
 template <class T>
 class ComponentTypeBuilder;
 
+class SceneObject;
+
+// Calls the registered method `method` on every component of `target` that has one (a button's
+// click, a trigger's action). Raises an AuthoringFault when the name is empty or no component has it.
+void CallMethodByName(SceneObject& target, const std::string& method, const std::string& caller);
+
 class ComponentRegistry {
  public:
   // The process-wide registry the loader uses.

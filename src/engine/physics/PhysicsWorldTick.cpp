@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "engine/physics/PhysicsWorldImpl.h"
+#include "engine/physics/TriggerAction.h"
 #include "engine/scene/AuthoringFault.h"
 #include "engine/scene/Scene.h"
 
@@ -181,6 +182,12 @@ void PhysicsWorld::Impl::DeliverTriggerEntries() {
     RigidBody* body = bodies[static_cast<std::size_t>(e.body)]->component;
     Collider* trigger = colliders[static_cast<std::size_t>(e.collider)]->component;
     if (!body || !trigger || !body->IsActiveAndEnabled() || !trigger->IsActiveAndEnabled()) continue;
+    // The trigger's own actions first: the body may switch the trigger off when told.
+    for (const auto& c : trigger->object().components()) {
+      auto* action = dynamic_cast<TriggerAction*>(c.get());
+      if (action && action->IsActiveAndEnabled())
+        scene.Guarded(*action, "trigger action", [action] { action->Fire(); });
+    }
     scene.DeliverTriggerEntry(body->object(), *trigger);
   }
 }

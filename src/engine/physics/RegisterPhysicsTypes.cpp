@@ -3,6 +3,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/physics/TriggerAction.h"
 #include "engine/services/Services.h"
 
 namespace engine {
@@ -31,6 +32,10 @@ void RegisterPhysicsTypes() {
       .Field("constraints", &RigidBody::constraints);
   RegisterCollider<BoxCollider>("BoxCollider").Field("size", &BoxCollider::size);
   RegisterCollider<SphereCollider>("SphereCollider").Field("radius", &SphereCollider::radius);
+  ComponentRegistry::Global()
+      .Register<TriggerAction>("TriggerAction")
+      .Field("target", &TriggerAction::target)
+      .Field("method", &TriggerAction::method);
 }
 
 }  // namespace engine

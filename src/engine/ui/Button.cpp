@@ -17,17 +17,7 @@ Button::~Button() {
 
 void Button::Click() {
   ++clickCount_;
-  SceneObject& to = target.get();
-  if (method.empty()) throw AuthoringFault("a button on '" + object().Path() + "' names no method");
-  // A snapshot: the method may add components to the target.
-  std::vector<std::pair<Component*, const std::function<void(Component&)>*>> calls;
-  for (const auto& c : to.components()) {
-    const ComponentType* type = ComponentRegistry::Global().Find(std::type_index(typeid(*c)));
-    if (!type) continue;
-    if (const auto* call = type->FindMethod(method)) calls.emplace_back(c.get(), call);
-  }
-  if (calls.empty()) throw AuthoringFault("no component on '" + to.Path() + "' has a method \"" + method + "\"");
-  for (auto& [component, call] : calls) (*call)(*component);
+  CallMethodByName(target.get(), method, "a button on '" + object().Path() + "'");
 }
 
 void Button::Press(UiSystem& system) {

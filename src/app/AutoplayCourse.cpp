@@ -1,0 +1,188 @@
+#include "app/AutoplayCourse.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/scene/SceneObject.h"
+#include "player/PlayerController.h"
+
+namespace app {
+namespace {
+constexpr float kCos30 = 0.8660254f;
+
+float MaxAxis(Vec3 v) {
+  return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)});
+}
+
+// Where along the ray from p in direction d (within [0, length]) it enters the box, if it does.
+bool RayHitsBox(Vec2 p, Vec2 d, float length, const AutoplayBox& b) {
+  float t0 = 0.0f;
+  float t1 = length;
+  const float origin[2] = {p.x, p.y};
+  const float dir[2] = {d.x, d.y};
+  const float lo[2] = {b.xMin, b.yMin};
+  const float hi[2] = {b.xMax, b.yMax};
+  for (int axis = 0; axis < 2; ++axis) {
+    if (std::fabs(dir[axis]) < 1e-6f) {
+      if (origin[axis] < lo[axis] || origin[axis] > hi[axis]) return false;
+      continue;
+    }
+    float a = (lo[axis] - origin[axis]) / dir[axis];
+    float c = (hi[axis] - origin[axis]) / dir[axis];
+    if (a > c) std::swap(a, c);
+    t0 = std::max(t0, a);
+    t1 = std::min(t1, c);
+    if (t0 > t1) return false;
+  }
+  return true;
+}
+
+// Liang-Barsky: where the segment a-b enters the box grown by `grow` on every side (a fraction of
+// the way), or -1 when it misses.
+float SegmentEntry(Vec2 a, Vec2 b, const AutoplayBox& box, float grow) {
+  const Vec2 d = b - a;
+  float t0 = 0.0f;
+  float t1 = 1.0f;
+  const float p[4] = {-d.x, d.x, -d.y, d.y};
+  const float q[4] = {a.x - (box.xMin - grow), (box.xMax + grow) - a.x, a.y - (box.yMin - grow),
+                      (box.yMax + grow) - a.y};
+  for (int i = 0; i < 4; ++i) {
+    if (std::fabs(p[i]) < 1e-9f) {
+      if (q[i] < 0.0f) return -1.0f;
+      continue;
+    }
+    const float t = q[i] / p[i];
+    if (p[i] < 0.0f)
+      t0 = std::max(t0, t);
+    else
+      t1 = std::min(t1, t);
+    if (t0 > t1) return -1.0f;
+  }
+  return t0;
+}
+
+AutoplayBox WorldBox(const engine::Transform& t, Vec3 center, Vec3 size) {
+  const Vec3 half = size * 0.5f;
+  AutoplayBox b{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
+                std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest()};
+  for (int corner = 0; corner < 8; ++corner) {
+    const Vec3 local =
+        center + Vec3{corner & 1 ? half.x : -half.x, corner & 2 ? half.y : -half.y, corner & 4 ? half.z : -half.z};
+    const Vec3 world = t.TransformPoint(local);
+    b.xMin = std::min(b.xMin, world.x);
+    b.xMax = std::max(b.xMax, world.x);
+    b.yMin = std::min(b.yMin, world.y);
+    b.yMax = std::max(b.yMax, world.y);
+  }
+  return b;
+}
+
+void CollectBoxes(engine::SceneObject& object, engine::LayerMask layers, std::vector<AutoplayBox>& out) {
+  if (!object.activeInHierarchy()) return;
+  auto* box = object.GetComponent<engine::BoxCollider>();
+  if (box && box->enabled() && !box->isTrigger && layers.Contains(object.layer())) {
+    out.push_back(WorldBox(object.transform(), box->center, box->size));
+  }
+  for (engine::Transform* child : object.transform().children()) CollectBoxes(child->object(), layers, out);
+}
+}  // namespace
+
+float AutoplayRules::Leash() const {
+  return std::max(0.0f, static_cast<float>(chainLength - 3) * dropSpacing);
+}
+
+bool AutoplayCourse::SupportAt(Vec2 p, float length) const {
+  const Vec2 rays[] = {{0.0f, -1.0f}, {0.5f, -kCos30}, {-0.5f, -kCos30}};
+  for (const AutoplayBox& b : boxes) {
+    if (b.Contains(p)) continue;  // a probe that starts inside a collider does not report it
+    for (const Vec2& d : rays) {
+      if (RayHitsBox(p, d, length, b)) return true;
+    }
+  }
+  return false;
+}
+
+float AutoplayCourse::Clearance(Vec2 p) const {
+  float best = std::numeric_limits<float>::max();
+  for (const AutoplayBox& b : boxes) {
+    const float dx = std::max({b.xMin - p.x, 0.0f, p.x - b.xMax});
+    const float dy = std::max({b.yMin - p.y, 0.0f, p.y - b.yMax});
+    best = std::min(best, std::sqrt(dx * dx + dy * dy));
+  }
+  return best;
+}
+
+bool AutoplayCourse::SegmentClear(Vec2 a, Vec2 b, float clearance) const {
+  for (const AutoplayBox& box : boxes) {
+    if (SegmentEntry(a, b, box, clearance) >= 0.0f) return false;
+  }
+  return true;
+}
+
+const AutoplayBox* AutoplayCourse::BoxBelow(Vec2 p) const {
+  const AutoplayBox* best = nullptr;
+  for (const AutoplayBox& b : boxes) {
+    if (p.x < b.xMin || p.x > b.xMax || b.yMax > p.y) continue;
+    if (!best || b.yMax > best->yMax) best = &b;
+  }
+  return best;
+}
+
+float AutoplayCourse::GateCrossing(Vec2 a, Vec2 b, float grow) const {
+  float first = -1.0f;
+  for (const AutoplayBox& gate : gates) {
+    const float t = SegmentEntry(a, b, gate, grow);
+    if (t >= 0.0f && (first < 0.0f || t < first)) first = t;
+  }
+  return first;
+}
+
+std::vector<AutoplayBox> ReadGates(engine::SceneObject& level) {
+  std::vector<AutoplayBox> gates;
+  for (engine::Transform* child : level.transform().children()) {
+    engine::SceneObject& object = child->object();
+    if (!object.CompareTag("CheckPoint") || !object.activeInHierarchy()) continue;
+    auto* box = object.GetComponent<engine::BoxCollider>();
+    if (box && box->enabled()) gates.push_back(WorldBox(object.transform(), box->center, box->size));
+  }
+  return gates;
+}
+
+AutoplayCourse ReadCourse(engine::SceneObject& level, engine::LayerMask solidLayers) {
+  AutoplayCourse course;
+  course.baseY = level.transform().position().y;
+  CollectBoxes(level, solidLayers, course.boxes);
+  course.gates = ReadGates(level);
+  for (engine::Transform* child : level.transform().children()) {
+    if (child->object().name() != "FinalPlatform" || child->childCount() == 0) continue;
+    engine::Transform& portal = child->GetChild(0);
+    course.hasGoal = true;
+    course.goal = {portal.position().x, portal.position().y};
+    course.goalRadius = 0.5f;
+    if (auto* sphere = portal.object().GetComponent<engine::SphereCollider>()) {
+      const Vec3 c = portal.TransformPoint(sphere->center);
+      course.goal = {c.x, c.y};
+      course.goalRadius = sphere->radius * MaxAxis(portal.lossyScale());
+    }
+  }
+  return course;
+}
+
+AutoplayRules ReadRules(const game::PlayerController& snake) {
+  AutoplayRules rules;
+  rules.speed = snake.speed;
+  rules.probeLength = snake.collisionDis;
+  rules.dropSpacing = snake.minSphereDis;
+  rules.chainLength = snake.bodySphereMax;
+  rules.heatSeconds = snake.burstDuration;
+  rules.shakeSeconds = snake.vibrateDuration;
+  if (auto* head = snake.object().GetComponent<engine::SphereCollider>()) {
+    rules.headRadius = head->radius * MaxAxis(snake.transform().lossyScale());
+  }
+  return rules;
+}
+
+}  // namespace app

@@ -1,0 +1,78 @@
+#pragma once
+// What the built-in player knows of a level and of the snake: the level's solid boxes in the play
+// plane, the portal it has to reach, and the rules of movement read from the snake's settings.
+// All of it is read from the scene as authored and as it stands; nothing here changes the scene.
+
+#include <vector>
+
+#include "common/Vec.h"
+#include "engine/scene/SceneSettings.h"
+
+namespace engine {
+class SceneObject;
+}
+
+namespace game {
+class PlayerController;
+}
+
+namespace app {
+
+// An axis-aligned box of the play plane, in world units.
+struct AutoplayBox {
+  float xMin = 0.0f;
+  float yMin = 0.0f;
+  float xMax = 0.0f;
+  float yMax = 0.0f;
+
+  bool Contains(Vec2 p) const { return p.x > xMin && p.x < xMax && p.y > yMin && p.y < yMax; }
+  float Width() const { return xMax - xMin; }
+};
+
+// How the snake moves, from its settings.
+struct AutoplayRules {
+  float speed = 6.0f;         // world units per second while steering
+  float headRadius = 0.5f;    // of the head's collider
+  float probeLength = 1.3f;   // length of the ground probe rays
+  float dropSpacing = 0.5f;   // head travel between two dropped spheres
+  int chainLength = 14;       // largest chain, head included
+  float heatSeconds = 3.5f;   // steering time from calm to the shaking
+  float shakeSeconds = 1.2f;  // steering time the snake shakes before it bursts
+  float coolingRate = 2.5f;   // how much faster it cools than it heats
+
+  // Path the head may fly beyond the last point that had ground below it and still be carried:
+  // the chain keeps that point's sphere until it is trimmed, with a margin for drop spacing.
+  float Leash() const;
+};
+
+struct AutoplayCourse {
+  std::vector<AutoplayBox> boxes;  // every solid collider the probe rays can hit
+  std::vector<AutoplayBox> gates;  // armed checkpoints: passing one cuts the chain back to the head
+  Vec2 goal{};                     // centre of the finish portal
+  float goalRadius = 0.0f;         // its trigger's radius
+  bool hasGoal = false;
+  float baseY = 0.0f;  // the level object's height
+
+  // Would a ground probe from a member at p hit something (rays of `length`: down, and tilted 30
+  // degrees towards +X and -X; the ones tilted out of the plane reach less far down than the
+  // straight one)?
+  bool SupportAt(Vec2 p, float length) const;
+  // Distance from p to the nearest box (0 inside one).
+  float Clearance(Vec2 p) const;
+  // Does the segment a-b keep at least `clearance` from every box?
+  bool SegmentClear(Vec2 a, Vec2 b, float clearance) const;
+  // The highest box top below p whose x range holds p.x, or nullptr.
+  const AutoplayBox* BoxBelow(Vec2 p) const;
+  // Where the segment a-b first comes within `grow` of a gate (as a fraction of the way), or -1.
+  float GateCrossing(Vec2 a, Vec2 b, float grow) const;
+};
+
+// Reads the solid boxes and the portal of a level object: enabled, solid box colliders on
+// `solidLayers` below it, and the portal of its "FinalPlatform" child.
+AutoplayCourse ReadCourse(engine::SceneObject& level, engine::LayerMask solidLayers);
+// The level's armed checkpoints: its "CheckPoint" children whose trigger is enabled.
+std::vector<AutoplayBox> ReadGates(engine::SceneObject& level);
+// Reads the movement rules from the snake's settings and its head collider.
+AutoplayRules ReadRules(const game::PlayerController& snake);
+
+}  // namespace app

@@ -1,0 +1,311 @@
+#include "app/Autoplayer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+
+#include "app/AutoplayPlanner.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/scene/Scene.h"
+#include "engine/services/Services.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectLayout.h"
+#include "game/GameManager.h"
+#include "player/PlayerController.h"
+
+namespace app {
+using engine::services;
+
+namespace {
+constexpr float kReach = 0.15f;          // a point of the route counts as reached this close
+constexpr float kOffRoute = 1.2f;        // this far from the route, the plan no longer holds
+constexpr float kHotEnough = 0.93f;      // heat at which it lets go whatever the plan says
+constexpr float kCoolEnough = 0.02f;     // heat below which a new stretch may start
+constexpr float kStillDistance = 0.03f;  // the head moved less than this over kStillFrames
+constexpr std::size_t kStillFrames = 12;
+constexpr std::size_t kStuckFrames = 40;  // steering frames over which the head must get somewhere
+constexpr float kStuckDistance = 0.3f;
+constexpr int kTapGapFrames = 12;      // after a tap, before looking again
+constexpr int kRetryDelayFrames = 50;  // a person reads the game-over screen first
+constexpr float kCoolingRate = 2.5f;   // let go, the snake cools this much faster than it heats
+
+// Where a UI object's rectangle has its centre, in screen pixels.
+Vec2 ScreenCentre(const engine::RectLayout& layout) {
+  const engine::Canvas* canvas = layout.FindCanvas();
+  const float scale = canvas ? canvas->ScaleFactor() : 1.0f;
+  const RectF r = layout.rect();
+  const Vec2 lowerLeft = layout.CanvasPosition();
+  return Vec2{lowerLeft.x + r.width * 0.5f, lowerLeft.y + r.height * 0.5f} * scale;
+}
+
+engine::Button* FindButton(engine::SceneObject& root) {
+  if (auto* b = root.GetComponent<engine::Button>(); b && b->Accepts()) return b;
+  for (engine::Transform* child : root.transform().children()) {
+    if (engine::Button* b = FindButton(child->object())) return b;
+  }
+  return nullptr;
+}
+
+float DistanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
+  const Vec2 ab = b - a;
+  const float len2 = ab.SquaredLength();
+  const float t = len2 > 0.0f ? std::clamp(((p.x - a.x) * ab.x + (p.y - a.y) * ab.y) / len2, 0.0f, 1.0f) : 0.0f;
+  return Distance(p, a + ab * t);
+}
+
+Vec2 Flat(Vec3 v) {
+  return {v.x, v.y};
+}
+}  // namespace
+
+Autoplayer::Autoplayer(int levelsWanted) : levelsWanted_(levelsWanted) {
+  const char* trace = std::getenv("SNAKE_AUTOPLAY_TRACE");
+  trace_ = trace && *trace && std::string(trace) != "0";
+}
+
+Autoplayer::~Autoplayer() = default;
+
+int Autoplayer::levelsCompleted() const {
+  return services.analytics.completedLevels();
+}
+
+void Autoplayer::Trace(const std::string& line) const {
+  if (trace_) std::fprintf(stderr, "autoplay %llu: %s\n", static_cast<unsigned long long>(frames_), line.c_str());
+}
+
+void Autoplayer::Tap(engine::Pointer& pointer, Vec2 at) {
+  pointer.Press(at);
+  held_ = true;
+  tapPending_ = true;
+}
+
+void Autoplayer::Release(engine::Pointer& pointer) {
+  if (held_) pointer.Release();
+  held_ = false;
+}
+
+Vec2 Autoplayer::Head(game::PlayerController& snake) const {
+  return Flat(snake.transform().position());
+}
+
+void Autoplayer::Feed(engine::Pointer& pointer) {
+  ++frames_;
+  if (tapPending_) {
+    tapPending_ = false;
+    Release(pointer);
+    waitFrames_ = kTapGapFrames;
+    return;
+  }
+  engine::Scene* scene = services.scenes.current();
+  if (!scene) return;
+  if (scene != scene_) {
+    // A new scene load starts everything again, the snake's heat included.
+    scene_ = scene;
+    level_ = nullptr;
+    planner_.reset();
+    mode_ = Mode::Waiting;
+    heat_ = 0.0f;
+    overFrames_ = 0;
+    Release(pointer);
+  }
+  game::GameManager* manager = game::GameManager::ins;
+  if (!manager) return;
+  engine::SceneObject* mainScreen = manager->mainScreen.ptr();
+  engine::SceneObject* gameScreen = manager->gameScreen.ptr();
+  engine::SceneObject* overScreen = manager->gameOverScreen.ptr();
+  const bool playing = gameScreen && gameScreen->activeInHierarchy();
+  game::PlayerController* snake =
+      manager->player ? manager->player->object().GetComponent<game::PlayerController>() : nullptr;
+
+  // Once in the portal the snake takes no input and neither heats nor cools until the next level.
+  engine::SceneObject* current = snake ? CurrentLevel(*manager, Head(*snake)) : nullptr;
+  const bool inPortal = current && !PortalArmed(*current);
+  // The heat follows what the finger does in the frame that begins now.
+  if (playing && snake && !inPortal) {
+    const float rate = services.time.frameDeltaTime() / std::max(snake->burstDuration, 0.01f);
+    if (held_ && mode_ == Mode::Steering)
+      heat_ += rate;
+    else
+      heat_ = std::max(0.0f, heat_ - kCoolingRate * rate);
+  }
+
+  if (waitFrames_ > 0) {
+    --waitFrames_;
+    return;
+  }
+  if (mainScreen && mainScreen->activeInHierarchy()) {
+    Release(pointer);
+    Trace("tap to start");
+    Tap(pointer,
+        {static_cast<float>(services.screen.width) * 0.5f, static_cast<float>(services.screen.height) * 0.45f});
+    return;
+  }
+  if (overScreen && overScreen->activeInHierarchy()) {
+    Release(pointer);
+    // A person reads the screen before tapping Retry.
+    if (++overFrames_ < kRetryDelayFrames) return;
+    engine::Button* retry = FindButton(*overScreen);
+    const auto* layout = retry ? retry->object().GetComponent<engine::RectLayout>() : nullptr;
+    if (!layout) return;
+    Trace("burst: tap retry");
+    overFrames_ = 0;
+    Tap(pointer, ScreenCentre(*layout));
+    return;
+  }
+  overFrames_ = 0;
+  if (!playing || inPortal || !snake || !snake->object().activeInHierarchy()) {
+    // The portal and the level transition: nothing to steer.
+    Release(pointer);
+    mode_ = Mode::Settling;
+    recentHeads_.clear();
+    return;
+  }
+  Play(pointer, *manager, *snake);
+}
+
+void Autoplayer::Play(engine::Pointer& pointer, const game::GameManager& manager, game::PlayerController& snake) {
+  const Vec2 head = Head(snake);
+  recentHeads_.push_back(head);
+  if (recentHeads_.size() > kStuckFrames) recentHeads_.erase(recentHeads_.begin());
+  if (mode_ == Mode::Steering) {
+    Steer(pointer, snake);
+    return;
+  }
+  Release(pointer);
+  // A new stretch starts once the snake lies still and has cooled down.
+  if (recentHeads_.size() < kStillFrames || heat_ > kCoolEnough) return;
+  for (std::size_t i = recentHeads_.size() - kStillFrames; i < recentHeads_.size(); ++i) {
+    if (Distance(recentHeads_[i], head) > kStillDistance) return;
+  }
+  StartLeg(pointer, manager, snake);
+}
+
+bool Autoplayer::PortalArmed(const engine::SceneObject& level) {
+  for (const engine::Transform* child : level.transform().children()) {
+    if (child->object().name() != "FinalPlatform" || child->childCount() == 0) continue;
+    auto* portal = child->GetChild(0).object().GetComponent<engine::Collider>();
+    return portal && portal->enabled();
+  }
+  return false;
+}
+
+engine::SceneObject* Autoplayer::CurrentLevel(const game::GameManager& manager, Vec2 head) const {
+  // Finished levels stay where they were built, below; the one being played still has its portal
+  // armed, and lies highest below the snake.
+  engine::SceneObject* best = nullptr;
+  bool bestArmed = false;
+  for (const auto& ref : manager.levels) {
+    engine::SceneObject* level = ref.ptr();
+    if (!level || !level->activeInHierarchy()) continue;
+    const float base = level->transform().position().y;
+    if (base > head.y + 1.0f) continue;
+    const bool armed = PortalArmed(*level);
+    const bool better = !best || (armed && !bestArmed) || (armed == bestArmed && base > best->transform().position().y);
+    if (better) {
+      best = level;
+      bestArmed = armed;
+    }
+  }
+  return best;
+}
+
+float Autoplayer::UnsupportedAtRest(game::PlayerController& snake, const AutoplayCourse& course) const {
+  const AutoplayRules& rules = planner_->rules();
+  const float probe = rules.probeLength * 0.92f;
+  if (course.SupportAt(Head(snake), probe)) return 0.0f;
+  // The body spheres that lie on something hold the snake until the chain trims them; which of
+  // them goes first cannot be seen, so count on little.
+  const std::string sphereName = snake.bodySphere.empty() || !snake.bodySphere.description().contains("name")
+                                     ? std::string()
+                                     : snake.bodySphere.description()["name"].get<std::string>();
+  std::vector<engine::Transform*> places(scene_->roots().begin(), scene_->roots().end());
+  if (snake.parentRb) {
+    for (engine::Transform* t : snake.parentRb->transform().children()) places.push_back(t);
+  }
+  for (engine::Transform* t : places) {
+    if (t->object().name() != sphereName || !t->object().activeInHierarchy()) continue;
+    if (course.SupportAt(Flat(t->position()), probe)) return std::max(0.0f, rules.Leash() - 1.5f);
+  }
+  return rules.Leash() * 0.9f;
+}
+
+bool Autoplayer::StartLeg(engine::Pointer& pointer, const game::GameManager& manager, game::PlayerController& snake) {
+  const Vec2 head = Head(snake);
+  engine::SceneObject* level = CurrentLevel(manager, head);
+  if (!level) return false;
+  const float base = level->transform().position().y;
+  if (level != level_ || std::fabs(base - levelBase_) > 0.01f || !planner_) {
+    planner_ = std::make_unique<AutoplayPlanner>(ReadCourse(*level, snake.collidingLayers), ReadRules(snake));
+    level_ = level;
+    levelBase_ = base;
+    Trace("level '" + level->name() + "' at " + std::to_string(base));
+  }
+  const float loose = UnsupportedAtRest(snake, planner_->course());
+  AutoplayLeg leg = planner_->Plan(head, heat_, loose, ReadGates(*level));
+  if (leg.end == AutoplayLeg::End::None && loose > 0.0f) leg = planner_->Plan(head, heat_, 0.0f, ReadGates(*level));
+  if (leg.end == AutoplayLeg::End::None) {
+    // No route from here: climb towards the portal a little and see where that leads.
+    const Vec2 goal = planner_->course().goal;
+    const Vec2 toward = (goal - head).SquaredLength() > 0.0f ? (goal - head) / Distance(goal, head) : Vec2{0, 1};
+    leg.points = {head + toward * 1.5f};
+    leg.end = AutoplayLeg::End::Rest;
+    Trace("no route from " + std::to_string(head.x) + ", " + std::to_string(head.y));
+  }
+  if (trace_) {
+    std::string line = "leg from (" + std::to_string(head.x) + ", " + std::to_string(head.y) + ") heat " +
+                       std::to_string(heat_) + " loose " + std::to_string(loose) + ":";
+    for (const Vec2& p : leg.points) line += " (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")";
+    line += leg.end == AutoplayLeg::End::Goal ? " goal" : leg.end == AutoplayLeg::End::Drop ? " drop" : " rest";
+    line += " route " + std::to_string(leg.seconds) + " s";
+    Trace(line);
+  }
+  points_ = std::move(leg.points);
+  next_ = 0;
+  legEndsInRelease_ = leg.end != AutoplayLeg::End::Goal;
+  legStart_ = head;
+  recentHeads_.clear();
+  mode_ = Mode::Steering;
+  pointer.Press(Anchor());
+  held_ = true;
+  return true;
+}
+
+Vec2 Autoplayer::Anchor() const {
+  return {static_cast<float>(services.screen.width) * 0.5f, static_cast<float>(services.screen.height) * 0.3f};
+}
+
+void Autoplayer::Steer(engine::Pointer& pointer, game::PlayerController& snake) {
+  const Vec2 head = Head(snake);
+  auto stop = [&](const char* why) {
+    if (trace_) Trace(std::string(why) + " at (" + std::to_string(head.x) + ", " + std::to_string(head.y) + ")");
+    Release(pointer);
+    mode_ = Mode::Settling;
+    recentHeads_.clear();
+  };
+  if (heat_ > kHotEnough) return stop("too hot: let go");
+  while (next_ < points_.size() && Distance(head, points_[next_]) < kReach) ++next_;
+  if (next_ >= points_.size()) {
+    if (legEndsInRelease_ || points_.empty()) return stop("leg done: let go");
+  } else {
+    const Vec2 from = next_ == 0 ? legStart_ : points_[next_ - 1];
+    if (DistanceToSegment(head, from, points_[next_]) > kOffRoute) return stop("off the route: let go");
+  }
+  if (recentHeads_.size() >= kStuckFrames) {
+    float travelled = 0.0f;
+    for (std::size_t i = 1; i < recentHeads_.size(); ++i) travelled += Distance(recentHeads_[i - 1], recentHeads_[i]);
+    if (travelled < kStuckDistance) return stop("stuck: let go");
+  }
+  const Vec2 target = points_[std::min(next_, points_.size() - 1)];
+  const Vec2 toward = target - head;
+  const float length = toward.Length();
+  if (length < 1e-4f) return;
+  // Any drag longer than the dead zone steers the same way; this one is well past it.
+  const float reach = static_cast<float>(services.screen.width) * 0.25f;
+  pointer.MoveTo(Anchor() + toward * (reach / length));
+}
+
+}  // namespace app

@@ -1,0 +1,90 @@
+#pragma once
+// The built-in player of --autoplay. It plays as a person would, through the pointer alone: it taps
+// the start screen, presses, drags and lets go to steer the snake up the course, and taps Retry if
+// the snake ever bursts. It looks at the scene as a player sees it (which screen is shown, the
+// level's platforms, checkpoints and portal, where the snake's head and body are) and at the
+// snake's settings as a player learns them; it never moves the snake or changes game state.
+//
+// It keeps its own estimate of the snake's heat from how long it has steered, lets go on a
+// platform top to cool down before the heat runs out, and plans each stretch anew from where the
+// snake came to rest.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/AutoplayCourse.h"
+#include "common/Vec.h"
+
+namespace engine {
+class Pointer;
+class Scene;
+class SceneObject;
+}  // namespace engine
+
+namespace game {
+class GameManager;
+class PlayerController;
+}  // namespace game
+
+namespace app {
+
+class AutoplayPlanner;
+
+class Autoplayer {
+ public:
+  // levelsWanted: stop once this many levels are completed (0: play on).
+  explicit Autoplayer(int levelsWanted);
+  ~Autoplayer();
+  Autoplayer(const Autoplayer&) = delete;
+  Autoplayer& operator=(const Autoplayer&) = delete;
+
+  // Frame step 1: looks at the scene as the last frame left it and moves the pointer.
+  void Feed(engine::Pointer& pointer);
+
+  // Levels completed in this run, and whether that is all that was asked for.
+  int levelsCompleted() const;
+  bool finished() const { return levelsWanted_ > 0 && levelsCompleted() >= levelsWanted_; }
+
+ private:
+  enum class Mode { Waiting, Settling, Steering };
+
+  void Tap(engine::Pointer& pointer, Vec2 at);
+  void Release(engine::Pointer& pointer);
+  void Play(engine::Pointer& pointer, const game::GameManager& manager, game::PlayerController& snake);
+  bool StartLeg(engine::Pointer& pointer, const game::GameManager& manager, game::PlayerController& snake);
+  void Steer(engine::Pointer& pointer, game::PlayerController& snake);
+  engine::SceneObject* CurrentLevel(const game::GameManager& manager, Vec2 head) const;
+  // The level's portal still takes the snake in (it stops once entered, until set up again).
+  static bool PortalArmed(const engine::SceneObject& level);
+  float UnsupportedAtRest(game::PlayerController& snake, const AutoplayCourse& course) const;
+  Vec2 Head(game::PlayerController& snake) const;
+  Vec2 Anchor() const;
+  void Trace(const std::string& line) const;
+
+  int levelsWanted_;
+  bool trace_ = false;  // SNAKE_AUTOPLAY_TRACE set: a line on stderr per plan and per letting go
+  Mode mode_ = Mode::Waiting;
+  bool held_ = false;
+  bool tapPending_ = false;  // a tap's release is due this frame
+  int waitFrames_ = 0;       // frames to do nothing more
+  int overFrames_ = 0;       // frames the game-over screen has been shown
+  float heat_ = 0.0f;        // estimate: 0 calm, 1 about to shake
+  std::uint64_t frames_ = 0;
+
+  // The stretch being flown.
+  std::vector<Vec2> points_;
+  std::size_t next_ = 0;
+  bool legEndsInRelease_ = true;
+  Vec2 legStart_{};
+  std::vector<Vec2> recentHeads_;  // for telling a stuck or resting snake
+
+  // The level being played and what is known of it.
+  const engine::Scene* scene_ = nullptr;
+  const engine::SceneObject* level_ = nullptr;
+  float levelBase_ = 0.0f;
+  std::unique_ptr<AutoplayPlanner> planner_;
+};
+
+}  // namespace app

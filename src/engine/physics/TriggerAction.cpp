@@ -1,0 +1,19 @@
+#include "engine/physics/TriggerAction.h"
+
+#include <functional>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+#include "engine/io/ComponentRegistry.h"
+#include "engine/scene/AuthoringFault.h"
+#include "engine/scene/SceneObject.h"
+
+namespace engine {
+
+void TriggerAction::Fire() {
+  ++fireCount_;
+  CallMethodByName(target ? *target : object(), method, "a trigger action on '" + object().Path() + "'");
+}
+
+}  // namespace engine

@@ -1,0 +1,80 @@
+#include "GameRun.h"
+
+#include <fstream>
+#include <stdexcept>
+
+#include "engine/render/Material.h"
+#include "engine/services/Services.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectLayout.h"
+#include "game/GameManager.h"
+
+namespace content_test {
+using engine::services;
+
+GameRun::GameRun(int storedLevel)
+    : loop_(engine::FrameLoop::Hooks{[this](std::uint64_t) {
+                                       if (tapFrames_ == 2) services.pointer.Press(tapAt_);
+                                       if (tapFrames_ == 1) services.pointer.Release();
+                                       if (tapFrames_ > 0) --tapFrames_;
+                                       if (feed) feed(services.pointer);
+                                     },
+                                     nullptr}) {
+  { testing_support::SceneTestContext registerTypes; }
+  services.content.SetRoot(SNAKE_CONTENT_DIR);
+  engine::ClearMaterialCache();
+  if (storedLevel > 0) std::ofstream(data_.path() / "progress.json") << "{\"level\":" << storedLevel << "}";
+  services.Reset(1, data_.path());
+  services.screen = {1080, 1920};
+  engine::ResetAuthoringFaultReports();
+  services.scenes.SetBuildList({{"scenes/game.json", false}});
+  services.scenes.LoadFirst(services.content);
+}
+
+GameRun::~GameRun() {
+  services.scenes.Unload();
+  services.store.Close();
+  services.analytics.Close();
+}
+
+engine::Scene& GameRun::scene() const {
+  return *services.scenes.current();
+}
+
+game::GameManager& GameRun::manager() const {
+  if (!game::GameManager::ins) throw std::logic_error("the game scene has no GameManager");
+  return *game::GameManager::ins;
+}
+
+engine::SceneObject& GameRun::Find(const std::string& path) const {
+  engine::SceneObject* o = scene().Find(path);
+  if (!o) throw std::logic_error("no object at " + path);
+  return *o;
+}
+
+void GameRun::Frames(int count) {
+  for (int i = 0; i < count; ++i) loop_.RunFrame(kFrameTime);
+}
+
+bool GameRun::RunUntil(const std::function<bool()>& done, int maxFrames) {
+  for (int i = 0; i < maxFrames; ++i) {
+    if (done()) return true;
+    loop_.RunFrame(kFrameTime);
+  }
+  return done();
+}
+
+void GameRun::Tap(Vec2 at) {
+  tapAt_ = at;
+  tapFrames_ = 2;
+}
+
+Vec2 GameRun::ScreenCentre(const std::string& path) const {
+  auto* layout = Find(path).GetComponent<engine::RectLayout>();
+  if (!layout || !layout->FindCanvas()) throw std::logic_error(path + " is not a UI object");
+  const RectF r = layout->rect();
+  const Vec2 lowerLeft = layout->CanvasPosition();
+  return Vec2{lowerLeft.x + r.width * 0.5f, lowerLeft.y + r.height * 0.5f} * layout->FindCanvas()->ScaleFactor();
+}
+
+}  // namespace content_test

@@ -1,0 +1,56 @@
+#pragma once
+// The real game scene, run frame by frame: the game's own content, a fresh data folder (with a
+// stored level when asked), and a pointer fed by the test at frame step 1.
+//
+//   GameRun run(3);                     // level 3 stored
+//   run.Tap(run.ScreenCentre("UI/GameOverScreen/Card/Retry"));
+//   run.Frames(10);
+
+#include <functional>
+#include <string>
+
+#include "common/Vec.h"
+#include "engine/runtime/FrameLoop.h"
+#include "engine/scene/Scene.h"
+#include "engine/services/Pointer.h"
+#include "support/SceneTestContext.h"
+
+namespace game {
+class GameManager;
+}
+
+namespace content_test {
+
+class GameRun {
+ public:
+  static constexpr float kFrameTime = 1.0f / 60.0f;
+
+  explicit GameRun(int storedLevel = 0);
+  ~GameRun();
+  GameRun(const GameRun&) = delete;
+  GameRun& operator=(const GameRun&) = delete;
+
+  engine::Scene& scene() const;
+  game::GameManager& manager() const;
+  engine::SceneObject& Find(const std::string& path) const;
+  const std::filesystem::path& dataDir() const { return data_.path(); }
+
+  // Called at frame step 1 of every frame, before the pointer takes its state.
+  std::function<void(engine::Pointer&)> feed;
+
+  void Frames(int count);
+  // Runs frames until done() holds; false when maxFrames ran first.
+  bool RunUntil(const std::function<bool()>& done, int maxFrames);
+  // Presses in the next frame and lifts in the one after.
+  void Tap(Vec2 at);
+  // The centre of a UI object's rectangle, in screen pixels.
+  Vec2 ScreenCentre(const std::string& path) const;
+
+ private:
+  testing_support::TempDir data_;
+  engine::FrameLoop loop_;
+  int tapFrames_ = 0;
+  Vec2 tapAt_{};
+};
+
+}  // namespace content_test

@@ -1,0 +1,125 @@
+// The real game scene played through the pointer: a burst ends the run on the game-over screen,
+// Retry reloads the same level, and the built-in player clears the first level with its sounds.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "GameRun.h"
+#include "app/Autoplayer.h"
+#include "engine/fx/AudioSource.h"
+#include "engine/io/Content.h"
+#include "engine/scene/AuthoringFault.h"
+#include "engine/services/InputRecording.h"
+#include "engine/services/Services.h"
+#include "engine/ui/TextLabel.h"
+#include "game/GameManager.h"
+
+namespace {
+using content_test::GameRun;
+using engine::services;
+
+int Plays(GameRun& run, const std::string& path) {
+  auto* source = run.Find(path).GetComponent<engine::AudioSource>();
+  return source ? source->playCount() : -1;
+}
+
+// Feeds a recording of the fixtures to the pointer, as --replay does.
+struct Replay {
+  explicit Replay(const std::string& file) {
+    engine::Content fixtures;
+    fixtures.SetRoot(testing_support::FixturesDir());
+    recording = engine::ParseInputRecording(fixtures.LoadJson(file)->dump(), file);
+    player = std::make_unique<engine::RecordingPlayer>(recording);
+  }
+  void Feed(engine::Pointer& pointer) { player->Apply(frame++, pointer); }
+
+  engine::InputRecording recording;
+  std::unique_ptr<engine::RecordingPlayer> player;
+  std::uint64_t frame = 0;
+};
+
+bool Shown(engine::SceneObject* screen) {
+  return screen && screen->activeInHierarchy();
+}
+
+TEST(GameScene, SteeringTooLongBurstsTheSnakeOntoTheGameOverScreenAndReportsTheLevelFailed) {
+  GameRun run;
+  Replay replay("content/recordings/burst.json");
+  run.feed = [&](engine::Pointer& p) { replay.Feed(p); };
+
+  ASSERT_TRUE(run.RunUntil([&] { return Shown(run.manager().gameOverScreen.ptr()); }, 600));
+
+  EXPECT_FALSE(Shown(run.manager().gameScreen.ptr()));
+  EXPECT_FALSE(run.Find("Snake/HeadAnchor").activeInHierarchy()) << "the burst hides the snake";
+  EXPECT_EQ(Plays(run, "Sounds/Burst"), 1);
+  const auto& events = services.analytics.events();
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0], (nlohmann::json{{"event", "level_started"}, {"level", "1"}}));
+  EXPECT_EQ(events[1],
+            (nlohmann::json{{"event", "level_finished"}, {"completed", false}, {"score", 0.0}, {"level", "1"}}));
+  EXPECT_FALSE(services.store.HasKey("level")) << "a failed level is played again";
+}
+
+TEST(GameScene, TappingRetryReloadsTheSceneOnTheStartScreenAtTheSameLevel) {
+  GameRun run(4);
+  Replay replay("content/recordings/burst.json");
+  run.feed = [&](engine::Pointer& p) { replay.Feed(p); };
+  ASSERT_TRUE(run.RunUntil([&] { return Shown(run.manager().gameOverScreen.ptr()); }, 600));
+  ASSERT_TRUE(run.RunUntil([&] { return replay.player->finished(); }, 600)) << "the finger lifts";
+  run.Frames(2);
+  const int loads = services.scenes.loadsDone();
+
+  run.Tap(run.ScreenCentre("UI/GameOverScreen/Card/Retry"));
+  run.Frames(5);
+
+  EXPECT_EQ(services.scenes.loadsDone(), loads + 1);
+  game::GameManager& manager = run.manager();
+  EXPECT_TRUE(Shown(manager.mainScreen.ptr()));
+  EXPECT_FALSE(Shown(manager.gameOverScreen.ptr()));
+  EXPECT_EQ(manager.level, 4);
+  EXPECT_EQ(manager.levelText->text(), "4");
+  EXPECT_TRUE(manager.levels[3]->activeSelf()) << "the fourth layout is the one set up";
+  EXPECT_TRUE(run.Find("Snake/HeadAnchor").activeInHierarchy());
+}
+
+TEST(GameScene, TheBuiltInPlayerClearsTheFirstLevelThroughThePortalWithItsSounds) {
+  GameRun run;
+  app::Autoplayer player(1);
+  run.feed = [&](engine::Pointer& p) { player.Feed(p); };
+
+  ASSERT_TRUE(run.RunUntil([&] { return player.finished(); }, 60 * 60));
+
+  EXPECT_EQ(services.store.GetInt("level", 0), 2);
+  const auto& events = services.analytics.events();
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[1].value("completed", false), true);
+  EXPECT_EQ(events[1].value("level", ""), "1");
+  EXPECT_EQ(Plays(run, "Levels/Level01/FinalPlatform/FinishPortal"), 1);
+  EXPECT_EQ(Plays(run, "Sounds/Complete"), 1);
+  EXPECT_GT(Plays(run, "Sounds/Click"), 10) << "a click for every sphere dropped";
+  EXPECT_EQ(engine::ReportedAuthoringFaultCount(), 0);
+}
+
+TEST(GameScene, AfterABurstTheBuiltInPlayerTapsRetryAndPlaysTheLevelAgain) {
+  GameRun run;
+  Replay replay("content/recordings/burst.json");
+  run.feed = [&](engine::Pointer& p) { replay.Feed(p); };
+  ASSERT_TRUE(run.RunUntil([&] { return Shown(run.manager().gameOverScreen.ptr()); }, 600));
+  ASSERT_TRUE(run.RunUntil([&] { return replay.player->finished(); }, 600));
+
+  const int loads = services.scenes.loadsDone();
+  app::Autoplayer player(1);
+  run.feed = [&](engine::Pointer& p) { player.Feed(p); };
+  ASSERT_TRUE(run.RunUntil([&] { return player.finished(); }, 60 * 60));
+
+  EXPECT_EQ(services.scenes.loadsDone(), loads + 1) << "one reload, from the Retry button";
+  const auto& events = services.analytics.events();
+  ASSERT_EQ(events.size(), 4u);
+  EXPECT_EQ(events[1].value("completed", true), false);
+  EXPECT_EQ(events[2], (nlohmann::json{{"event", "level_started"}, {"level", "1"}}));
+  EXPECT_EQ(events[3].value("completed", false), true);
+}
+
+}  // namespace
