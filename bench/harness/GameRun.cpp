@@ -1,5 +1,8 @@
 #include "GameRun.h"
 
+#include <chrono>
+
+#include "app/Autoplayer.h"
 #include "engine/render/Material.h"
 #include "engine/scene/AuthoringFault.h"
 #include "engine/scene/Scene.h"
@@ -36,13 +39,18 @@ std::filesystem::path GameContentDir() { return SNAKE_CONTENT_DIR; }
 GameRun::GameRun(const GameRunSettings& settings)
     : pilot_(settings.pilot),
       loop_(engine::FrameLoop::Hooks{[this](std::uint64_t) {
+                                       const auto start = std::chrono::steady_clock::now();
                                        if (feed_) feed_(services.pointer);
+                                       else if (autoplayer_) autoplayer_->Feed(services.pointer);
                                        else pilot_.Feed(services.pointer, frameTime_);
+                                       lastFeedSeconds_ = std::chrono::duration<double>(
+                                                              std::chrono::steady_clock::now() - start).count();
                                      },
                                      [this](engine::Scene& scene) {
                                        if (render) render(scene);
                                      }}) {
   RegisterOnce();
+  if (settings.autoplay) autoplayer_ = std::make_unique<app::Autoplayer>(0);
   services.content.SetRoot(settings.content.empty() ? GameContentDir() : settings.content);
   if (!settings.content.empty()) services.content.AddFallbackRoot(GameContentDir());
   engine::ClearMaterialCache();

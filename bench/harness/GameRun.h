@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "CoursePilot.h"
@@ -15,6 +16,9 @@ namespace engine {
 class Pointer;
 class Scene;
 }
+namespace app {
+class Autoplayer;
+}
 namespace game {
 class PlayerController;
 }
@@ -22,12 +26,14 @@ class PlayerController;
 namespace harness {
 
 struct GameRunSettings {
-  std::filesystem::path content;   // laid over the game's own content
-  std::string scene;               // content path of the scene file
+  std::filesystem::path content;   // laid over the game's own content; empty plays the game's own
+  std::string scene = "scenes/game.json";  // content path of the scene file
   std::filesystem::path dataDir;   // progress and analytics; empty keeps them in memory
   std::uint32_t seed = 1;
   int screenWidth = 1080;
   int screenHeight = 1920;
+  // The game's built-in player steers (it plays the real levels), else the course pilot.
+  bool autoplay = false;
   CoursePilot::Settings pilot;
 };
 
@@ -52,6 +58,9 @@ class GameRun {
   engine::Scene& scene() const;
   game::PlayerController* snake() const;
   CoursePilot& pilot() { return pilot_; }
+  // Time the pilot or the built-in player took to feed the pointer in the last frame: theirs,
+  // not the game's.
+  double lastFeedSeconds() const { return lastFeedSeconds_; }
   // Replaces the pilot as what feeds the pointer before each frame (nullptr: the pilot again).
   void SetPointerFeed(std::function<void(engine::Pointer&)> feed) { feed_ = std::move(feed); }
   engine::FrameLoop& loop() { return loop_; }
@@ -62,7 +71,9 @@ class GameRun {
 
  private:
   CoursePilot pilot_;
+  std::unique_ptr<app::Autoplayer> autoplayer_;
   std::function<void(engine::Pointer&)> feed_;
+  double lastFeedSeconds_ = 0.0;
   engine::FrameLoop loop_;
   float frameTime_ = kFrameTime;
 };

@@ -57,6 +57,11 @@ struct ColliderRecord {
   // compound, the pose relative to the body's object.
   Vec3 position{};
   Quat rotation{};
+  // The scene's transform epoch when the pose was last brought up to date; until the collider or
+  // an ancestor changes after it, the pose still holds and need not be worked out again.
+  std::uint64_t poseCheckedAt = 0;
+  // The same for where it belongs (in the world, which body, which layer), by structure epoch.
+  std::uint64_t membershipCheckedAt = 0;
 
   bool InCompound() const { return inWorld && !trigger && body >= 0; }
   bool HasOwnObject() const { return inWorld && (trigger || body < 0); }

@@ -86,6 +86,10 @@ void PhysicsWorld::Impl::SyncMembership(bool structure, bool readFields) {
     if (readFields && b.added && (rb.isKinematic != b.kinematic || UsableMass(rb) != b.mass)) b.dirty = true;
   }
 
+  // A collider or body joining or leaving may change any collider's body; otherwise only a change
+  // on a collider's object or above it can change where it belongs.
+  const bool everything = membershipDirty;
+  const std::uint64_t now = scene.structureEpoch();
   for (auto& record : colliders) {
     ColliderRecord& c = *record;
     if (!c.component) continue;
@@ -94,7 +98,9 @@ void PhysicsWorld::Impl::SyncMembership(bool structure, bool readFields) {
     bool inWorld = c.inWorld;
     int body = c.body;
     int layer = c.layer;
-    if (structure || fresh) {
+    if ((structure || fresh) && (everything || fresh || c.membershipCheckedAt == 0 ||
+                                 collider.object().LatestStructureChangeInHierarchy() > c.membershipCheckedAt)) {
+      c.membershipCheckedAt = now;
       inWorld = collider.IsActiveAndEnabled();
       body = inWorld ? NearestBody(collider) : -1;
       layer = collider.object().layer();
@@ -221,10 +227,14 @@ void PhysicsWorld::Impl::SyncPoses() {
     if (b.added && !b.dirty) PlaceBody(b);
   }
 
+  // Most colliders (a level's platforms) have not moved since the last sync.
+  const std::uint64_t now = scene.transformEpoch();
   for (auto& record : colliders) {
     ColliderRecord& c = *record;
     if (!c.component || !c.inWorld) continue;
     const Transform& t = c.component->transform();
+    if (c.poseCheckedAt != 0 && t.LatestChangeInHierarchy() <= c.poseCheckedAt) continue;
+    c.poseCheckedAt = now;
     const Vec3 scale = t.lossyScale();
     const bool rescaled = scale != c.scale;
     if (rescaled) {
