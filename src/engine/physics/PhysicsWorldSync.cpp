@@ -199,6 +199,9 @@ void PhysicsWorld::Impl::AddOwnObject(ColliderRecord& c) {
     c.rotation = rotation;
   }
   o.setWorldTransform(ToBt(c.position, c.rotation));
+  // Asleep, Bullet leaves its bounds alone every tick; ours are set when a sync moves it. Pairs
+  // with a body are still tested: the bodies never sleep.
+  o.forceActivationState(ISLAND_SLEEPING);
   world.addCollisionObject(&o, btBroadphaseProxy::StaticFilter, btBroadphaseProxy::AllFilter);
   c.objectAdded = true;
 }

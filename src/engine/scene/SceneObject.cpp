@@ -22,10 +22,13 @@ void SceneObject::SetLayer(int layer) {
 }
 
 bool SceneObject::activeInHierarchy() const {
-  for (const Transform* t = &transform_; t; t = t->parent()) {
-    if (!t->object().active_) return false;
+  const std::uint64_t epoch = scene_->structureEpoch();
+  if (activeKnownAt_ != epoch) {
+    const Transform* parent = transform_.parent();
+    activeInHierarchy_ = active_ && (!parent || parent->object().activeInHierarchy());
+    activeKnownAt_ = epoch;
   }
-  return true;
+  return activeInHierarchy_;
 }
 
 void SceneObject::SetActive(bool active) {

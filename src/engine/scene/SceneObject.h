@@ -75,6 +75,10 @@ class SceneObject {
   int layer_ = 0;
   bool active_ = true;
   std::uint64_t structureChangedAt_ = 0;
+  // activeInHierarchy as of a structure epoch: activation and parents change only with the epoch,
+  // and every pass of a frame asks for it of every component's object.
+  mutable std::uint64_t activeKnownAt_ = ~std::uint64_t{0};
+  mutable bool activeInHierarchy_ = false;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
 };
