@@ -1,16 +1,19 @@
 // The cost of one frame (components, physics steps and sequences; no rendering) and the heap
-// allocations it makes, in two kinds of play:
+// allocations it makes, in the game's first level, in two kinds of play:
 //
-//   circling  the snake steers round a circle in the air with its chain full, for as long as
-//             the measurement runs (the danger never rises in this scene): every member probes
-//             with all five rays, the worst case of the ground probe. Measured after the pool has
-//             grown.
-//   play      sixteen levels played by the pilot, every frame counted: level transitions, drops,
-//             checkpoints and the portal included.
+//   circling  the snake steers round a circle with its chain full for as long as the measurement
+//             runs (the danger is held off by a long burstDuration): mostly in the air, where
+//             every member probes with all five rays, the worst case of the ground probe.
+//             Measured after the pool has grown.
+//   play      sixteen levels played by the built-in player, every frame counted: level
+//             transitions, drops, checkpoints and the portal included. The player's own time is
+//             not counted.
 //
-//   bench_frame [--mode circling|play] [--frames N] [--content DIR] [--scene CONTENT_PATH]
+//   bench_frame [--mode circling|play] [--frames N] [--fixture] [--climb SECONDS]
 //
-// Prints one JSON object: frame times in microseconds (p50, p99, max, mean) and allocations.
+// --fixture plays the fifteen-level fixture course with the course pilot instead; --climb flies
+// straight up that long before circling, so the circle stays clear of the platforms. Prints one JSON
+// object: frame times in microseconds (p50, p99, max, mean) and allocations.
 
 #include <algorithm>
 #include <chrono>
@@ -25,6 +28,8 @@
 #include "GameRun.h"
 #include "engine/io/SceneFileError.h"
 #include "engine/services/Services.h"
+#include "engine/physics/Collider.h"
+#include "game/GameManager.h"
 #include "player/PlayerController.h"
 
 namespace {
@@ -40,25 +45,31 @@ double Percentile(std::vector<double> sorted, double p) {
 int main(int argc, char** argv) {
   std::string mode = "circling";
   int frames = 6000;
-  harness::GameRunSettings settings;
-  settings.content = harness::FixturesDir();
-  std::string scene;
-  for (int i = 1; i + 1 < argc; i += 2) {
+  bool fixture = false;
+  float climb = 0.0f;
+  for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg == "--mode") mode = argv[i + 1];
-    else if (arg == "--frames") frames = std::atoi(argv[i + 1]);
-    else if (arg == "--content") settings.content = argv[i + 1];
-    else if (arg == "--scene") scene = argv[i + 1];
+    if (arg == "--mode" && i + 1 < argc) mode = argv[++i];
+    else if (arg == "--frames" && i + 1 < argc) frames = std::atoi(argv[++i]);
+    else if (arg == "--fixture") fixture = true;
+    else if (arg == "--climb" && i + 1 < argc) climb = static_cast<float>(std::atof(argv[++i]));
+    else mode = "?";
   }
   const bool circling = mode == "circling";
   if (!circling && mode != "play") {
-    std::fprintf(stderr, "usage: bench_frame [--mode circling|play] [--frames N] [--content DIR] [--scene PATH]\n");
+    std::fprintf(stderr, "usage: bench_frame [--mode circling|play] [--frames N] [--fixture]\n");
     return 2;
   }
-  settings.scene = !scene.empty() ? scene
-                   : circling     ? "robustness/scenes/endless_steering.json"
-                                  : "robustness/scenes/fifteen_levels.json";
-  if (circling) settings.pilot.circleDegreesPerSecond = 90.0f;
+  harness::GameRunSettings settings;
+  if (fixture) {
+    settings.content = harness::FixturesDir();
+    settings.scene = circling ? "robustness/scenes/endless_steering.json" : "robustness/scenes/fifteen_levels.json";
+  }
+  settings.autoplay = !fixture && !circling;
+  if (circling) {
+    settings.pilot.circleDegreesPerSecond = 90.0f;
+    settings.pilot.climbSeconds = climb;
+  }
 
   try {
     harness::GameRun run(settings);
@@ -75,18 +86,36 @@ int main(int argc, char** argv) {
       const auto end = Clock::now();
       allocations += harness::HeapAllocations() - before;
       physicsAllocations += harness::PhysicsLibraryAllocations() - physicsBefore;
-      micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+      micros.push_back(std::chrono::duration<double, std::micro>(end - start).count() - run.lastFeedSeconds() * 1e6);
     };
     if (circling) {
+      if (game::PlayerController* snake = run.snake()) snake->burstDuration = 1e6f;
+      // The portal stays shut, so the circling never ends the level.
+      run.RunFrame();
+      if (game::GameManager* manager = game::GameManager::ins; manager && manager->finishHole) {
+        if (auto* portal = manager->finishHole->object().GetComponent<engine::Collider>()) portal->SetEnabled(false);
+      }
       // Until the chain is full and every sphere the pool will hold has been made.
       for (int f = 0; f < 600; ++f) run.RunFrame();
       if (const char* trace = std::getenv("SNAKE_TRACE_ALLOCATIONS")) harness::TraceNextAllocations(std::atoi(trace));
       for (int f = 0; f < frames; ++f) timedFrame();
     } else {
       const int target = 16;
-      for (int f = 0; f < target * 3600 && run.levelsCompleted() < target && run.levelsFailed() == 0; ++f) timedFrame();
+      const char* trace = std::getenv("SNAKE_TRACE_ALLOCATIONS");
+      for (int f = 0; f < target * 3600 && run.levelsCompleted() < target && run.levelsFailed() == 0; ++f) {
+        // Past the first two levels every sphere and effect has been made once.
+        if (trace && run.levelsCompleted() == 2) {
+          harness::TraceNextAllocations(std::atoi(trace));
+          trace = nullptr;
+        }
+        timedFrame();
+      }
     }
-    if (const game::PlayerController* snake = run.snake()) chain = snake->bodySphereList.Count();
+    int bodySphereMax = 0;
+    if (const game::PlayerController* snake = run.snake()) {
+      chain = snake->bodySphereList.Count();
+      bodySphereMax = snake->bodySphereMax;
+    }
     std::vector<double> sorted = micros;
     std::sort(sorted.begin(), sorted.end());
     double sum = 0.0;
@@ -102,6 +131,7 @@ int main(int argc, char** argv) {
                           {"allocations_per_frame", static_cast<double>(allocations) / count},
                           {"physics_library_allocations", physicsAllocations},
                           {"chain", chain},
+                          {"body_sphere_max", bodySphereMax},
                           {"levels", run.levelsCompleted()},
                           {"physics_ticks", engine::services.time.physicsTicks()}};
     std::printf("%s\n", out.dump().c_str());

@@ -47,7 +47,10 @@ void CoursePilot::Feed(engine::Pointer& pointer, float frameTime) {
   }
 
   Vec2 direction{};
-  if (settings_.circleDegreesPerSecond > 0.0f) {
+  if (settings_.circleDegreesPerSecond > 0.0f && climbed_ < settings_.climbSeconds) {
+    climbed_ += frameTime;
+    direction = {0.0f, 1.0f};
+  } else if (settings_.circleDegreesPerSecond > 0.0f) {
     circleAngle_ = std::fmod(circleAngle_ + settings_.circleDegreesPerSecond * frameTime, 360.0f);
     direction = {std::cos(circleAngle_ * kRadiansPerDegree), std::sin(circleAngle_ * kRadiansPerDegree)};
   } else {

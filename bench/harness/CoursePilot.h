@@ -22,6 +22,7 @@ class CoursePilot {
     // Above zero: ignores the portal and steers round a circle, turning this many degrees a second
     // (keeps a full chain in the air for as long as the danger allows).
     float circleDegreesPerSecond = 0.0f;
+    float climbSeconds = 0.0f;  // before circling, steer straight up this long
   };
 
   CoursePilot() = default;
@@ -38,6 +39,7 @@ class CoursePilot {
   State state_ = State::Up;
   Vec2 pressPoint_{};
   float circleAngle_ = 90.0f;
+  float climbed_ = 0.0f;
   std::uint64_t presses_ = 0;
 };
 

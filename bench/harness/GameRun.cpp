@@ -24,13 +24,6 @@ void RegisterOnce() {
   (void)done;
 }
 
-int CountFinished(bool completed) {
-  int n = 0;
-  for (const auto& e : services.analytics.events()) {
-    if (e["event"] == "level_finished" && e["completed"] == completed) ++n;
-  }
-  return n;
-}
 }  // namespace
 
 std::filesystem::path FixturesDir() { return SNAKE_HARNESS_FIXTURES; }
@@ -89,7 +82,24 @@ game::PlayerController* GameRun::snake() const {
   return manager->player->object().GetComponent<game::PlayerController>();
 }
 
-int GameRun::levelsCompleted() const { return CountFinished(true); }
-int GameRun::levelsFailed() const { return CountFinished(false); }
+void GameRun::CountNewEvents() const {
+  const auto& events = services.analytics.events();
+  if (events.size() < seenEvents_) seenEvents_ = completed_ = failed_ = 0;  // the services were reset
+  for (; seenEvents_ < events.size(); ++seenEvents_) {
+    const nlohmann::json& e = events[seenEvents_];
+    if (e.at("event").get_ref<const std::string&>() != "level_finished") continue;
+    (e.at("completed").get<bool>() ? completed_ : failed_) += 1;
+  }
+}
+
+int GameRun::levelsCompleted() const {
+  CountNewEvents();
+  return completed_;
+}
+
+int GameRun::levelsFailed() const {
+  CountNewEvents();
+  return failed_;
+}
 
 }  // namespace harness

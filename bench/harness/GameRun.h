@@ -70,8 +70,13 @@ class GameRun {
   std::function<void(engine::Scene&)> render;
 
  private:
+  void CountNewEvents() const;
+
   CoursePilot pilot_;
   std::unique_ptr<app::Autoplayer> autoplayer_;
+  mutable std::size_t seenEvents_ = 0;  // analytics events counted so far
+  mutable int completed_ = 0;
+  mutable int failed_ = 0;
   std::function<void(engine::Pointer&)> feed_;
   double lastFeedSeconds_ = 0.0;
   engine::FrameLoop loop_;

@@ -1,12 +1,15 @@
-// Many levels in one run: resident memory stays flat once every layout has been played, the
-// sphere pool never outgrows the chain, every pose stays finite, and the stored level is right at
-// the end, on disk as well as in memory.
+// Many levels of the game in one run, played by the built-in player: resident memory stays flat
+// once every layout has been played, the sphere pool never outgrows the chain, every pose stays
+// finite (the snake's every frame, the whole scene twice a second), and the stored level is right
+// at the end, on disk as well as in memory.
 //
-//   bench_soak [--levels N] [--warmup-levels N] [--scene CONTENT_PATH] [--content DIR]
-//              [--growth-limit-kib N]
+//   bench_soak [--levels N] [--warmup-levels N] [--fixture] [--growth-limit-kib N]
+//
+// --fixture plays the fifteen-level fixture course with the course pilot instead.
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -30,25 +33,34 @@ using engine::services;
 struct Options {
   int levels = 300;
   int warmupLevels = 30;  // two rounds of the fifteen layouts
-  std::string scene = "robustness/scenes/fifteen_levels.json";
-  fs::path content = harness::FixturesDir();
+  bool fixture = false;
   std::uint64_t growthLimitKiB = 1024;
 };
 
 bool Parse(int argc, char** argv, Options& o) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
+    if (arg == "--fixture") {
+      o.fixture = true;
+      continue;
+    }
     const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
     if (!value) return false;
     if (arg == "--levels") o.levels = std::atoi(value);
     else if (arg == "--warmup-levels") o.warmupLevels = std::atoi(value);
-    else if (arg == "--scene") o.scene = value;
-    else if (arg == "--content") o.content = value;
     else if (arg == "--growth-limit-kib") o.growthLimitKiB = std::strtoull(value, nullptr, 10);
     else return false;
     ++i;
   }
   return o.levels > 0 && o.warmupLevels >= 0 && o.warmupLevels < o.levels;
+}
+
+bool SnakeFinite(const game::PlayerController& snake) {
+  for (const auto& member : snake.bodySphereList) {
+    const Vec3 p = member->transform().position();
+    if (!(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z))) return false;
+  }
+  return true;
 }
 
 int StoredLevelOnDisk(const fs::path& file) {
@@ -81,8 +93,7 @@ int main(int argc, char** argv) {
   Options options;
   if (!Parse(argc, argv, options)) {
     std::fprintf(stderr,
-                 "usage: bench_soak [--levels N] [--warmup-levels N] [--scene CONTENT_PATH] [--content DIR] "
-                 "[--growth-limit-kib N]\n");
+                 "usage: bench_soak [--levels N] [--warmup-levels N] [--fixture] [--growth-limit-kib N]\n");
     return 2;
   }
   TempFolder data;
@@ -92,21 +103,24 @@ int main(int argc, char** argv) {
   }
 
   harness::GameRunSettings settings;
-  settings.content = options.content;
-  settings.scene = options.scene;
   settings.dataDir = data.path();
+  settings.autoplay = !options.fixture;
+  if (options.fixture) {
+    settings.content = harness::FixturesDir();
+    settings.scene = "robustness/scenes/fifteen_levels.json";
+  }
   std::string failure;
   std::uint64_t baselineBytes = 0;
   std::uint64_t largestPool = 0;
   int bodySphereMax = 0;
   try {
     harness::GameRun run(settings);
-    // Long enough for the slowest level of the course, with room to spare.
-    constexpr std::uint64_t kFramesPerLevel = 60 * 60;
+    // Long enough for the slowest level and a few bursts and retries on the way.
+    constexpr std::uint64_t kFramesPerLevel = 60 * 600;
     for (int level = 1; level <= options.levels && failure.empty(); ++level) {
       const int target = run.levelsCompleted() + 1;
       for (std::uint64_t f = 0; run.levelsCompleted() < target; ++f) {
-        if (f == kFramesPerLevel || run.levelsFailed() > 0) {
+        if (f == kFramesPerLevel) {
           failure = "level " + std::to_string(level) + " was not completed";
           break;
         }
@@ -122,8 +136,11 @@ int main(int argc, char** argv) {
           failure = "the sphere pool holds " + std::to_string(snake->pooledSphere.Count()) + " spheres, more than " +
                     std::to_string(snake->bodySphereMax) + " (level " + std::to_string(level) + ")";
         }
-        if (const std::string bad = harness::FirstNonFinitePose(run.scene()); !bad.empty()) {
-          failure = "'" + bad + "' has a pose that is not finite (level " + std::to_string(level) + ")";
+        if (!SnakeFinite(*snake)) failure = "the snake has a pose that is not finite (level " + std::to_string(level) + ")";
+        if (f % 30 == 0) {
+          if (const std::string bad = harness::FirstNonFinitePose(run.scene()); !bad.empty()) {
+            failure = "'" + bad + "' has a pose that is not finite (level " + std::to_string(level) + ")";
+          }
         }
         if (!failure.empty()) break;
       }
@@ -152,6 +169,7 @@ int main(int argc, char** argv) {
                               {"resident_after_warmup_kib", baselineBytes / 1024},
                               {"resident_at_end_kib", finalBytes / 1024},
                               {"growth_kib", growthKiB},
+                              {"levels_failed", run.levelsFailed()},
                               {"largest_pool", largestPool},
                               {"body_sphere_max", bodySphereMax},
                               {"stored_level", stored},

@@ -310,8 +310,8 @@ void PhysicsWorld::Impl::RebuildBody(BodyRecord& b) {
       b.layers |= 1u << record->layer;
     }
   }
-  // A body whose kind and layers stay stays in the world: dropping the contact state Bullet kept
-  // for the old shape is enough, and a flying snake, whose compound changes every tick, then
+  // A body whose kind and layers stay stays in the world with its pairs: Bullet drops the contact
+  // state of the old shape by itself, and a flying snake, whose compound changes every tick, then
   // costs no allocation. Otherwise it goes out and back in, so Bullet files it anew and the
   // overlap filter sees every pair again.
   const bool stays = b.added && rb.isKinematic == b.kinematic && b.layers == layersBefore;
@@ -385,8 +385,8 @@ void PhysicsWorld::Impl::RebuildBody(BodyRecord& b) {
   b.kinematic = kinematic;
   b.mass = mass;
   if (stays) {
-    world.getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(body.getBroadphaseHandle(),
-                                                                           world.getDispatcher());
+    // The pairs stay; their compound algorithms see the shape's new revision and drop the
+    // contacts of the old children on their next test.
     world.updateSingleAabb(&body);
   } else {
     // Explicit group and mask: left to itself Bullet files a kinematic body with the statics, and
