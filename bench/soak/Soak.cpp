@@ -1,9 +1,11 @@
-// Many levels of the game in one run, played by the built-in player: resident memory stays flat
-// once every layout has been played, the sphere pool never outgrows the chain, every pose stays
-// finite (the snake's every frame, the whole scene twice a second), and the stored level is right
-// at the end, on disk as well as in memory.
+// Many levels of the game in one run, played by the built-in player: memory stays flat once every
+// layout has been played, the sphere pool never outgrows the chain, every pose stays finite (the
+// snake's every frame, the whole scene twice a second), and the stored level is right at the end,
+// on disk as well as in memory. Memory is watched two ways: the heap in use, which grows steadily
+// only when something leaks, and the resident size, which may also step up once when a passing
+// peak (a long route plan, say) touches new pages.
 //
-//   bench_soak [--levels N] [--warmup-levels N] [--fixture] [--growth-limit-kib N]
+//   bench_soak [--levels N] [--warmup-levels N] [--fixture] [--growth-limit-kib N] [--resident-limit-kib N]
 //
 // --fixture plays the fifteen-level fixture course with the course pilot instead.
 
@@ -34,7 +36,8 @@ struct Options {
   int levels = 300;
   int warmupLevels = 30;  // two rounds of the fifteen layouts
   bool fixture = false;
-  std::uint64_t growthLimitKiB = 1024;
+  std::uint64_t growthLimitKiB = 1024;        // heap in use, after the warm-up
+  std::uint64_t residentLimitKiB = 4096;      // resident size, after the warm-up
 };
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -49,6 +52,7 @@ bool Parse(int argc, char** argv, Options& o) {
     if (arg == "--levels") o.levels = std::atoi(value);
     else if (arg == "--warmup-levels") o.warmupLevels = std::atoi(value);
     else if (arg == "--growth-limit-kib") o.growthLimitKiB = std::strtoull(value, nullptr, 10);
+    else if (arg == "--resident-limit-kib") o.residentLimitKiB = std::strtoull(value, nullptr, 10);
     else return false;
     ++i;
   }
@@ -93,7 +97,8 @@ int main(int argc, char** argv) {
   Options options;
   if (!Parse(argc, argv, options)) {
     std::fprintf(stderr,
-                 "usage: bench_soak [--levels N] [--warmup-levels N] [--fixture] [--growth-limit-kib N]\n");
+                 "usage: bench_soak [--levels N] [--warmup-levels N] [--fixture] [--growth-limit-kib N] "
+                 "[--resident-limit-kib N]\n");
     return 2;
   }
   TempFolder data;
@@ -111,6 +116,7 @@ int main(int argc, char** argv) {
   }
   std::string failure;
   std::uint64_t baselineBytes = 0;
+  std::uint64_t baselineHeap = 0;
   std::uint64_t largestPool = 0;
   int bodySphereMax = 0;
   try {
@@ -144,13 +150,19 @@ int main(int argc, char** argv) {
         }
         if (!failure.empty()) break;
       }
-      if (level == options.warmupLevels) baselineBytes = harness::ResidentBytes();
-      if (level % 50 == 0) {
-        std::fprintf(stderr, "soak: %d levels, %.1f MiB resident, %.0f game seconds\n", level,
-                     static_cast<double>(harness::ResidentBytes()) / 1048576.0, services.time.time());
+      if (level == options.warmupLevels) {
+        baselineBytes = harness::ResidentBytes();
+        baselineHeap = harness::HeapInUseBytes();
+      }
+      if (level % 25 == 0) {
+        std::fprintf(stderr, "soak: %d levels, %.1f MiB resident, %.2f MiB of heap in use, %.0f game seconds\n", level,
+                     static_cast<double>(harness::ResidentBytes()) / 1048576.0,
+                     static_cast<double>(harness::HeapInUseBytes()) / 1048576.0, services.time.time());
       }
     }
     const std::uint64_t finalBytes = harness::ResidentBytes();
+    const std::uint64_t finalHeap = harness::HeapInUseBytes();
+    const auto heapGrowthKiB = static_cast<long long>(finalHeap / 1024) - static_cast<long long>(baselineHeap / 1024);
     const int completed = run.levelsCompleted();
     const int stored = services.store.GetInt("level", 1);
     const int onDisk = StoredLevelOnDisk(services.store.file());
@@ -159,7 +171,10 @@ int main(int argc, char** argv) {
       failure = "the stored level is " + std::to_string(stored) + " (on disk " + std::to_string(onDisk) + ") after " +
                 std::to_string(completed) + " completed levels";
     }
-    if (failure.empty() && growthKiB > static_cast<long long>(options.growthLimitKiB)) {
+    if (failure.empty() && heapGrowthKiB > static_cast<long long>(options.growthLimitKiB)) {
+      failure = "the heap in use grew by " + std::to_string(heapGrowthKiB) + " KiB after the warm-up";
+    }
+    if (failure.empty() && growthKiB > static_cast<long long>(options.residentLimitKiB)) {
       failure = "resident memory grew by " + std::to_string(growthKiB) + " KiB after the warm-up";
     }
     if (failure.empty() && engine::ReportedAuthoringFaultCount() != 0) failure = "authoring faults were reported";
@@ -169,6 +184,9 @@ int main(int argc, char** argv) {
                               {"resident_after_warmup_kib", baselineBytes / 1024},
                               {"resident_at_end_kib", finalBytes / 1024},
                               {"growth_kib", growthKiB},
+                              {"heap_after_warmup_kib", baselineHeap / 1024},
+                              {"heap_at_end_kib", finalHeap / 1024},
+                              {"heap_growth_kib", heapGrowthKiB},
                               {"levels_failed", run.levelsFailed()},
                               {"largest_pool", largestPool},
                               {"body_sphere_max", bodySphereMax},
