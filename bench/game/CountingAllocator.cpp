@@ -4,15 +4,13 @@
 
 #include "CountingAllocator.h"
 
-#include <cstdio>
-
+#include <LinearMath/btAlignedAllocator.h>
 #include <execinfo.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <new>
-
-#include <LinearMath/btAlignedAllocator.h>
 
 namespace {
 std::uint64_t allocations = 0;
@@ -29,7 +27,8 @@ void Trace(std::size_t size) {
   const int n = ::backtrace(frames, 24);
   char line[64];
   const int length = std::snprintf(line, sizeof line, "allocation of %zu bytes:\n", size);
-  if (::write(2, line, static_cast<std::size_t>(length)) < 0) {}
+  if (::write(2, line, static_cast<std::size_t>(length)) < 0) {
+  }
   ::backtrace_symbols_fd(frames, n, 2);
   tracing = false;
 }
@@ -56,18 +55,30 @@ void* PhysicsAllocate(std::size_t size) {
   Trace(size);
   return std::malloc(size);
 }
-void PhysicsFree(void* p) { std::free(p); }
+void PhysicsFree(void* p) {
+  std::free(p);
+}
 const bool physicsHooked = (btAlignedAllocSetCustom(PhysicsAllocate, PhysicsFree), true);
 }  // namespace
 
 namespace harness {
-std::uint64_t HeapAllocations() { return allocations + physicsAllocations; }
-std::uint64_t PhysicsLibraryAllocations() { return physicsAllocations; }
-void TraceNextAllocations(int count) { tracesLeft = count; }
+std::uint64_t HeapAllocations() {
+  return allocations + physicsAllocations;
+}
+std::uint64_t PhysicsLibraryAllocations() {
+  return physicsAllocations;
+}
+void TraceNextAllocations(int count) {
+  tracesLeft = count;
+}
 }  // namespace harness
 
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
+void* operator new(std::size_t size) {
+  return Allocate(size);
+}
+void* operator new[](std::size_t size) {
+  return Allocate(size);
+}
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
   try {
     return Allocate(size);
@@ -82,14 +93,34 @@ void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
     return nullptr;
   }
 }
-void* operator new(std::size_t size, std::align_val_t align) { return AllocateAligned(size, align); }
-void* operator new[](std::size_t size, std::align_val_t align) { return AllocateAligned(size, align); }
+void* operator new(std::size_t size, std::align_val_t align) {
+  return AllocateAligned(size, align);
+}
+void* operator new[](std::size_t size, std::align_val_t align) {
+  return AllocateAligned(size, align);
+}
 
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+  std::free(p);
+}

@@ -8,9 +8,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "GameRun.h"
 #include "engine/io/SceneFileError.h"

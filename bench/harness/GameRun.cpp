@@ -26,22 +26,29 @@ void RegisterOnce() {
 
 }  // namespace
 
-std::filesystem::path FixturesDir() { return SNAKE_HARNESS_FIXTURES; }
-std::filesystem::path GameContentDir() { return SNAKE_CONTENT_DIR; }
+std::filesystem::path FixturesDir() {
+  return SNAKE_HARNESS_FIXTURES;
+}
+std::filesystem::path GameContentDir() {
+  return SNAKE_CONTENT_DIR;
+}
 
 GameRun::GameRun(const GameRunSettings& settings)
     : pilot_(settings.pilot),
-      loop_(engine::FrameLoop::Hooks{[this](std::uint64_t) {
-                                       const auto start = std::chrono::steady_clock::now();
-                                       if (feed_) feed_(services.pointer);
-                                       else if (autoplayer_) autoplayer_->Feed(services.pointer);
-                                       else pilot_.Feed(services.pointer, frameTime_);
-                                       lastFeedSeconds_ = std::chrono::duration<double>(
-                                                              std::chrono::steady_clock::now() - start).count();
-                                     },
-                                     [this](engine::Scene& scene) {
-                                       if (render) render(scene);
-                                     }}) {
+      loop_(engine::FrameLoop::Hooks{
+          [this](std::uint64_t) {
+            const auto start = std::chrono::steady_clock::now();
+            if (feed_)
+              feed_(services.pointer);
+            else if (autoplayer_)
+              autoplayer_->Feed(services.pointer);
+            else
+              pilot_.Feed(services.pointer, frameTime_);
+            lastFeedSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+          },
+          [this](engine::Scene& scene) {
+            if (render) render(scene);
+          }}) {
   RegisterOnce();
   if (settings.autoplay) autoplayer_ = std::make_unique<app::Autoplayer>(0);
   services.content.SetRoot(settings.content.empty() ? GameContentDir() : settings.content);
@@ -74,7 +81,9 @@ bool GameRun::RunLevels(int levels, std::uint64_t maxFrames) {
   return false;
 }
 
-engine::Scene& GameRun::scene() const { return *services.scenes.current(); }
+engine::Scene& GameRun::scene() const {
+  return *services.scenes.current();
+}
 
 game::PlayerController* GameRun::snake() const {
   game::GameManager* manager = game::GameManager::ins;

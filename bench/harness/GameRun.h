@@ -15,7 +15,7 @@
 namespace engine {
 class Pointer;
 class Scene;
-}
+}  // namespace engine
 namespace app {
 class Autoplayer;
 }
@@ -26,9 +26,9 @@ class PlayerController;
 namespace harness {
 
 struct GameRunSettings {
-  std::filesystem::path content;   // laid over the game's own content; empty plays the game's own
+  std::filesystem::path content;           // laid over the game's own content; empty plays the game's own
   std::string scene = "scenes/game.json";  // content path of the scene file
-  std::filesystem::path dataDir;   // progress and analytics; empty keeps them in memory
+  std::filesystem::path dataDir;           // progress and analytics; empty keeps them in memory
   std::uint32_t seed = 1;
   int screenWidth = 1080;
   int screenHeight = 1920;

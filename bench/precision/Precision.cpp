@@ -28,10 +28,10 @@
 namespace {
 constexpr int kPlatformLayer = 8;
 constexpr int kSnakeLayer = 9;
-constexpr float kSpeed = 6.0f;           // the game's snake speed, units per second
-constexpr float kProbeLength = 1.3f;     // the game's collisionDis
-constexpr int kChain = 14;               // the game's bodySphereMax
-constexpr float kGap = 20.0f;            // between a level's top and the next level's base
+constexpr float kSpeed = 6.0f;        // the game's snake speed, units per second
+constexpr float kProbeLength = 1.3f;  // the game's collisionDis
+constexpr int kChain = 14;            // the game's bodySphereMax
+constexpr float kGap = 20.0f;         // between a level's top and the next level's base
 constexpr float kLevelHeights[] = {12, 16, 21, 24, 28, 29, 33, 37, 41, 44, 49, 52, 55, 59, 64};
 constexpr int kSteadyFreeze = 8 | 16 | 32;  // freeze position Z, rotation X and Y, as a resting snake
 const float kCos30 = std::cos(30.0f * 3.14159265f / 180.0f);
@@ -167,7 +167,9 @@ Row Measure(double baseHeight) {
 int main() {
   engine::RegisterEngineTypes();
   engine::services.Reset(1, {});
-  std::printf("| base height | levels to get there | float step there | rest jitter | probe hits | steer error | glide error | render jitter |\n");
+  std::printf(
+      "| base height | levels to get there | float step there | rest jitter | probe hits | steer error | glide error | "
+      "render jitter |\n");
   std::printf("|---|---|---|---|---|---|---|---|\n");
   for (double base : {0.0, 1e3, 1e4, 3e4, 1e5, 3e5, 1e6, 2e6, 4e6, 1e7}) {
     const Row r = Measure(base);

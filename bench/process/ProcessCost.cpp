@@ -17,10 +17,9 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace {
 double MonotonicSeconds() {
@@ -93,9 +92,11 @@ int main(int argc, char** argv) {
                         {"peak_resident_mib", static_cast<double>(peakKiB) / 1024.0},
                         {"exit_status", status}};
   if (!probe.empty()) {
-    out["first_frame_median_ms"] = firstFrameMillis.empty() ? nlohmann::json(nullptr) : nlohmann::json(Median(firstFrameMillis));
-    out["first_frame_max_ms"] = firstFrameMillis.empty() ? nlohmann::json(nullptr)
-                                                         : nlohmann::json(*std::max_element(firstFrameMillis.begin(), firstFrameMillis.end()));
+    out["first_frame_median_ms"] =
+        firstFrameMillis.empty() ? nlohmann::json(nullptr) : nlohmann::json(Median(firstFrameMillis));
+    out["first_frame_max_ms"] =
+        firstFrameMillis.empty() ? nlohmann::json(nullptr)
+                                 : nlohmann::json(*std::max_element(firstFrameMillis.begin(), firstFrameMillis.end()));
   }
   std::printf("%s\n", out.dump().c_str());
   return status;

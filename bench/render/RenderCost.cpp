@@ -5,15 +5,15 @@
 //
 //   bench_render [--frames N] [--width W] [--height H]
 
+#include <epoxy/gl.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <epoxy/gl.h>
-#include <nlohmann/json.hpp>
 
 #include "GameRun.h"
 #include "engine/io/SceneFileError.h"
@@ -33,7 +33,9 @@ double Median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
-double Milliseconds(Clock::time_point from) { return std::chrono::duration<double, std::milli>(Clock::now() - from).count(); }
+double Milliseconds(Clock::time_point from) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -42,9 +44,12 @@ int main(int argc, char** argv) {
   int height = 1920;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string arg = argv[i];
-    if (arg == "--frames") frames = std::atoi(argv[i + 1]);
-    else if (arg == "--width") width = std::atoi(argv[i + 1]);
-    else if (arg == "--height") height = std::atoi(argv[i + 1]);
+    if (arg == "--frames")
+      frames = std::atoi(argv[i + 1]);
+    else if (arg == "--width")
+      width = std::atoi(argv[i + 1]);
+    else if (arg == "--height")
+      height = std::atoi(argv[i + 1]);
   }
   engine::WindowSettings window;
   window.offscreen = true;

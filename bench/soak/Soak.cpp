@@ -16,9 +16,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "GameRun.h"
 #include "PoseCheck.h"
@@ -36,8 +35,8 @@ struct Options {
   int levels = 300;
   int warmupLevels = 30;  // two rounds of the fifteen layouts
   bool fixture = false;
-  std::uint64_t growthLimitKiB = 1024;        // heap in use, after the warm-up
-  std::uint64_t residentLimitKiB = 4096;      // resident size, after the warm-up
+  std::uint64_t growthLimitKiB = 1024;    // heap in use, after the warm-up
+  std::uint64_t residentLimitKiB = 4096;  // resident size, after the warm-up
 };
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -49,11 +48,16 @@ bool Parse(int argc, char** argv, Options& o) {
     }
     const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
     if (!value) return false;
-    if (arg == "--levels") o.levels = std::atoi(value);
-    else if (arg == "--warmup-levels") o.warmupLevels = std::atoi(value);
-    else if (arg == "--growth-limit-kib") o.growthLimitKiB = std::strtoull(value, nullptr, 10);
-    else if (arg == "--resident-limit-kib") o.residentLimitKiB = std::strtoull(value, nullptr, 10);
-    else return false;
+    if (arg == "--levels")
+      o.levels = std::atoi(value);
+    else if (arg == "--warmup-levels")
+      o.warmupLevels = std::atoi(value);
+    else if (arg == "--growth-limit-kib")
+      o.growthLimitKiB = std::strtoull(value, nullptr, 10);
+    else if (arg == "--resident-limit-kib")
+      o.residentLimitKiB = std::strtoull(value, nullptr, 10);
+    else
+      return false;
     ++i;
   }
   return o.levels > 0 && o.warmupLevels >= 0 && o.warmupLevels < o.levels;
@@ -142,7 +146,8 @@ int main(int argc, char** argv) {
           failure = "the sphere pool holds " + std::to_string(snake->pooledSphere.Count()) + " spheres, more than " +
                     std::to_string(snake->bodySphereMax) + " (level " + std::to_string(level) + ")";
         }
-        if (!SnakeFinite(*snake)) failure = "the snake has a pose that is not finite (level " + std::to_string(level) + ")";
+        if (!SnakeFinite(*snake))
+          failure = "the snake has a pose that is not finite (level " + std::to_string(level) + ")";
         if (f % 30 == 0) {
           if (const std::string bad = harness::FirstNonFinitePose(run.scene()); !bad.empty()) {
             failure = "'" + bad + "' has a pose that is not finite (level " + std::to_string(level) + ")";

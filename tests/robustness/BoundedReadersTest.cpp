@@ -20,9 +20,13 @@ namespace fs = std::filesystem;
 using engine::Content;
 using testing_support::TempDir;
 
-std::string Brackets(std::size_t count) { return std::string(count, '['); }
+std::string Brackets(std::size_t count) {
+  return std::string(count, '[');
+}
 
-std::string Nested(int depth) { return std::string(static_cast<std::size_t>(depth), '[') + std::string(static_cast<std::size_t>(depth), ']'); }
+std::string Nested(int depth) {
+  return std::string(static_cast<std::size_t>(depth), '[') + std::string(static_cast<std::size_t>(depth), ']');
+}
 
 // What a reader said about a text: empty when it was accepted.
 using Reader = std::string (*)(const std::string& text);
@@ -83,12 +87,11 @@ TEST_P(BoundedReader, RefusesOneLevelMoreThanTheBound) {
   EXPECT_NE(said.find("nested deeper than 64 levels"), std::string::npos) << said;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Readers, BoundedReader,
-    testing::Values(Bound{"SceneFile", ReadAsSceneFile, Content::kMaxFileBytes},
-                    Bound{"Recording", ReadAsRecording, Content::kMaxFileBytes},
-                    Bound{"StoreFile", ReadAsStore, engine::PersistentStore::kMaxFileBytes}),
-    [](const testing::TestParamInfo<Bound>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Readers, BoundedReader,
+                         testing::Values(Bound{"SceneFile", ReadAsSceneFile, Content::kMaxFileBytes},
+                                         Bound{"Recording", ReadAsRecording, Content::kMaxFileBytes},
+                                         Bound{"StoreFile", ReadAsStore, engine::PersistentStore::kMaxFileBytes}),
+                         [](const testing::TestParamInfo<Bound>& param) { return std::string(param.param.name); });
 
 TEST(BoundedRead, ASceneFileNestedAsDeepAsAllowedIsRead) {
   EXPECT_EQ(ReadAsSceneFile("{\"objects\": [], \"x\": " + Nested(63) + "}"), "");

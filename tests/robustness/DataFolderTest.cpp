@@ -2,7 +2,6 @@
 // file that cannot be written. The game plays on, keeps what was saved, and says what went wrong.
 
 #include <gtest/gtest.h>
-
 #include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>

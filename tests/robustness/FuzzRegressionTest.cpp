@@ -23,7 +23,9 @@ struct Kind {
   const char* folder;
   Input input;
 };
-void PrintTo(const Kind& kind, std::ostream* out) { *out << kind.folder; }
+void PrintTo(const Kind& kind, std::ostream* out) {
+  *out << kind.folder;
+}
 
 std::vector<fs::path> KeptInputs(const char* folder) {
   std::vector<fs::path> files;
@@ -50,7 +52,8 @@ TEST_P(FuzzRegression, EveryKeptInputPassesTheFuzzChecks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Readers, FuzzRegression,
-                         testing::Values(Kind{"scene_file", fuzz::SceneFileInput}, Kind{"store_file", fuzz::StoreFileInput},
+                         testing::Values(Kind{"scene_file", fuzz::SceneFileInput},
+                                         Kind{"store_file", fuzz::StoreFileInput},
                                          Kind{"input_recording", fuzz::InputRecordingInput}),
                          [](const testing::TestParamInfo<Kind>& param) { return std::string(param.param.folder); });
 

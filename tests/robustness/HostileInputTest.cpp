@@ -44,7 +44,9 @@ std::string RunChecked(harness::GameRun& run, int frames, float frameTime = harn
   return {};
 }
 
-float HeadHeight(const harness::GameRun& run) { return run.snake()->transform().position().y; }
+float HeadHeight(const harness::GameRun& run) {
+  return run.snake()->transform().position().y;
+}
 
 struct FarPoint {
   const char* name;
@@ -58,9 +60,12 @@ TEST_P(PointerFarOutsideTheWindow, SteersWithFinitePosesAndTheLevelCanStillBeFin
   const Vec2 centre{540, 960};
   int frame = 0;
   run.SetPointerFeed([&](engine::Pointer& pointer) {
-    if (frame == 0) pointer.Press(centre);
-    else if (frame < 90) pointer.MoveTo(GetParam().at);
-    else if (frame == 90) pointer.Release();
+    if (frame == 0)
+      pointer.Press(centre);
+    else if (frame < 90)
+      pointer.MoveTo(GetParam().at);
+    else if (frame == 90)
+      pointer.Release();
     ++frame;
   });
   EXPECT_EQ(RunChecked(run, 200), "");
@@ -71,8 +76,9 @@ TEST_P(PointerFarOutsideTheWindow, SteersWithFinitePosesAndTheLevelCanStillBeFin
 }
 
 INSTANTIATE_TEST_SUITE_P(Points, PointerFarOutsideTheWindow,
-                         testing::Values(FarPoint{"FarBelowLeft", {-1e9f, -1e9f}}, FarPoint{"FarAboveRight", {1e9f, 1e9f}},
-                                         FarPoint{"FarAboveOnly", {540, 1e9f}}, FarPoint{"BeyondAnyScreen", {-1e30f, 1e30f}}),
+                         testing::Values(FarPoint{"FarBelowLeft", {-1e9f, -1e9f}},
+                                         FarPoint{"FarAboveRight", {1e9f, 1e9f}}, FarPoint{"FarAboveOnly", {540, 1e9f}},
+                                         FarPoint{"BeyondAnyScreen", {-1e30f, 1e30f}}),
                          [](const testing::TestParamInfo<FarPoint>& param) { return std::string(param.param.name); });
 
 TEST(FrameHitch, TenSecondsRunOnlyTheCappedTimeAndPlayGoesOn) {
@@ -133,9 +139,15 @@ class Monkey {
     for (int n = count(random_); n > 0; --n) {
       ++events_;
       switch (std::uniform_int_distribution<int>(0, 5)(random_)) {
-        case 0: pointer.Press(Point()); break;
-        case 1: pointer.Release(); break;
-        default: pointer.MoveTo(Point()); break;
+        case 0:
+          pointer.Press(Point());
+          break;
+        case 1:
+          pointer.Release();
+          break;
+        default:
+          pointer.MoveTo(Point());
+          break;
       }
     }
   }

@@ -14,8 +14,8 @@ namespace fs = std::filesystem;
 using engine::services;
 
 nlohmann::json PlayReport::ToJson() const {
-  return {{"levelsCompleted", levelsCompleted}, {"firstLevelStarted", firstLevelStarted},
-          {"storedLevel", storedLevel},         {"storeProblem", storeProblem},
+  return {{"levelsCompleted", levelsCompleted},   {"firstLevelStarted", firstLevelStarted},
+          {"storedLevel", storedLevel},           {"storeProblem", storeProblem},
           {"analyticsProblem", analyticsProblem}, {"eventsInMemory", eventsInMemory},
           {"authoringFaults", authoringFaults}};
 }

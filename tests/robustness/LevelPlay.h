@@ -3,9 +3,8 @@
 // progress and analytics in a data folder, and reports what a player or developer would notice.
 
 #include <filesystem>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace robustness {
 

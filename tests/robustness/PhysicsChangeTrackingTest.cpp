@@ -18,7 +18,9 @@ using testing_support::SceneTestContext;
 constexpr Vec3 kDown{0, -1, 0};
 const engine::LayerMask kAll{~0u};
 
-engine::PhysicsWorld& World(SceneTestContext& ctx) { return ctx.scene().System<engine::PhysicsWorld>(); }
+engine::PhysicsWorld& World(SceneTestContext& ctx) {
+  return ctx.scene().System<engine::PhysicsWorld>();
+}
 void Tick(SceneTestContext& ctx, int count = 1) {
   for (int i = 0; i < count; ++i) ctx.scene().RunPhysicsTick(engine::Time::kFixedDeltaTime);
 }

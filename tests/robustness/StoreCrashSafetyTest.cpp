@@ -2,7 +2,6 @@
 // never a broken file: writers are forked, save as fast as they can and are killed at random.
 
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,10 +9,9 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <random>
 #include <thread>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/services/PersistentStore.h"
 #include "support/SceneTestContext.h"
@@ -34,7 +32,7 @@ TEST(StoreCrashSafety, AWriterKilledAtRandomMomentsLeavesTheOldOrTheNewLevel) {
   const fs::path file = dir.path() / PersistentStore::kFileName;
   std::mt19937 random(12345);
   std::uniform_int_distribution<int> pause(0, 3000);  // microseconds before the kill
-  int lastSeen = 0;  // nothing saved yet
+  int lastSeen = 0;                                   // nothing saved yet
   int kills = 0;
   int advanced = 0;
   for (; kills < 150; ++kills) {

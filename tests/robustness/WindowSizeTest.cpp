@@ -23,7 +23,9 @@ namespace robustness {
 namespace {
 using engine::services;
 
-bool Finite(RectF r) { return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.width) && std::isfinite(r.height); }
+bool Finite(RectF r) {
+  return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.width) && std::isfinite(r.height);
+}
 
 int PixelsApart(const engine::Bitmap& a, const engine::Bitmap& b) {
   int apart = 0;

@@ -71,15 +71,19 @@ void CheckNesting(const std::string& text, const std::string& file) {
       ++column;
     }
     if (inString) {
-      if (escaped) escaped = false;
-      else if (c == '\\') escaped = true;
-      else if (c == '"') inString = false;
+      if (escaped)
+        escaped = false;
+      else if (c == '\\')
+        escaped = true;
+      else if (c == '"')
+        inString = false;
     } else if (c == '"') {
       inString = true;
     } else if (c == '[' || c == '{') {
       if (++depth > Content::kMaxDepth) {
-        throw SceneFileError(file, "", "nested deeper than " + std::to_string(Content::kMaxDepth) + " levels (line " +
-                                           std::to_string(line) + ", column " + std::to_string(column) + ")");
+        throw SceneFileError(file, "",
+                             "nested deeper than " + std::to_string(Content::kMaxDepth) + " levels (line " +
+                                 std::to_string(line) + ", column " + std::to_string(column) + ")");
       }
     } else if (c == ']' || c == '}') {
       --depth;
@@ -106,7 +110,8 @@ nlohmann::json ParseBoundedJson(const std::string& text, const std::string& file
   return parsed;
 }
 
-bool ReadBoundedFile(const std::filesystem::path& path, std::uintmax_t maxBytes, std::string& text, std::string& error) {
+bool ReadBoundedFile(const std::filesystem::path& path, std::uintmax_t maxBytes, std::string& text,
+                     std::string& error) {
   text.clear();
   std::ifstream in(path, std::ios::binary);
   if (!in) {

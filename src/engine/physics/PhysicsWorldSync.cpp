@@ -177,8 +177,10 @@ void PhysicsWorld::Impl::BuildShape(ColliderRecord& c) {
   if (c.btShape) retiredShapes.push_back(std::move(c.btShape));
   c.radius = builtRadius;
   c.halfExtents = builtHalfExtents;
-  if (sphere) c.btShape = std::make_unique<btSphereShape>(c.radius);
-  else c.btShape = std::make_unique<btBoxShape>(ToBt(c.halfExtents));
+  if (sphere)
+    c.btShape = std::make_unique<btSphereShape>(c.radius);
+  else
+    c.btShape = std::make_unique<btBoxShape>(ToBt(c.halfExtents));
   c.btShape->setUserPointer(&c);
 }
 

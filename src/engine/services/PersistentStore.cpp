@@ -137,7 +137,8 @@ bool PersistentStore::Write() {
     std::error_code ignored;
     fs::remove(temp, ignored);
     // Said once on stderr; every later failure still says what failed, for --stats.
-    const std::string problem = "cannot save progress to " + file_.string() + " (" + why + "); it is kept for this run only";
+    const std::string problem =
+        "cannot save progress to " + file_.string() + " (" + why + "); it is kept for this run only";
     if (!reportedWriteFailure_) {
       reportedWriteFailure_ = true;
       Report(problem);
