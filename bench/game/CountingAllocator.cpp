@@ -4,13 +4,15 @@
 
 #include "CountingAllocator.h"
 
-#include <LinearMath/btAlignedAllocator.h>
+#include <cstdio>
+
 #include <execinfo.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <new>
+
+#include <LinearMath/btAlignedAllocator.h>
 
 namespace {
 std::uint64_t allocations = 0;

@@ -19,15 +19,16 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "CountingAllocator.h"
 #include "GameRun.h"
 #include "engine/io/SceneFileError.h"
-#include "engine/physics/Collider.h"
 #include "engine/services/Services.h"
+#include "engine/physics/Collider.h"
 #include "game/GameManager.h"
 #include "player/PlayerController.h"
 

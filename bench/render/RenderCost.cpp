@@ -5,15 +5,15 @@
 //
 //   bench_render [--frames N] [--width W] [--height H]
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
+
+#include <epoxy/gl.h>
+#include <nlohmann/json.hpp>
 
 #include "GameRun.h"
 #include "engine/io/SceneFileError.h"

@@ -3,8 +3,9 @@
 // progress and analytics in a data folder, and reports what a player or developer would notice.
 
 #include <filesystem>
-#include <nlohmann/json.hpp>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 namespace robustness {
 

@@ -2,6 +2,7 @@
 // never a broken file: writers are forked, save as fast as they can and are killed at random.
 
 #include <gtest/gtest.h>
+
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,9 +10,10 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <random>
 #include <thread>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/services/PersistentStore.h"
 #include "support/SceneTestContext.h"
