@@ -29,14 +29,6 @@ fs::path DefaultDataDir() {
   return fs::path("snake-ascent-data");
 }
 
-bool ReadFile(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream text;
-  text << in.rdbuf();
-  out = text.str();
-  return static_cast<bool>(in) || in.eof();
-}
 }  // namespace
 
 Session::Session(const Options& options) : options_(options) {
@@ -61,8 +53,10 @@ int Session::Prepare(const char* argv0) {
 
   if (!options_.replay.empty()) {
     std::string text;
-    if (!ReadFile(options_.replay, text)) {
-      std::fprintf(stderr, "recording %s: cannot read the file\n", options_.replay.c_str());
+    std::string why;
+    // Bounded like every file read from outside: --replay /dev/zero must not eat the memory.
+    if (!engine::ReadBoundedFile(options_.replay, engine::Content::kMaxFileBytes, text, why)) {
+      std::fprintf(stderr, "recording %s: %s\n", options_.replay.c_str(), why.c_str());
       return 2;
     }
     try {

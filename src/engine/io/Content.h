@@ -55,6 +55,9 @@ class Content {
 
 // Parses JSON text with the size and depth bounds above. Raises SceneFileError naming `file`.
 nlohmann::json ParseBoundedJson(const std::string& text, const std::string& file);
+// Reads a whole file of at most maxBytes into text, never holding much more than that whatever
+// the file is (a device, a pipe, a file still growing). False and a reason when it cannot.
+bool ReadBoundedFile(const std::filesystem::path& path, std::uintmax_t maxBytes, std::string& text, std::string& error);
 // The content folder that holds a file of the given relative path: $SNAKE_ASCENT_CONTENT, the
 // folder beside the executable, or the source tree's.
 std::filesystem::path FindContentRoot(const char* argv0);

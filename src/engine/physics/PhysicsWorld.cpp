@@ -50,6 +50,8 @@ std::string PhysicsPlace(const Component& component) {
 
 PhysicsWorld::Impl::Impl(Scene& owner) : scene(owner), settings(owner.settings()) {
   world.setGravity(bullet::ToBt(PhysicsWorld::kGravity));
+  // Only awake objects (the bodies) get their bounds recomputed each tick; see AddOwnObject.
+  world.setForceUpdateAllAabbs(false);
   filter = std::make_unique<OverlapFilter>(*this);
   world.getPairCache()->setOverlapFilterCallback(filter.get());
   gCompoundChildShapePairCallback = &ChildShapesMayTouch;

@@ -57,6 +57,11 @@ struct ColliderRecord {
   // compound, the pose relative to the body's object.
   Vec3 position{};
   Quat rotation{};
+  // The scene's transform epoch when the pose was last brought up to date; until the collider or
+  // an ancestor changes after it, the pose still holds and need not be worked out again.
+  std::uint64_t poseCheckedAt = 0;
+  // The same for where it belongs (in the world, which body, which layer), by structure epoch.
+  std::uint64_t membershipCheckedAt = 0;
 
   bool InCompound() const { return inWorld && !trigger && body >= 0; }
   bool HasOwnObject() const { return inWorld && (trigger || body < 0); }
@@ -129,6 +134,7 @@ class PhysicsWorld::Impl {
   std::vector<std::unique_ptr<BodyRecord>> bodies;
   // Shapes replaced during a sync stay alive until the compounds holding them are rebuilt.
   std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;
+  std::vector<btScalar> massScratch;  // the children's masses of the body being rebuilt
 
   std::uint64_t seenStructure = ~std::uint64_t{0};
   std::uint64_t seenTransforms = ~std::uint64_t{0};

@@ -86,6 +86,10 @@ void PhysicsWorld::Impl::SyncMembership(bool structure, bool readFields) {
     if (readFields && b.added && (rb.isKinematic != b.kinematic || UsableMass(rb) != b.mass)) b.dirty = true;
   }
 
+  // A collider or body joining or leaving may change any collider's body; otherwise only a change
+  // on a collider's object or above it can change where it belongs.
+  const bool everything = membershipDirty;
+  const std::uint64_t now = scene.structureEpoch();
   for (auto& record : colliders) {
     ColliderRecord& c = *record;
     if (!c.component) continue;
@@ -94,7 +98,9 @@ void PhysicsWorld::Impl::SyncMembership(bool structure, bool readFields) {
     bool inWorld = c.inWorld;
     int body = c.body;
     int layer = c.layer;
-    if (structure || fresh) {
+    if ((structure || fresh) && (everything || fresh || c.membershipCheckedAt == 0 ||
+                                 collider.object().LatestStructureChangeInHierarchy() > c.membershipCheckedAt)) {
+      c.membershipCheckedAt = now;
       inWorld = collider.IsActiveAndEnabled();
       body = inWorld ? NearestBody(collider) : -1;
       layer = collider.object().layer();
@@ -160,16 +166,21 @@ void PhysicsWorld::Impl::BuildShape(ColliderRecord& c) {
     size = size.IsFinite() ? Abs(size) : Vec3{};
     radius = std::isfinite(radius) ? std::fabs(radius) : 0.0f;
   }
-  if (c.btShape) retiredShapes.push_back(std::move(c.btShape));
-  if (c.shape.kind == ColliderShape::Kind::Sphere) {
-    c.radius = radius * std::max({scale.x, scale.y, scale.z});
-    c.halfExtents = {c.radius, c.radius, c.radius};
-    c.btShape = std::make_unique<btSphereShape>(c.radius);
-  } else {
-    c.halfExtents = Scale(size, scale) * 0.5f;
-    c.radius = 0.0f;
-    c.btShape = std::make_unique<btBoxShape>(ToBt(c.halfExtents));
+  const bool sphere = c.shape.kind == ColliderShape::Kind::Sphere;
+  const float builtRadius = sphere ? radius * std::max({scale.x, scale.y, scale.z}) : 0.0f;
+  const Vec3 builtHalfExtents = sphere ? Vec3{builtRadius, builtRadius, builtRadius} : Scale(size, scale) * 0.5f;
+  // A collider that joins a body again (a pooled sphere, say) keeps the shape it had.
+  const int type = sphere ? SPHERE_SHAPE_PROXYTYPE : BOX_SHAPE_PROXYTYPE;
+  if (c.btShape && c.btShape->getShapeType() == type && builtRadius == c.radius && builtHalfExtents == c.halfExtents) {
+    return;
   }
+  if (c.btShape) retiredShapes.push_back(std::move(c.btShape));
+  c.radius = builtRadius;
+  c.halfExtents = builtHalfExtents;
+  if (sphere)
+    c.btShape = std::make_unique<btSphereShape>(c.radius);
+  else
+    c.btShape = std::make_unique<btBoxShape>(ToBt(c.halfExtents));
   c.btShape->setUserPointer(&c);
 }
 
@@ -190,6 +201,9 @@ void PhysicsWorld::Impl::AddOwnObject(ColliderRecord& c) {
     c.rotation = rotation;
   }
   o.setWorldTransform(ToBt(c.position, c.rotation));
+  // Asleep, Bullet leaves its bounds alone every tick; ours are set when a sync moves it. Pairs
+  // with a body are still tested: the bodies never sleep.
+  o.forceActivationState(ISLAND_SLEEPING);
   world.addCollisionObject(&o, btBroadphaseProxy::StaticFilter, btBroadphaseProxy::AllFilter);
   c.objectAdded = true;
 }
@@ -218,10 +232,14 @@ void PhysicsWorld::Impl::SyncPoses() {
     if (b.added && !b.dirty) PlaceBody(b);
   }
 
+  // Most colliders (a level's platforms) have not moved since the last sync.
+  const std::uint64_t now = scene.transformEpoch();
   for (auto& record : colliders) {
     ColliderRecord& c = *record;
     if (!c.component || !c.inWorld) continue;
     const Transform& t = c.component->transform();
+    if (c.poseCheckedAt != 0 && t.LatestChangeInHierarchy() <= c.poseCheckedAt) continue;
+    c.poseCheckedAt = now;
     const Vec3 scale = t.lossyScale();
     const bool rescaled = scale != c.scale;
     if (rescaled) {
@@ -279,12 +297,13 @@ void PhysicsWorld::Impl::RemoveBody(BodyRecord& b) {
 
 void PhysicsWorld::Impl::RebuildBody(BodyRecord& b) {
   b.dirty = false;
-  // Out of the world while its shape changes: Bullet then drops the contact state it kept for
-  // the old shape, and finds the pairs of the new one when the body comes back.
-  RemoveBody(b);
-  if (!b.component || !b.wanted) return;
+  if (!b.component || !b.wanted) {
+    RemoveBody(b);
+    return;
+  }
   RigidBody& rb = *b.component;
 
+  const std::uint32_t layersBefore = b.layers;
   b.children.clear();
   b.layers = 0;
   for (const auto& record : colliders) {
@@ -293,12 +312,21 @@ void PhysicsWorld::Impl::RebuildBody(BodyRecord& b) {
       b.layers |= 1u << record->layer;
     }
   }
+  // A body whose kind and layers stay stays in the world with its pairs: Bullet drops the contact
+  // state of the old shape by itself, and a flying snake, whose compound changes every tick, then
+  // costs no allocation. Otherwise it goes out and back in, so Bullet files it anew and the
+  // overlap filter sees every pair again.
+  const bool stays = b.added && rb.isKinematic == b.kinematic && b.layers == layersBefore;
+  if (!stays) RemoveBody(b);
 
   const float mass = UsableMass(rb);
   // No child tree: a chain of spheres inserted in order degenerates it, and rebuilding it every
   // tick (a flying snake changes its compound every tick) cost several times the whole tick.
-  auto compound = std::make_unique<btCompoundShape>(false, static_cast<int>(b.children.size()));
-  std::vector<btScalar> masses;
+  if (!b.compound) b.compound = std::make_unique<btCompoundShape>(false, static_cast<int>(b.children.size()));
+  btCompoundShape* compound = b.compound.get();
+  while (compound->getNumChildShapes() > 0) compound->removeChildShapeByIndex(compound->getNumChildShapes() - 1);
+  std::vector<btScalar>& masses = massScratch;
+  masses.clear();
   float totalVolume = 0.0f;
   for (int slot : b.children) {
     const ColliderRecord& c = *colliders[static_cast<std::size_t>(slot)];
@@ -324,12 +352,11 @@ void PhysicsWorld::Impl::RebuildBody(BodyRecord& b) {
   b.principal = principal;
 
   if (!b.body) {
-    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, compound.get(), inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, compound, inertia);
     b.body = std::make_unique<btRigidBody>(info);
   } else {
-    b.body->setCollisionShape(compound.get());
+    b.body->setCollisionShape(compound);
   }
-  b.compound = std::move(compound);
 
   btRigidBody& body = *b.body;
   const bool kinematic = rb.isKinematic;
@@ -359,9 +386,15 @@ void PhysicsWorld::Impl::RebuildBody(BodyRecord& b) {
   body.setAngularVelocity(kinematic ? btVector3(0, 0, 0) : ToBt(rb.angularVelocity_));
   b.kinematic = kinematic;
   b.mass = mass;
-  // Explicit group and mask: left to itself Bullet files a kinematic body with the statics, and
-  // it would never meet a static trigger. Which pairs are tested is the overlap filter's call.
-  world.addRigidBody(&body, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+  if (stays) {
+    // The pairs stay; their compound algorithms see the shape's new revision and drop the
+    // contacts of the old children on their next test.
+    world.updateSingleAabb(&body);
+  } else {
+    // Explicit group and mask: left to itself Bullet files a kinematic body with the statics, and
+    // it would never meet a static trigger. Which pairs are tested is the overlap filter's call.
+    world.addRigidBody(&body, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+  }
   body.setGravity(rb.useGravity && !kinematic ? ToBt(PhysicsWorld::kGravity) : btVector3(0, 0, 0));
   b.added = true;
 }

@@ -17,7 +17,7 @@ Scene& Component::scene() const { return object_->scene(); }
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
-  if (object_) object_->scene().NoteStructureChanged();
+  if (object_) object_->MarkStructureChanged();
   EnabledChanged();
 }
 

@@ -41,12 +41,13 @@ class Component {
   virtual void Created() {}
   // Once, before the first frame update or physics step.
   virtual void BeforeFirstFrame() {}
-  // Once per rendered frame.
-  virtual void FrameUpdate() {}
+  // Once per rendered frame. (An override never needs to call the base versions of these three:
+  // they only note that the type leaves the hook alone.)
+  virtual void FrameUpdate() { idleHooks_ |= kIdleFrameUpdate; }
   // Once per fixed physics tick, before the simulation step.
-  virtual void PhysicsStep() {}
+  virtual void PhysicsStep() { idleHooks_ |= kIdlePhysicsStep; }
   // After every frame update of the frame.
-  virtual void LateFrameUpdate() {}
+  virtual void LateFrameUpdate() { idleHooks_ |= kIdleLateFrameUpdate; }
   // The rigid body of this object began to overlap the trigger collider `other`.
   virtual void TriggerEntry(Collider& other) { (void)other; }
   // The engine's own components react to structural changes here (not a game hook).
@@ -55,6 +56,13 @@ class Component {
  private:
   friend class Scene;
   friend class SceneObject;
+  // The per-frame hooks this component's type leaves as they are: found the first time one runs,
+  // and skipped by the scene's passes from then on (most components have one or none).
+  static constexpr unsigned kIdleFrameUpdate = 1u;
+  static constexpr unsigned kIdlePhysicsStep = 2u;
+  static constexpr unsigned kIdleLateFrameUpdate = 4u;
+  unsigned idleHooks_ = 0;
+
   SceneObject* object_ = nullptr;
   bool enabled_ = true;
   bool created_ = false;

@@ -117,11 +117,12 @@ bool Scene::Runs(const Component& c) const {
 }
 
 template <class Fn>
-void Scene::ForEachLiveComponent(Fn&& fn) {
+void Scene::ForEachLiveComponent(unsigned idleHook, Fn&& fn) {
   snapshot_.assign(components_.begin(), components_.end());
   for (Component* c : snapshot_) {
+    if (!c || (c->started_ && (c->idleHooks_ & idleHook))) continue;
     // A hook earlier in the pass may have deactivated this one's object.
-    if (!c || !Runs(*c)) continue;
+    if (!Runs(*c)) continue;
     if (!c->started_) {
       c->started_ = true;
       Guarded(*c, "before first frame", [c] { c->BeforeFirstFrame(); });
@@ -132,21 +133,24 @@ void Scene::ForEachLiveComponent(Fn&& fn) {
 }
 
 void Scene::RunBeforeFirstFrame() {
-  ForEachLiveComponent([](Component&) {});
+  ForEachLiveComponent(0, [](Component&) {});
 }
 
 void Scene::RunPhysicsTick(float fixedDeltaTime) {
-  ForEachLiveComponent([this](Component& c) { Guarded(c, "physics step", [&c] { c.PhysicsStep(); }); });
+  ForEachLiveComponent(Component::kIdlePhysicsStep,
+                       [this](Component& c) { Guarded(c, "physics step", [&c] { c.PhysicsStep(); }); });
   for (auto& system : systems_) system->Simulate(fixedDeltaTime);
   for (auto& system : systems_) system->AfterSimulate();
 }
 
 void Scene::RunFrameUpdate() {
-  ForEachLiveComponent([this](Component& c) { Guarded(c, "frame update", [&c] { c.FrameUpdate(); }); });
+  ForEachLiveComponent(Component::kIdleFrameUpdate,
+                       [this](Component& c) { Guarded(c, "frame update", [&c] { c.FrameUpdate(); }); });
 }
 
 void Scene::RunLateFrameUpdate() {
-  ForEachLiveComponent([this](Component& c) { Guarded(c, "late frame update", [&c] { c.LateFrameUpdate(); }); });
+  ForEachLiveComponent(Component::kIdleLateFrameUpdate,
+                       [this](Component& c) { Guarded(c, "late frame update", [&c] { c.LateFrameUpdate(); }); });
 }
 
 void Scene::RunAfterLateFrameUpdate() {

@@ -103,8 +103,9 @@ class Scene {
   void RootRemoved(Transform& t);
 
  private:
+  // Every running component whose hook `idleHook` is not known to do nothing (0: every one).
   template <class Fn>
-  void ForEachLiveComponent(Fn&& fn);
+  void ForEachLiveComponent(unsigned idleHook, Fn&& fn);
   void ReportFault(Component* component, const char* hook, const std::string& message);
   bool Runs(const Component& c) const;
   struct RunningSequence {

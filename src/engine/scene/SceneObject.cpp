@@ -1,5 +1,7 @@
 #include "engine/scene/SceneObject.h"
 
+#include <algorithm>
+
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -16,21 +18,37 @@ void SceneObject::SetLayer(int layer) {
   if (layer < 0 || layer >= kLayerCount) layer = 0;
   if (layer_ == layer) return;
   layer_ = layer;
-  scene_->NoteStructureChanged();
+  MarkStructureChanged();
 }
 
 bool SceneObject::activeInHierarchy() const {
-  for (const Transform* t = &transform_; t; t = t->parent()) {
-    if (!t->object().active_) return false;
+  const std::uint64_t epoch = scene_->structureEpoch();
+  if (activeKnownAt_ != epoch) {
+    const Transform* parent = transform_.parent();
+    activeInHierarchy_ = active_ && (!parent || parent->object().activeInHierarchy());
+    activeKnownAt_ = epoch;
   }
-  return true;
+  return activeInHierarchy_;
 }
 
 void SceneObject::SetActive(bool active) {
   if (active_ == active) return;
   active_ = active;
-  scene_->NoteStructureChanged();
+  MarkStructureChanged();
   if (active) scene_->CreatePendingComponents();
+}
+
+void SceneObject::MarkStructureChanged() {
+  scene_->NoteStructureChanged();
+  structureChangedAt_ = scene_->structureEpoch();
+}
+
+std::uint64_t SceneObject::LatestStructureChangeInHierarchy() const {
+  std::uint64_t latest = 0;
+  for (const Transform* t = &transform_; t; t = t->parent()) {
+    latest = std::max(latest, t->object().structureChangedAt_);
+  }
+  return latest;
 }
 
 std::string SceneObject::Path() const {
@@ -43,7 +61,8 @@ Component& SceneObject::Attach(std::unique_ptr<Component> component) {
   Component& c = *component;
   c.object_ = this;
   components_.push_back(std::move(component));
-  scene_->RegisterComponent(c);
+  scene_->RegisterComponent(c);  // moves the structure epoch on
+  structureChangedAt_ = scene_->structureEpoch();
   return c;
 }
 

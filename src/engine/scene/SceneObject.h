@@ -1,6 +1,7 @@
 #pragma once
 // An entity of the scene: name, tag, layer (0..31), active flag, transform and components.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -39,6 +40,13 @@ class SceneObject {
   // "Snake/HeadAnchor/Head": names from the scene root.
   std::string Path() const;
 
+  // Notes a change of activation, layer, parent or components here (the scene's structure epoch
+  // moves on and this object remembers it).
+  void MarkStructureChanged();
+  // The scene's structure epoch at the latest such change here or on any ancestor: what was
+  // worked out from them at epoch E still holds while this is at most E.
+  std::uint64_t LatestStructureChangeInHierarchy() const;
+
   template <class T, class... Args>
   T& AddComponent(Args&&... args) {
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
@@ -66,6 +74,11 @@ class SceneObject {
   std::string tag_;
   int layer_ = 0;
   bool active_ = true;
+  std::uint64_t structureChangedAt_ = 0;
+  // activeInHierarchy as of a structure epoch: activation and parents change only with the epoch,
+  // and every pass of a frame asks for it of every component's object.
+  mutable std::uint64_t activeKnownAt_ = ~std::uint64_t{0};
+  mutable bool activeInHierarchy_ = false;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
 };

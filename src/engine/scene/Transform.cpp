@@ -15,7 +15,17 @@ Vec3 SafeDivide(Vec3 a, Vec3 b) {
 }
 }  // namespace
 
-void Transform::Changed() const { object_->scene().NoteTransformChanged(); }
+void Transform::Changed() {
+  Scene& scene = object_->scene();
+  scene.NoteTransformChanged();
+  changedAt_ = scene.transformEpoch();
+}
+
+std::uint64_t Transform::LatestChangeInHierarchy() const {
+  std::uint64_t latest = 0;
+  for (const Transform* t = this; t; t = t->parent_) latest = t->changedAt_ > latest ? t->changedAt_ : latest;
+  return latest;
+}
 
 Transform& Transform::GetChild(int index) const {
   if (index < 0 || index >= childCount()) {
@@ -46,7 +56,7 @@ void Transform::SetParentKeepLocal(Transform* parent) {
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
   else scene.RootAdded(*this);
-  scene.NoteStructureChanged();
+  object_->MarkStructureChanged();
   Changed();
 }
 

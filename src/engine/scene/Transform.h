@@ -2,6 +2,7 @@
 // Pose of a scene object: local position, rotation and scale relative to its parent, the world
 // pose derived from them, and ordered children. World X right, Y up, Z away from the viewer.
 
+#include <cstdint>
 #include <vector>
 
 #include "common/Quat.h"
@@ -59,14 +60,19 @@ class Transform {
   Vec3 TransformPoint(Vec3 local) const;
   Vec3 InverseTransformPoint(Vec3 world) const;
 
+  // The scene's transform epoch at the latest change of this transform or of any ancestor (pose,
+  // scale or parent): a world pose computed at epoch E still holds while this is at most E.
+  std::uint64_t LatestChangeInHierarchy() const;
+
  private:
-  void Changed() const;
+  void Changed();
   SceneObject* object_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   Vec3 localPosition_{};
   Quat localRotation_ = Quat::Identity();
   Vec3 localScale_{1, 1, 1};
+  std::uint64_t changedAt_ = 0;  // the scene's transform epoch at this transform's latest change
 };
 
 }  // namespace engine

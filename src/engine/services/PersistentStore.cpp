@@ -12,6 +12,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/io/Content.h"
+#include "engine/io/SceneFileError.h"
+
 namespace engine {
 namespace fs = std::filesystem;
 
@@ -71,28 +74,27 @@ void PersistentStore::Load() {
   std::error_code ec;
   if (!fs::exists(file_, ec)) return;
   std::string problem;
-  {
-    std::ifstream in(file_, std::ios::binary);
-    std::ostringstream text;
-    if (in) text << in.rdbuf();
-    if (!in) {
-      problem = "cannot read";
-    } else {
-      try {
-        const auto j = nlohmann::json::parse(text.str());
-        if (!j.is_object()) throw std::runtime_error("not an object");
-        std::map<std::string, int> read;
-        for (const auto& [key, value] : j.items()) {
-          if (!value.is_number_integer()) throw std::runtime_error("\"" + key + "\" is not an integer");
-          const auto wide = value.get<long long>();
-          if (wide < INT32_MIN || wide > INT32_MAX) throw std::runtime_error("\"" + key + "\" is out of range");
-          read[key] = static_cast<int>(wide);
-        }
-        values_ = std::move(read);
-        return;
-      } catch (const std::exception& e) {
-        problem = std::string("corrupt (") + e.what() + ")";
+  std::string text;
+  std::string why;
+  if (!ReadBoundedFile(file_, kMaxFileBytes, text, why)) {
+    problem = "unreadable (" + why + ")";
+  } else {
+    try {
+      const auto j = ParseBoundedJson(text, file_.string());
+      if (!j.is_object()) throw std::runtime_error("not an object");
+      std::map<std::string, int> read;
+      for (const auto& [key, value] : j.items()) {
+        if (!value.is_number_integer()) throw std::runtime_error("\"" + key + "\" is not an integer");
+        const auto wide = value.get<long long>();
+        if (wide < INT32_MIN || wide > INT32_MAX) throw std::runtime_error("\"" + key + "\" is out of range");
+        read[key] = static_cast<int>(wide);
       }
+      values_ = std::move(read);
+      return;
+    } catch (const SceneFileError& e) {
+      problem = "corrupt (" + e.reason() + ")";
+    } catch (const std::exception& e) {
+      problem = std::string("corrupt (") + e.what() + ")";
     }
   }
   // Keep the broken file for a developer to look at; never overwrite an earlier one.
@@ -134,11 +136,14 @@ bool PersistentStore::Write() {
   if (!why.empty()) {
     std::error_code ignored;
     fs::remove(temp, ignored);
+    // Said once on stderr; every later failure still says what failed, for --stats.
+    const std::string problem =
+        "cannot save progress to " + file_.string() + " (" + why + "); it is kept for this run only";
     if (!reportedWriteFailure_) {
       reportedWriteFailure_ = true;
-      Report("cannot save progress to " + file_.string() + " (" + why + "); it is kept for this run only");
+      Report(problem);
     } else {
-      lastProblem_ = why;
+      lastProblem_ = problem;
     }
     return false;
   }

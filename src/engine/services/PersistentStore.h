@@ -4,6 +4,7 @@
 // the old or the new values. A corrupt or unreadable file is moved aside as *.corrupt, reported
 // once on stderr, and play goes on from defaults. Nothing here is ever fatal.
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -14,6 +15,8 @@ namespace engine {
 class PersistentStore {
  public:
   static constexpr const char* kFileName = "progress.json";
+  // A store holds a few integers; a larger file is not one, and is never read whole.
+  static constexpr std::uintmax_t kMaxFileBytes = 1u << 20;
 
   // Reads the store of dataDir. An empty path keeps values in memory only.
   void Open(const std::filesystem::path& dataDir);

@@ -2,9 +2,20 @@
 
 #include <cmath>
 
+#include "engine/scene/Scene.h"
 #include "engine/services/Services.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
+
+Canvas::~Canvas() {
+  if (ui_) ui_->RemoveCanvas(*this);
+}
+
+void Canvas::Created() {
+  ui_ = scene().FindSystem<UiSystem>();
+  if (ui_) ui_->AddCanvas(*this);
+}
 
 float Canvas::ScaleFactor() const {
   const float w = static_cast<float>(services.screen.width);

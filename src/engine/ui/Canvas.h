@@ -8,8 +8,12 @@
 
 namespace engine {
 
+class UiSystem;
+
 class Canvas : public Component {
  public:
+  ~Canvas() override;
+
   Vec2 referenceResolution{1080.0f, 1920.0f};
   float matchWidthOrHeight = 0.5f;  // 0 matches width, 1 height, between blends them
   bool pixelPerfect = false;        // snap graphics' rectangles to whole pixels
@@ -19,6 +23,13 @@ class Canvas : public Component {
   float ScaleFactor() const;
   // The canvas's size in canvas units.
   Vec2 Size() const;
+
+ protected:
+  // Joins the scene's UI, which then finds it without walking the scene.
+  void Created() override;
+
+ private:
+  UiSystem* ui_ = nullptr;
 };
 
 }  // namespace engine

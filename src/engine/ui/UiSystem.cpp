@@ -31,6 +31,29 @@ void FindCanvases(Transform& t, std::vector<Canvas*>& out) {
   for (Transform* child : t.children()) FindCanvases(*child, out);
 }
 
+// A created canvas that FindCanvases would find: enabled, active, the first canvas of its object
+// and inside no other canvas.
+bool Outermost(const Canvas& canvas) {
+  const SceneObject& object = canvas.object();
+  if (!canvas.enabled() || !object.activeInHierarchy() || object.GetComponent<Canvas>() != &canvas) return false;
+  for (const Transform* t = object.transform().parent(); t; t = t->parent()) {
+    if (t->object().GetComponent<Canvas>()) return false;
+  }
+  return true;
+}
+
+void FindOutermostCanvases(Scene& scene, std::vector<Canvas*>& out) {
+  if (const UiSystem* ui = scene.FindSystem<UiSystem>()) {
+    for (Canvas* canvas : ui->canvases()) {
+      if (Outermost(*canvas)) out.push_back(canvas);
+    }
+    // Only a walk gives several canvases their hierarchy order; one needs none.
+    if (out.size() <= 1) return;
+    out.clear();
+  }
+  for (Transform* root : scene.roots()) FindCanvases(*root, out);
+}
+
 bool TakesHit(Scene& scene, Graphic& g, Vec2 point) {
   if (!g.raycastTarget) return false;
   const RectLayout* layout = g.object().GetComponent<RectLayout>();
@@ -46,9 +69,15 @@ void CollectUiDrawList(Scene& scene, std::vector<Graphic*>& out) {
   out.clear();
   static thread_local std::vector<Canvas*> canvases;
   canvases.clear();
-  for (Transform* root : scene.roots()) FindCanvases(*root, canvases);
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+  FindOutermostCanvases(scene, canvases);
+  // By sortOrder, equal orders kept in hierarchy order: an insertion sort, stable and without the
+  // buffer a library stable sort allocates every frame.
+  for (std::size_t i = 1; i < canvases.size(); ++i) {
+    Canvas* c = canvases[i];
+    std::size_t j = i;
+    for (; j > 0 && canvases[j - 1]->sortOrder > c->sortOrder; --j) canvases[j] = canvases[j - 1];
+    canvases[j] = c;
+  }
   for (Canvas* canvas : canvases) CollectGraphics(canvas->transform(), out);
 }
 
@@ -109,6 +138,10 @@ void UiSystem::Release(bool click, Vec2 at) {
   Graphic* hit = RaycastUi(scene_, at);
   if (!hit || ButtonFor(*hit) != button) return;
   scene_.Guarded(*button, "click", [button] { button->Click(); });
+}
+
+void UiSystem::RemoveCanvas(Canvas& canvas) {
+  std::erase(canvases_, &canvas);
 }
 
 void UiSystem::ButtonGone(Button& button) {

@@ -20,6 +20,7 @@
 namespace engine {
 
 class Button;
+class Canvas;
 class Graphic;
 class Scene;
 
@@ -45,12 +46,19 @@ class UiSystem : public SceneSystem {
   // A pressed button is being destroyed.
   void ButtonGone(Button& button);
 
+  // Canvases join when they are created and leave when destroyed, so finding them every frame
+  // costs the canvases, not the whole scene.
+  void AddCanvas(Canvas& canvas) { canvases_.push_back(&canvas); }
+  void RemoveCanvas(Canvas& canvas);
+  const std::vector<Canvas*>& canvases() const { return canvases_; }
+
  private:
   void Release(bool click, Vec2 at);
 
   Scene& scene_;
   Button* pressed_ = nullptr;
   std::vector<Graphic*> graphics_;  // scratch, reused every frame
+  std::vector<Canvas*> canvases_;   // in creation order
 };
 
 }  // namespace engine

@@ -42,6 +42,37 @@ TEST(SceneObject, InactiveObjectsGetNoCallsAndAreCreatedWhenFirstActive) {
   EXPECT_EQ(rec.created, 1);  // created once, ever
 }
 
+// Overrides only the physics step: the frame passes learn to pass it by, the tick pass must not.
+class PhysicsOnly : public engine::Component {
+ public:
+  int started = 0;
+  int physicsSteps = 0;
+
+ protected:
+  void BeforeFirstFrame() override { ++started; }
+  void PhysicsStep() override { ++physicsSteps; }
+};
+
+TEST(SceneObject, ComponentsKeepEveryHookTheyOverrideWhileIdleOnesArePassedBy) {
+  SceneTestContext ctx;
+  auto& a = ctx.Create("A");
+  auto& physicsOnly = a.AddComponent<PhysicsOnly>();
+  auto& rec = a.AddComponent<HookRecorder>();
+  ctx.RunFrames(50);  // 50/60 s: about forty 0.02 s ticks
+  EXPECT_EQ(physicsOnly.started, 1);
+  EXPECT_EQ(physicsOnly.physicsSteps, rec.physicsSteps);
+  EXPECT_GT(rec.physicsSteps, 30);
+  EXPECT_EQ(rec.frameUpdates, 50);
+  EXPECT_EQ(rec.lateUpdates, 50);
+  // A component added later of a type already seen idle still starts and steps.
+  auto& later = ctx.Create("B").AddComponent<PhysicsOnly>();
+  const int before = rec.physicsSteps;
+  ctx.RunFrames(10);
+  EXPECT_EQ(later.started, 1);
+  EXPECT_EQ(later.physicsSteps, rec.physicsSteps - before);
+  EXPECT_GT(later.physicsSteps, 0);
+}
+
 TEST(SceneObject, FindsObjectsAndComponentsByPathAndType) {
   SceneTestContext ctx;
   auto& snake = ctx.Create("Snake");

@@ -1,0 +1,15 @@
+#pragma once
+// Counts heap allocations made through operator new in this program and through the physics
+// library's allocator (the bench binary replaces both; see CountingAllocator.cpp).
+
+#include <cstdint>
+
+namespace harness {
+
+std::uint64_t HeapAllocations();
+// Of those, the ones the physics library made.
+std::uint64_t PhysicsLibraryAllocations();
+// Writes the call stacks of the next `count` allocations to stderr.
+void TraceNextAllocations(int count);
+
+}  // namespace harness

@@ -1,0 +1,114 @@
+#include "GameRun.h"
+
+#include <chrono>
+
+#include "app/Autoplayer.h"
+#include "engine/render/Material.h"
+#include "engine/scene/AuthoringFault.h"
+#include "engine/scene/Scene.h"
+#include "engine/services/Services.h"
+#include "game/GameManager.h"
+#include "game/GameTypes.h"
+#include "player/PlayerController.h"
+
+namespace harness {
+using engine::services;
+
+namespace {
+void RegisterOnce() {
+  static const bool done = [] {
+    engine::RegisterEngineTypes();
+    game::RegisterGameTypes();
+    return true;
+  }();
+  (void)done;
+}
+
+}  // namespace
+
+std::filesystem::path FixturesDir() {
+  return SNAKE_HARNESS_FIXTURES;
+}
+std::filesystem::path GameContentDir() {
+  return SNAKE_CONTENT_DIR;
+}
+
+GameRun::GameRun(const GameRunSettings& settings)
+    : pilot_(settings.pilot),
+      loop_(engine::FrameLoop::Hooks{
+          [this](std::uint64_t) {
+            const auto start = std::chrono::steady_clock::now();
+            if (feed_)
+              feed_(services.pointer);
+            else if (autoplayer_)
+              autoplayer_->Feed(services.pointer);
+            else
+              pilot_.Feed(services.pointer, frameTime_);
+            lastFeedSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+          },
+          [this](engine::Scene& scene) {
+            if (render) render(scene);
+          }}) {
+  RegisterOnce();
+  if (settings.autoplay) autoplayer_ = std::make_unique<app::Autoplayer>(0);
+  services.content.SetRoot(settings.content.empty() ? GameContentDir() : settings.content);
+  if (!settings.content.empty()) services.content.AddFallbackRoot(GameContentDir());
+  engine::ClearMaterialCache();
+  services.Reset(settings.seed, settings.dataDir);
+  services.screen = {settings.screenWidth, settings.screenHeight};
+  engine::ResetAuthoringFaultReports();
+  services.scenes.SetBuildList({{settings.scene, false}});
+  services.scenes.LoadFirst(services.content);
+}
+
+GameRun::~GameRun() {
+  services.scenes.Unload();
+  services.store.Close();
+  services.analytics.Close();
+}
+
+bool GameRun::RunLevels(int levels, std::uint64_t maxFrames) {
+  const int target = levelsCompleted() + levels;
+  const int failed = levelsFailed();
+  std::size_t seenEvents = services.analytics.events().size();
+  for (std::uint64_t f = 0; f < maxFrames; ++f) {
+    RunFrame(frameTime_);
+    if (services.analytics.events().size() == seenEvents) continue;
+    seenEvents = services.analytics.events().size();
+    if (levelsFailed() != failed) return false;
+    if (levelsCompleted() >= target) return true;
+  }
+  return false;
+}
+
+engine::Scene& GameRun::scene() const {
+  return *services.scenes.current();
+}
+
+game::PlayerController* GameRun::snake() const {
+  game::GameManager* manager = game::GameManager::ins;
+  if (!manager || !manager->player) return nullptr;
+  return manager->player->object().GetComponent<game::PlayerController>();
+}
+
+void GameRun::CountNewEvents() const {
+  const auto& events = services.analytics.events();
+  if (events.size() < seenEvents_) seenEvents_ = completed_ = failed_ = 0;  // the services were reset
+  for (; seenEvents_ < events.size(); ++seenEvents_) {
+    const nlohmann::json& e = events[seenEvents_];
+    if (e.at("event").get_ref<const std::string&>() != "level_finished") continue;
+    (e.at("completed").get<bool>() ? completed_ : failed_) += 1;
+  }
+}
+
+int GameRun::levelsCompleted() const {
+  CountNewEvents();
+  return completed_;
+}
+
+int GameRun::levelsFailed() const {
+  CountNewEvents();
+  return failed_;
+}
+
+}  // namespace harness

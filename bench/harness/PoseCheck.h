@@ -1,0 +1,15 @@
+#pragma once
+// Whether every object of a scene still has a finite world pose.
+
+#include <string>
+
+namespace engine {
+class Scene;
+}
+
+namespace harness {
+
+// The path of the first object whose world position or rotation is not finite; empty when all are.
+std::string FirstNonFinitePose(const engine::Scene& scene);
+
+}  // namespace harness

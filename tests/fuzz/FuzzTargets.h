@@ -1,0 +1,24 @@
+#pragma once
+// The readers of outside data, each as one fuzz input: bytes in, and a check that what came out
+// is sound. A reader may refuse an input with its own error; anything else (a crash, another
+// exception, a broken promise below) aborts, which is what the fuzzer and the regression test
+// look for.
+//
+//   scene file       parsed and built with the game's types, against the fixture content
+//   store file       read from a data folder; either kept whole or moved aside untouched
+//   input recording  parsed, written back and parsed again to the same events, then played
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace fuzz {
+
+void SceneFileInput(const std::uint8_t* data, std::size_t size);
+void StoreFileInput(const std::uint8_t* data, std::size_t size);
+void InputRecordingInput(const std::uint8_t* data, std::size_t size);
+
+// Aborts with the message when the condition does not hold.
+void Check(bool condition, const std::string& message);
+
+}  // namespace fuzz

@@ -1,0 +1,65 @@
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "FuzzTargets.h"
+#include "engine/services/PersistentStore.h"
+
+namespace fuzz {
+namespace fs = std::filesystem;
+
+namespace {
+// One folder for the whole run, on a memory file system when there is one.
+const fs::path& Folder() {
+  static const fs::path folder = [] {
+    const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+    std::string pattern = (base / "snake-fuzz-store-XXXXXX").string();
+    Check(::mkdtemp(pattern.data()) != nullptr, "cannot make a folder for the store");
+    return fs::path(pattern);
+  }();
+  return folder;
+}
+
+std::string ReadAll(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+}  // namespace
+
+void StoreFileInput(const std::uint8_t* data, std::size_t size) {
+  const fs::path& folder = Folder();
+  for (const auto& entry : fs::directory_iterator(folder)) fs::remove(entry.path());
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  const fs::path file = folder / engine::PersistentStore::kFileName;
+  {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << text;
+  }
+
+  engine::PersistentStore store;
+  store.Open(folder);
+  if (!fs::exists(file)) {
+    // Refused: moved aside byte for byte, and play starts from defaults.
+    fs::path aside = file;
+    aside += ".corrupt";
+    Check(ReadAll(aside) == text, "a refused store was not kept as it was");
+    Check(!store.HasKey("level") && store.GetInt("level", 1) == 1, "a refused store still gave values");
+    Check(!store.lastProblem().empty(), "a refused store was not reported");
+    return;
+  }
+  Check(store.lastProblem().empty(), "a store that was kept was reported as a problem");
+  Check(ReadAll(file) == text, "reading the store changed the file");
+  // What was read survives a save and a fresh read.
+  const int before = store.GetInt("level", 1);
+  store.SetInt("level", before);
+  engine::PersistentStore again;
+  again.Open(folder);
+  Check(again.GetInt("level", 1) == before && again.lastProblem().empty(), "a saved store did not read back");
+  again.Close();
+  store.Close();
+}
+
+}  // namespace fuzz

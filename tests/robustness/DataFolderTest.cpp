@@ -1,0 +1,146 @@
+// The data folder at its worst: missing, read-only, full, holding a corrupt store or an analytics
+// file that cannot be written. The game plays on, keeps what was saved, and says what went wrong.
+
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "ChildProcess.h"
+#include "LevelPlay.h"
+#include "support/SceneTestContext.h"
+
+namespace robustness {
+namespace {
+namespace fs = std::filesystem;
+using testing_support::TempDir;
+
+constexpr int kLevels = 2;
+const char* const kProgress = "progress.json";
+
+TEST(DataFolder, AMissingFolderIsMadeAndEveryLevelIsSaved) {
+  TempDir dir;
+  const fs::path data = dir.path() / "not" / "there" / "yet";
+  const PlayReport report = PlayLevels(data, kLevels);
+  EXPECT_EQ(report.levelsCompleted, kLevels);
+  EXPECT_EQ(LevelOnDisk(data), 1 + kLevels);
+  EXPECT_EQ(AnalyticsLinesOnDisk(data), report.eventsInMemory);
+  EXPECT_EQ(report.storeProblem, "");
+  EXPECT_EQ(report.analyticsProblem, "");
+}
+
+TEST(DataFolder, ACorruptStoreIsSetAsideAndPlayStartsFromLevelOne) {
+  TempDir dir;
+  const std::string garbage = "{\"level\": 7, \"oops";
+  WriteFile(dir.path() / kProgress, garbage);
+  const PlayReport report = PlayLevels(dir.path(), kLevels);
+  EXPECT_EQ(report.firstLevelStarted, "1");
+  EXPECT_EQ(report.levelsCompleted, kLevels);
+  EXPECT_EQ(LevelOnDisk(dir.path()), 1 + kLevels) << "the new progress is saved in a fresh file";
+  EXPECT_EQ(ReadFile(dir.path() / "progress.json.corrupt"), garbage) << "the broken file is kept as it was";
+  EXPECT_NE(report.storeProblem.find("moved aside"), std::string::npos) << report.storeProblem;
+}
+
+TEST(DataFolder, AReadOnlyFolderKeepsTheSavedLevelAndPlaysOn) {
+  TempDir dir;
+  WriteFile(dir.path() / kProgress, "{\"level\": 3}\n");
+  fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                  fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  const ChildResult child = RunInChild([&] { return PlayLevels(dir.path(), kLevels).ToJson().dump(); }, true);
+  fs::permissions(dir.path(), fs::perms::owner_all);
+  if (child.exitCode == 3) GTEST_SKIP() << child.output;
+  ASSERT_EQ(child.exitCode, 0) << child.output;
+  const PlayReport report = PlayReport::FromJson(child.output);
+  EXPECT_EQ(report.firstLevelStarted, "3") << "the saved level is read";
+  EXPECT_EQ(report.levelsCompleted, kLevels);
+  EXPECT_EQ(report.storedLevel, 3 + kLevels) << "progress is kept for this run";
+  EXPECT_EQ(LevelOnDisk(dir.path()), 3) << "what was saved is untouched";
+  EXPECT_NE(report.storeProblem.find("cannot save progress"), std::string::npos) << report.storeProblem;
+  EXPECT_NE(report.analyticsProblem.find("cannot write"), std::string::npos) << report.analyticsProblem;
+  EXPECT_EQ(report.eventsInMemory, 2 * kLevels);
+}
+
+// Ways a disk runs out: a tiny memory file system of the folder's own (where the child may mount
+// one), and a file size limit, which fails writes the same way. Each leaves the saved file as it
+// was and returns false when it cannot be set up here.
+bool FillAFileSystem(const fs::path& data) {
+  const std::string saved = ReadFile(data / kProgress);
+  if (::unshare(CLONE_NEWNS) != 0 || ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+      ::mount("tmpfs", data.c_str(), "tmpfs", 0, "size=16k") != 0) {
+    return false;
+  }
+  WriteFile(data / kProgress, saved);
+  WriteFile(data / "filler", std::string(64 * 1024, 'x'));  // cut short where the disk ends
+  return true;
+}
+
+bool LimitTheFileSize(const fs::path&) {
+  const rlimit limit{4, 4};
+  ::signal(SIGXFSZ, SIG_IGN);
+  return ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+}
+
+struct FullDisk {
+  const char* name;
+  bool (*fill)(const fs::path& data);
+};
+
+class AFullDisk : public testing::TestWithParam<FullDisk> {};
+
+TEST_P(AFullDisk, KeepsTheSavedLevelAndPlaysOn) {
+  TempDir dir;
+  WriteFile(dir.path() / kProgress, "{\"level\": 3}\n");
+  const ChildResult child = RunInChild([&] {
+    if (!GetParam().fill(dir.path())) return std::string("unavailable");
+    nlohmann::json out = PlayLevels(dir.path(), kLevels).ToJson();
+    out["levelOnDisk"] = LevelOnDisk(dir.path());  // inside the child: its mount is its own
+    return out.dump();
+  });
+  if (child.output == "unavailable") GTEST_SKIP() << "cannot make " << GetParam().name << " here";
+  ASSERT_EQ(child.exitCode, 0) << child.output;
+  const PlayReport report = PlayReport::FromJson(child.output);
+  EXPECT_EQ(report.firstLevelStarted, "3");
+  EXPECT_EQ(report.levelsCompleted, kLevels);
+  EXPECT_EQ(report.storedLevel, 3 + kLevels);
+  EXPECT_EQ(nlohmann::json::parse(child.output)["levelOnDisk"], 3) << "what was saved is untouched";
+  EXPECT_NE(report.storeProblem.find("cannot save progress"), std::string::npos) << report.storeProblem;
+  EXPECT_FALSE(report.analyticsProblem.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, AFullDisk,
+                         testing::Values(FullDisk{"AFullFileSystem", FillAFileSystem},
+                                         FullDisk{"AFileSizeLimit", LimitTheFileSize}),
+                         [](const testing::TestParamInfo<FullDisk>& param) { return std::string(param.param.name); });
+
+struct BadAnalytics {
+  const char* name;
+  void (*make)(const fs::path& file);
+};
+
+class UnwritableAnalytics : public testing::TestWithParam<BadAnalytics> {};
+
+TEST_P(UnwritableAnalytics, NeverTouchesPlayOrProgressAndIsReported) {
+  TempDir dir;
+  GetParam().make(dir.path() / "analytics.jsonl");
+  const PlayReport report = PlayLevels(dir.path(), kLevels);
+  EXPECT_EQ(report.levelsCompleted, kLevels);
+  EXPECT_EQ(LevelOnDisk(dir.path()), 1 + kLevels);
+  EXPECT_EQ(report.storeProblem, "");
+  EXPECT_NE(report.analyticsProblem.find("analytics.jsonl"), std::string::npos) << report.analyticsProblem;
+  EXPECT_EQ(report.eventsInMemory, 2 * kLevels) << "events are kept in memory";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, UnwritableAnalytics,
+    testing::Values(BadAnalytics{"AFolderInItsPlace", [](const fs::path& f) { fs::create_directory(f); }},
+                    BadAnalytics{"ALinkToAFullDevice", [](const fs::path& f) { fs::create_symlink("/dev/full", f); }}),
+    [](const testing::TestParamInfo<BadAnalytics>& param) { return std::string(param.param.name); });
+
+}  // namespace
+}  // namespace robustness

@@ -1,0 +1,60 @@
+// Every input the fuzzers started from and every input that once made a reader fail, replayed
+// through the same checks the fuzzers run (see tests/fuzz/FuzzTargets.h). A failing input aborts
+// the test after naming its file on stderr.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "FuzzTargets.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+using Input = void (*)(const std::uint8_t*, std::size_t);
+
+struct Kind {
+  const char* folder;
+  Input input;
+};
+void PrintTo(const Kind& kind, std::ostream* out) {
+  *out << kind.folder;
+}
+
+std::vector<fs::path> KeptInputs(const char* folder) {
+  std::vector<fs::path> files;
+  for (const fs::path& root : {fs::path(SNAKE_FUZZ_CORPUS), fs::path(SNAKE_FUZZ_REGRESSIONS)}) {
+    if (!fs::is_directory(root / folder)) continue;
+    for (const auto& entry : fs::directory_iterator(root / folder)) {
+      if (entry.is_regular_file() && entry.path().filename() != ".gitkeep") files.push_back(entry.path());
+    }
+  }
+  return files;
+}
+
+class FuzzRegression : public testing::TestWithParam<Kind> {};
+
+TEST_P(FuzzRegression, EveryKeptInputPassesTheFuzzChecks) {
+  const std::vector<fs::path> files = KeptInputs(GetParam().folder);
+  ASSERT_FALSE(files.empty()) << "no inputs kept for " << GetParam().folder;
+  for (const fs::path& file : files) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::fprintf(stderr, "replaying %s\n", file.c_str());
+    GetParam().input(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Readers, FuzzRegression,
+                         testing::Values(Kind{"scene_file", fuzz::SceneFileInput},
+                                         Kind{"store_file", fuzz::StoreFileInput},
+                                         Kind{"input_recording", fuzz::InputRecordingInput}),
+                         [](const testing::TestParamInfo<Kind>& param) { return std::string(param.param.folder); });
+
+}  // namespace

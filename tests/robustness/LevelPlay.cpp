@@ -1,0 +1,87 @@
+#include "LevelPlay.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "GameRun.h"
+#include "engine/scene/AuthoringFault.h"
+#include "engine/services/AnalyticsReporter.h"
+#include "engine/services/PersistentStore.h"
+#include "engine/services/Services.h"
+
+namespace robustness {
+namespace fs = std::filesystem;
+using engine::services;
+
+nlohmann::json PlayReport::ToJson() const {
+  return {{"levelsCompleted", levelsCompleted},   {"firstLevelStarted", firstLevelStarted},
+          {"storedLevel", storedLevel},           {"storeProblem", storeProblem},
+          {"analyticsProblem", analyticsProblem}, {"eventsInMemory", eventsInMemory},
+          {"authoringFaults", authoringFaults}};
+}
+
+PlayReport PlayReport::FromJson(const std::string& text) {
+  PlayReport r;
+  const auto j = nlohmann::json::parse(text);
+  r.levelsCompleted = j.at("levelsCompleted");
+  r.firstLevelStarted = j.at("firstLevelStarted");
+  r.storedLevel = j.at("storedLevel");
+  r.storeProblem = j.at("storeProblem");
+  r.analyticsProblem = j.at("analyticsProblem");
+  r.eventsInMemory = j.at("eventsInMemory");
+  r.authoringFaults = j.at("authoringFaults");
+  return r;
+}
+
+PlayReport PlayLevels(const fs::path& dataDir, int levels) {
+  harness::GameRunSettings settings;
+  settings.content = harness::FixturesDir();
+  settings.scene = "robustness/scenes/fifteen_levels.json";
+  settings.dataDir = dataDir;
+  harness::GameRun run(settings);
+  run.RunLevels(levels, static_cast<std::uint64_t>(levels) * 3600);
+  PlayReport r;
+  r.levelsCompleted = run.levelsCompleted();
+  for (const auto& e : services.analytics.events()) {
+    if (e["event"] == "level_started") {
+      r.firstLevelStarted = e["level"];
+      break;
+    }
+  }
+  r.storedLevel = services.store.GetInt("level", 1);
+  r.storeProblem = services.store.lastProblem();
+  r.analyticsProblem = services.analytics.lastProblem();
+  r.eventsInMemory = static_cast<int>(services.analytics.events().size());
+  r.authoringFaults = engine::ReportedAuthoringFaultCount();
+  return r;
+}
+
+int LevelOnDisk(const fs::path& dataDir) {
+  std::ifstream in(dataDir / engine::PersistentStore::kFileName);
+  if (!in) return -1;
+  try {
+    return nlohmann::json::parse(in).at("level").get<int>();
+  } catch (const std::exception&) {
+    return -1;
+  }
+}
+
+int AnalyticsLinesOnDisk(const fs::path& dataDir) {
+  std::ifstream in(dataDir / engine::AnalyticsReporter::kFileName);
+  if (!in) return -1;
+  int lines = 0;
+  for (std::string line; std::getline(in, line);) ++lines;
+  return lines;
+}
+
+void WriteFile(const fs::path& file, const std::string& text) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << text;
+}
+
+std::string ReadFile(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace robustness

@@ -1,0 +1,34 @@
+#pragma once
+// Plays levels of the fifteen-level fixture course with the course pilot, headless, keeping
+// progress and analytics in a data folder, and reports what a player or developer would notice.
+
+#include <filesystem>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace robustness {
+
+struct PlayReport {
+  int levelsCompleted = 0;
+  std::string firstLevelStarted;  // the level of the first "level_started" event
+  int storedLevel = 0;            // the store's level for this run, saved or not
+  std::string storeProblem;
+  std::string analyticsProblem;
+  int eventsInMemory = 0;
+  int authoringFaults = 0;
+
+  nlohmann::json ToJson() const;
+  static PlayReport FromJson(const std::string& text);
+};
+
+PlayReport PlayLevels(const std::filesystem::path& dataDir, int levels);
+
+// The level a progress file holds; -1 when it is missing or not a progress file.
+int LevelOnDisk(const std::filesystem::path& dataDir);
+// Lines of the analytics file; -1 when there is none.
+int AnalyticsLinesOnDisk(const std::filesystem::path& dataDir);
+void WriteFile(const std::filesystem::path& file, const std::string& text);
+std::string ReadFile(const std::filesystem::path& file);
+
+}  // namespace robustness
