@@ -185,7 +185,10 @@ void Autoplayer::Play(engine::Pointer& pointer, const game::GameManager& manager
 }
 
 bool Autoplayer::PortalArmed(const engine::SceneObject& level) {
-  for (const engine::Transform* child : level.transform().children()) {
+  // Levels end with their final platform: look from the end, this runs for every level each frame.
+  const auto& children = level.transform().children();
+  for (auto it = children.rbegin(); it != children.rend(); ++it) {
+    const engine::Transform* child = *it;
     if (child->object().name() != "FinalPlatform" || child->childCount() == 0) continue;
     auto* portal = child->GetChild(0).object().GetComponent<engine::Collider>();
     return portal && portal->enabled();

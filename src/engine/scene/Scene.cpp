@@ -80,14 +80,21 @@ void Scene::RootRemoved(Transform& t) {
 
 void Scene::RegisterComponent(Component& component) {
   components_.push_back(&component);
+  unstarted_.push_back(&component);
+  for (auto& list : hookLists_) list.push_back(&component);
   NoteStructureChanged();
   if (building_ == 0) CreatePendingComponents();
 }
 
 void Scene::UnregisterComponent(Component& component) {
   if (destroying_) return;
-  auto it = std::find(components_.begin(), components_.end(), &component);
-  if (it != components_.end()) *it = nullptr;
+  auto forget = [&component](std::vector<Component*>& list) {
+    auto it = std::find(list.begin(), list.end(), &component);
+    if (it != list.end()) *it = nullptr;
+  };
+  forget(components_);
+  forget(unstarted_);
+  for (auto& list : hookLists_) forget(list);
   for (auto& s : sequences_) {
     if (s.owner == &component && s.handle) {
       s.handle.destroy();
@@ -117,10 +124,18 @@ bool Scene::Runs(const Component& c) const {
 }
 
 template <class Fn>
-void Scene::ForEachLiveComponent(unsigned idleHook, Fn&& fn) {
-  snapshot_.assign(components_.begin(), components_.end());
+void Scene::ForEachLiveComponent(Hook hook, Fn&& fn) {
+  std::vector<Component*>& list = hookLists_[hook];
+  const unsigned idle = hook == kPhysicsStepHook ? Component::kIdlePhysicsStep
+                        : hook == kFrameUpdateHook ? Component::kIdleFrameUpdate
+                                                   : Component::kIdleLateFrameUpdate;
+  snapshot_.assign(list.begin(), list.end());
+  bool drop = false;  // some entry is gone or idle
   for (Component* c : snapshot_) {
-    if (!c || (c->started_ && (c->idleHooks_ & idleHook))) continue;
+    if (!c) {
+      drop = true;
+      continue;
+    }
     // A hook earlier in the pass may have deactivated this one's object.
     if (!Runs(*c)) continue;
     if (!c->started_) {
@@ -129,27 +144,39 @@ void Scene::ForEachLiveComponent(unsigned idleHook, Fn&& fn) {
       if (!Runs(*c)) continue;
     }
     fn(*c);
+    drop = drop || (c->idleHooks_ & idle);
+  }
+  // Components added during the pass are on the list already and stay.
+  if (drop) {
+    std::erase_if(list, [idle](const Component* c) { return !c || (c->idleHooks_ & idle); });
   }
 }
 
 void Scene::RunBeforeFirstFrame() {
-  ForEachLiveComponent(0, [](Component&) {});
+  snapshot_.assign(unstarted_.begin(), unstarted_.end());
+  for (Component* c : snapshot_) {
+    if (!c || c->started_ || !Runs(*c)) continue;
+    c->started_ = true;
+    Guarded(*c, "before first frame", [c] { c->BeforeFirstFrame(); });
+  }
+  // The other passes start components too; whichever did, they are done here.
+  std::erase_if(unstarted_, [](const Component* c) { return !c || c->started_; });
 }
 
 void Scene::RunPhysicsTick(float fixedDeltaTime) {
-  ForEachLiveComponent(Component::kIdlePhysicsStep,
+  ForEachLiveComponent(kPhysicsStepHook,
                        [this](Component& c) { Guarded(c, "physics step", [&c] { c.PhysicsStep(); }); });
   for (auto& system : systems_) system->Simulate(fixedDeltaTime);
   for (auto& system : systems_) system->AfterSimulate();
 }
 
 void Scene::RunFrameUpdate() {
-  ForEachLiveComponent(Component::kIdleFrameUpdate,
+  ForEachLiveComponent(kFrameUpdateHook,
                        [this](Component& c) { Guarded(c, "frame update", [&c] { c.FrameUpdate(); }); });
 }
 
 void Scene::RunLateFrameUpdate() {
-  ForEachLiveComponent(Component::kIdleLateFrameUpdate,
+  ForEachLiveComponent(kLateFrameUpdateHook,
                        [this](Component& c) { Guarded(c, "late frame update", [&c] { c.LateFrameUpdate(); }); });
 }
 

@@ -12,6 +12,7 @@
 // Every hook call is guarded: an AuthoringFault stops that call, is reported once, and the
 // frame goes on. Structural changes during a pass are safe: passes walk a snapshot.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -103,9 +104,12 @@ class Scene {
   void RootRemoved(Transform& t);
 
  private:
-  // Every running component whose hook `idleHook` is not known to do nothing (0: every one).
+  // The per-frame hooks, each with the components that may do something in it.
+  enum Hook { kPhysicsStepHook, kFrameUpdateHook, kLateFrameUpdateHook, kHookCount };
+  // Calls fn for every running component on the hook's list, starting any not yet started; then
+  // drops from the list those found to leave the hook alone.
   template <class Fn>
-  void ForEachLiveComponent(unsigned idleHook, Fn&& fn);
+  void ForEachLiveComponent(Hook hook, Fn&& fn);
   void ReportFault(Component* component, const char* hook, const std::string& message);
   bool Runs(const Component& c) const;
   struct RunningSequence {
@@ -119,6 +123,10 @@ class Scene {
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<Transform*> roots_;
   std::vector<Component*> components_;      // creation order; holes are nullptr until compacted
+  // Subsets of components_, in the same order: those not yet started, and per hook those whose
+  // type may do something there. A pass walks its own list, so passive components cost nothing.
+  std::vector<Component*> unstarted_;
+  std::array<std::vector<Component*>, kHookCount> hookLists_;
   std::vector<Component*> snapshot_;        // reused by passes, so a pass allocates nothing
   std::vector<RunningSequence> sequences_;
   std::vector<std::unique_ptr<SceneSystem>> systems_;
