@@ -86,6 +86,9 @@ class Scene {
   std::uint64_t structureEpoch() const { return structureEpoch_; }
   void NoteTransformChanged() { ++transformEpoch_; }
   void NoteStructureChanged() { ++structureEpoch_; }
+  // Counts changes that may turn some object's activeInHierarchy (a subset of structure changes).
+  std::uint64_t activityEpoch() const { return activityEpoch_; }
+  void NoteActivityChanged() { ++activityEpoch_; }
 
   // While building (scene load, instantiation) Created() calls wait until the tree is complete.
   void BeginBuild() { ++building_; }
@@ -132,6 +135,7 @@ class Scene {
   std::vector<std::unique_ptr<SceneSystem>> systems_;
   std::uint64_t transformEpoch_ = 0;
   std::uint64_t structureEpoch_ = 0;
+  std::uint64_t activityEpoch_ = 0;
   int building_ = 0;
   bool destroying_ = false;
 };

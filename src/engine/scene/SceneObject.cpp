@@ -22,7 +22,7 @@ void SceneObject::SetLayer(int layer) {
 }
 
 bool SceneObject::activeInHierarchy() const {
-  const std::uint64_t epoch = scene_->structureEpoch();
+  const std::uint64_t epoch = scene_->activityEpoch();
   if (activeKnownAt_ != epoch) {
     const Transform* parent = transform_.parent();
     activeInHierarchy_ = active_ && (!parent || parent->object().activeInHierarchy());
@@ -34,6 +34,7 @@ bool SceneObject::activeInHierarchy() const {
 void SceneObject::SetActive(bool active) {
   if (active_ == active) return;
   active_ = active;
+  scene_->NoteActivityChanged();
   MarkStructureChanged();
   if (active) scene_->CreatePendingComponents();
 }

@@ -47,6 +47,7 @@ void Transform::SetParentKeepLocal(Transform* parent) {
   // A transform can never become its own ancestor.
   if (parent && parent->IsChildOf(*this)) return;
   Scene& scene = object_->scene();
+  const bool wasActive = object_->activeInHierarchy();
   if (parent_) {
     auto& siblings = parent_->children_;
     siblings.erase(std::find(siblings.begin(), siblings.end(), this));
@@ -56,6 +57,10 @@ void Transform::SetParentKeepLocal(Transform* parent) {
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
   else scene.RootAdded(*this);
+  // Moving between two active (or two inactive) parents changes no one's activity, and the snake
+  // regroups its members every physics tick.
+  if (object_->activeSelf() && (!parent_ || parent_->object().activeInHierarchy()) != wasActive)
+    scene.NoteActivityChanged();
   object_->MarkStructureChanged();
   Changed();
 }

@@ -21,6 +21,16 @@ TEST(SceneObject, ActiveInHierarchyNeedsEveryAncestorActive) {
   b.SetActive(false);
   EXPECT_FALSE(c.activeInHierarchy());
   EXPECT_TRUE(a.activeInHierarchy());
+  // Moving under an active parent, out to the root, and back under the inactive one.
+  c.transform().SetParent(&a.transform());
+  EXPECT_TRUE(c.activeInHierarchy());
+  auto& d = ctx.Create("D", &c);
+  EXPECT_TRUE(d.activeInHierarchy());
+  c.transform().SetParent(nullptr);
+  EXPECT_TRUE(d.activeInHierarchy());
+  c.transform().SetParent(&b.transform());
+  EXPECT_FALSE(c.activeInHierarchy());
+  EXPECT_FALSE(d.activeInHierarchy());
 }
 
 TEST(SceneObject, InactiveObjectsGetNoCallsAndAreCreatedWhenFirstActive) {
