@@ -107,6 +107,7 @@ void Autoplayer::Feed(engine::Pointer& pointer) {
     scene_ = scene;
     level_ = nullptr;
     planner_.reset();
+    portals_.clear();
     mode_ = Mode::Waiting;
     heat_ = 0.0f;
     overFrames_ = 0;
@@ -184,16 +185,18 @@ void Autoplayer::Play(engine::Pointer& pointer, const game::GameManager& manager
   StartLeg(pointer, manager, snake);
 }
 
-bool Autoplayer::PortalArmed(const engine::SceneObject& level) {
-  // Levels end with their final platform: look from the end, this runs for every level each frame.
-  const auto& children = level.transform().children();
-  for (auto it = children.rbegin(); it != children.rend(); ++it) {
-    const engine::Transform* child = *it;
-    if (child->object().name() != "FinalPlatform" || child->childCount() == 0) continue;
-    auto* portal = child->GetChild(0).object().GetComponent<engine::Collider>();
-    return portal && portal->enabled();
+bool Autoplayer::PortalArmed(const engine::SceneObject& level) const {
+  auto known = std::find_if(portals_.begin(), portals_.end(), [&](const auto& p) { return p.first == &level; });
+  if (known == portals_.end()) {
+    const engine::Collider* portal = nullptr;
+    for (const engine::Transform* child : level.transform().children()) {
+      if (child->object().name() != "FinalPlatform" || child->childCount() == 0) continue;
+      portal = child->GetChild(0).object().GetComponent<engine::Collider>();
+      break;
+    }
+    known = portals_.insert(portals_.end(), {&level, portal});
   }
-  return false;
+  return known->second && known->second->enabled();
 }
 
 engine::SceneObject* Autoplayer::CurrentLevel(const game::GameManager& manager, Vec2 head) const {

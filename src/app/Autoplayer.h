@@ -12,12 +12,14 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/AutoplayCourse.h"
 #include "common/Vec.h"
 
 namespace engine {
+class Collider;
 class Pointer;
 class Scene;
 class SceneObject;
@@ -57,7 +59,7 @@ class Autoplayer {
   void Steer(engine::Pointer& pointer, game::PlayerController& snake);
   engine::SceneObject* CurrentLevel(const game::GameManager& manager, Vec2 head) const;
   // The level's portal still takes the snake in (it stops once entered, until set up again).
-  static bool PortalArmed(const engine::SceneObject& level);
+  bool PortalArmed(const engine::SceneObject& level) const;
   float UnsupportedAtRest(game::PlayerController& snake, const AutoplayCourse& course) const;
   Vec2 Head(game::PlayerController& snake) const;
   Vec2 Anchor() const;
@@ -85,6 +87,8 @@ class Autoplayer {
   const engine::SceneObject* level_ = nullptr;
   float levelBase_ = 0.0f;
   std::unique_ptr<AutoplayPlanner> planner_;
+  // Each level's portal collider (nullptr: it has none), found once per scene: asked every frame.
+  mutable std::vector<std::pair<const engine::SceneObject*, const engine::Collider*>> portals_;
 };
 
 }  // namespace app
