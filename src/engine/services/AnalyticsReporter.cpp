@@ -8,6 +8,7 @@ namespace engine {
 void AnalyticsReporter::Open(const std::filesystem::path& dataDir) {
   Close();
   events_.clear();
+  completedLevels_ = 0;
   lastProblem_.clear();
   reported_ = false;
   if (dataDir.empty()) return;
@@ -27,15 +28,8 @@ void AnalyticsReporter::LevelStarted(const std::string& level) {
 }
 
 void AnalyticsReporter::LevelFinished(bool completed, float score, const std::string& level) {
+  if (completed) ++completedLevels_;
   Record({{"event", "level_finished"}, {"completed", completed}, {"score", score}, {"level", level}});
-}
-
-int AnalyticsReporter::completedLevels() const {
-  int n = 0;
-  for (const auto& e : events_) {
-    if (e["event"] == "level_finished" && e["completed"] == true) ++n;
-  }
-  return n;
 }
 
 void AnalyticsReporter::Record(nlohmann::json event) {

@@ -30,7 +30,8 @@ class AnalyticsReporter {
   void LevelFinished(bool completed, float score, const std::string& level);
 
   const std::vector<nlohmann::json>& events() const { return events_; }
-  int completedLevels() const;
+  // Levels finished with completed true since Open (asked every frame by the built-in player).
+  int completedLevels() const { return completedLevels_; }
   const std::string& lastProblem() const { return lastProblem_; }
 
  private:
@@ -38,6 +39,7 @@ class AnalyticsReporter {
   std::filesystem::path file_;
   std::FILE* out_ = nullptr;
   std::vector<nlohmann::json> events_;
+  int completedLevels_ = 0;
   std::string lastProblem_;
   bool reported_ = false;
 };
