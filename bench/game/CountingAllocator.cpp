@@ -1,6 +1,6 @@
-// Replaces the global operator new and delete of the program this file is linked into, and hooks
-// the physics library's allocator, so a measurement can count the allocations a stretch of play
-// makes. Memory still comes from malloc.
+// Replaces the global operator new and delete of the program this file is linked into, so a
+// measurement can count the allocations a stretch of play makes; the physics library's pool
+// takes its blocks through operator new too. Memory still comes from malloc.
 
 #include "CountingAllocator.h"
 
@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <new>
 
-#include <LinearMath/btAlignedAllocator.h>
+#include "engine/physics/BulletMemory.h"
 
 namespace {
 std::uint64_t allocations = 0;
@@ -50,25 +50,15 @@ void* AllocateAligned(std::size_t size, std::align_val_t align) {
   throw std::bad_alloc();
 }
 
-// The physics library allocates through its own hook, not through operator new.
-std::uint64_t physicsAllocations = 0;
-void* PhysicsAllocate(std::size_t size) {
-  ++physicsAllocations;
-  Trace(size);
-  return std::malloc(size);
-}
-void PhysicsFree(void* p) {
-  std::free(p);
-}
-const bool physicsHooked = (btAlignedAllocSetCustom(PhysicsAllocate, PhysicsFree), true);
 }  // namespace
 
 namespace harness {
 std::uint64_t HeapAllocations() {
-  return allocations + physicsAllocations;
+  return allocations;
 }
 std::uint64_t PhysicsLibraryAllocations() {
-  return physicsAllocations;
+  // The physics library's pool takes its blocks through operator new: counted above as well.
+  return engine::bullet::HeapBlocksTaken();
 }
 void TraceNextAllocations(int count) {
   tracesLeft = count;

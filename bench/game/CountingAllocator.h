@@ -1,6 +1,6 @@
 #pragma once
-// Counts heap allocations made through operator new in this program and through the physics
-// library's allocator (the bench binary replaces both; see CountingAllocator.cpp).
+// Counts heap allocations made through operator new in this program, the physics library's
+// included (its pool takes blocks through operator new; see CountingAllocator.cpp).
 
 #include <cstdint>
 

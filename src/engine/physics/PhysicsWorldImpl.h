@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/physics/BulletConvert.h"
+#include "engine/physics/BulletMemory.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
@@ -123,6 +124,10 @@ class PhysicsWorld::Impl {
   Scene& scene;
   const SceneSettings& settings;
 
+  // First of the Bullet members, so that their own allocations already come from the pool.
+  struct PooledMemory {
+    PooledMemory() { bullet::UseRecyclingAllocator(); }
+  } pooledMemory;
   btDefaultCollisionConfiguration configuration;
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;

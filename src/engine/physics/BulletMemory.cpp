@@ -1,0 +1,109 @@
+#include "engine/physics/BulletMemory.h"
+
+#include <array>
+#include <cstddef>
+#include <cstring>
+#include <mutex>
+#include <new>
+
+#include <LinearMath/btAlignedAllocator.h>
+
+namespace engine::bullet {
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPooled = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kPooled = false;
+#else
+constexpr bool kPooled = true;
+#endif
+#else
+constexpr bool kPooled = true;
+#endif
+
+// Each block starts with a header naming its size class; the header keeps the block as aligned
+// as operator new's own (Bullet aligns further by itself).
+constexpr std::size_t kHeader = alignof(std::max_align_t);
+constexpr std::size_t kGranule = 16;
+constexpr std::size_t kLargestPooled = 1024;
+constexpr std::size_t kClasses = kLargestPooled / kGranule;  // class c: blocks of (c + 1) * 16 bytes
+constexpr std::uint32_t kUnpooled = 0xffffffffu;              // larger blocks go back to the heap
+
+struct FreeBlock {
+  FreeBlock* next;
+};
+
+struct Pool {
+  std::mutex mutex;  // Bullet may allocate from worker threads in some builds
+  std::array<FreeBlock*, kClasses> free{};
+  std::uint64_t taken = 0;
+};
+
+// Never destroyed: Bullet objects with static lifetime may free their memory after main returns.
+Pool& ThePool() {
+  static Pool* pool = new Pool;
+  return *pool;
+}
+
+void* WithHeader(void* raw, std::uint32_t sizeClass) {
+  std::memcpy(raw, &sizeClass, sizeof sizeClass);
+  return static_cast<std::byte*>(raw) + kHeader;
+}
+
+void* Allocate(std::size_t size) {
+  Pool& pool = ThePool();
+  const std::size_t sizeClass = size == 0 ? 0 : (size - 1) / kGranule;
+  if (sizeClass >= kClasses) {
+    void* raw = ::operator new(kHeader + size);
+    std::lock_guard lock(pool.mutex);
+    ++pool.taken;
+    return WithHeader(raw, kUnpooled);
+  }
+  std::lock_guard lock(pool.mutex);
+  if (FreeBlock* block = pool.free[sizeClass]) {
+    pool.free[sizeClass] = block->next;
+    return block;  // its header still names its class
+  }
+  ++pool.taken;
+  void* raw = ::operator new(kHeader + (sizeClass + 1) * kGranule);
+  return WithHeader(raw, static_cast<std::uint32_t>(sizeClass));
+}
+
+void Free(void* memory) {
+  if (!memory) return;
+  void* raw = static_cast<std::byte*>(memory) - kHeader;
+  std::uint32_t sizeClass = 0;
+  std::memcpy(&sizeClass, raw, sizeof sizeClass);
+  if (sizeClass == kUnpooled) {
+    ::operator delete(raw);
+    return;
+  }
+  Pool& pool = ThePool();
+  std::lock_guard lock(pool.mutex);
+  auto* block = static_cast<FreeBlock*>(memory);
+  block->next = pool.free[sizeClass];
+  pool.free[sizeClass] = block;
+}
+
+}  // namespace
+
+void UseRecyclingAllocator() {
+  if constexpr (kPooled) {
+    static std::once_flag once;
+    std::call_once(once, [] { btAlignedAllocSetCustom(Allocate, Free); });
+  }
+}
+
+bool RecyclingAllocatorInUse() {
+  return kPooled;
+}
+
+std::uint64_t HeapBlocksTaken() {
+  Pool& pool = ThePool();
+  std::lock_guard lock(pool.mutex);
+  return pool.taken;
+}
+
+}  // namespace engine::bullet

@@ -1,0 +1,22 @@
+#pragma once
+// The physics library's memory. Bullet allocates a broadphase proxy and tree nodes each time an
+// object enters its world and frees them when it leaves, and the snake's spheres move between its
+// body and the static world every time it lands or takes off. Routed through a pool that keeps
+// freed blocks for reuse, steady play takes nothing from the heap once the pool has grown.
+
+#include <cstdint>
+
+namespace engine::bullet {
+
+// Installs the pool as Bullet's allocator, once per process. It must run before Bullet allocates
+// anything (the physics world does it first thing). Under AddressSanitizer it does nothing, so
+// the sanitizer still sees every block Bullet uses after freeing it.
+void UseRecyclingAllocator();
+
+// Whether Bullet's allocations go through the pool (not in sanitizer builds).
+bool RecyclingAllocatorInUse();
+
+// Blocks the pool has taken from the heap so far (through operator new).
+std::uint64_t HeapBlocksTaken();
+
+}  // namespace engine::bullet

@@ -1,0 +1,35 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "PhysicsTestScene.h"
+#include "engine/physics/BulletMemory.h"
+
+namespace {
+using namespace physics_test;
+
+// Landing and taking off moves the snake's spheres between its body and the static world; each
+// move frees and makes Bullet's broadphase entries. Once the pool has grown, that takes nothing
+// more from the heap.
+TEST(BulletMemory, CollidersMovingBetweenABodyAndTheWorldReuseFreedBlocks) {
+  if (!engine::bullet::RecyclingAllocatorInUse()) GTEST_SKIP() << "sanitizer build: Bullet uses the heap directly";
+  SceneTestContext ctx;
+  // A kinematic body, so the scene repeats itself exactly: only the regrouping changes anything.
+  engine::RigidBody& body = AddBall(ctx, "Body", {0, 0.5f, 0});
+  body.isKinematic = true;
+  std::vector<engine::SceneObject*> members;
+  for (int i = 0; i < 12; ++i) {
+    members.push_back(&AddBox(ctx, "Member", {static_cast<float>(i) - 6.0f, 2, 0}, {0.5f, 0.5f, 0.5f}).object());
+  }
+  auto regroup = [&](bool onBody) {
+    for (engine::SceneObject* m : members) m->transform().SetParent(onBody ? &body.transform() : nullptr);
+    Tick(ctx);
+  };
+  for (int i = 0; i < 20; ++i) regroup(i % 2 == 0);
+  const std::uint64_t grown = engine::bullet::HeapBlocksTaken();
+  EXPECT_GT(grown, 0u);
+  for (int i = 0; i < 300; ++i) regroup(i % 2 == 0);
+  EXPECT_EQ(engine::bullet::HeapBlocksTaken(), grown);
+}
+
+}  // namespace
