@@ -100,8 +100,9 @@ int main(int argc, char** argv) {
       if (game::GameManager* manager = game::GameManager::ins; manager && manager->finishHole) {
         if (auto* portal = manager->finishHole->object().GetComponent<engine::Collider>()) portal->SetEnabled(false);
       }
-      // Until the chain is full and every sphere the pool will hold has been made.
-      for (int f = 0; f < 600; ++f) run.RunFrame();
+      // Until the chain is full, every sphere the pool will hold has been made, and the physics
+      // library's block pool has met every way the circle lands and takes off (50 s of play).
+      for (int f = 0; f < 3000; ++f) run.RunFrame();
       if (const char* trace = std::getenv("SNAKE_TRACE_ALLOCATIONS")) harness::TraceNextAllocations(std::atoi(trace));
       for (int f = 0; f < frames; ++f) timedFrame();
     } else {
