@@ -66,6 +66,7 @@ PhysicsWorld::Impl::~Impl() {
 void PhysicsWorld::Impl::Add(Collider& collider) {
   auto record = std::make_unique<ColliderRecord>();
   record->component = &collider;
+  record->sceneObject = &collider.object();
   record->world = this;
   record->slot = static_cast<int>(colliders.size());
   collider.slot_ = record->slot;

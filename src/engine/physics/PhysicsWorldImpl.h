@@ -33,6 +33,7 @@ enum class WorldObjectKind : int { Body = 1, Collider = 2 };
 
 struct ColliderRecord {
   Collider* component = nullptr;  // nullptr once the component is gone
+  SceneObject* sceneObject = nullptr;  // the component's, asked for without touching the component
   PhysicsWorld::Impl* world = nullptr;
   int slot = -1;
 

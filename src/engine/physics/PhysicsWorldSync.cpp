@@ -93,22 +93,26 @@ void PhysicsWorld::Impl::SyncMembership(bool structure, bool readFields) {
   for (auto& record : colliders) {
     ColliderRecord& c = *record;
     if (!c.component) continue;
-    const Collider& collider = *c.component;
     const bool fresh = !c.btShape;
     bool inWorld = c.inWorld;
     int body = c.body;
     int layer = c.layer;
     if ((structure || fresh) && (everything || fresh || c.membershipCheckedAt == 0 ||
-                                 collider.object().LatestStructureChangeInHierarchy() > c.membershipCheckedAt)) {
+                                 c.sceneObject->LatestStructureChangeInHierarchy() > c.membershipCheckedAt)) {
       c.membershipCheckedAt = now;
-      inWorld = collider.IsActiveAndEnabled();
-      body = inWorld ? NearestBody(collider) : -1;
-      layer = collider.object().layer();
+      inWorld = c.component->IsActiveAndEnabled();
+      body = inWorld ? NearestBody(*c.component) : -1;
+      layer = c.sceneObject->layer();
     }
+    // Out of the world (a level not reached yet) a collider's fields matter only once it joins,
+    // and they are read then: the component itself is not touched until that happens.
+    const bool joins = inWorld && !c.inWorld;
+    if (!inWorld && !c.inWorld && !fresh) continue;
+    const Collider& collider = *c.component;
     bool trigger = c.trigger;
     ColliderShape shape = c.shape;
     Vec3 center = c.center;
-    if (readFields || fresh) {
+    if (readFields || fresh || joins) {
       trigger = collider.isTrigger;
       shape = collider.LocalShape();
       center = collider.center;

@@ -41,15 +41,13 @@ void SceneObject::SetActive(bool active) {
 
 void SceneObject::MarkStructureChanged() {
   scene_->NoteStructureChanged();
-  structureChangedAt_ = scene_->structureEpoch();
+  StampStructureChange(scene_->structureEpoch());
 }
 
-std::uint64_t SceneObject::LatestStructureChangeInHierarchy() const {
-  std::uint64_t latest = 0;
-  for (const Transform* t = &transform_; t; t = t->parent()) {
-    latest = std::max(latest, t->object().structureChangedAt_);
-  }
-  return latest;
+void SceneObject::StampStructureChange(std::uint64_t epoch) {
+  // Handed down at once, like transform changes, so asking is one read.
+  structureChangedAt_ = epoch;
+  for (Transform* child : transform_.children()) child->object().StampStructureChange(epoch);
 }
 
 std::string SceneObject::Path() const {
@@ -63,7 +61,7 @@ Component& SceneObject::Attach(std::unique_ptr<Component> component) {
   c.object_ = this;
   components_.push_back(std::move(component));
   scene_->RegisterComponent(c);  // moves the structure epoch on
-  structureChangedAt_ = scene_->structureEpoch();
+  StampStructureChange(scene_->structureEpoch());
   return c;
 }
 

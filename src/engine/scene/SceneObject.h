@@ -45,7 +45,7 @@ class SceneObject {
   void MarkStructureChanged();
   // The scene's structure epoch at the latest such change here or on any ancestor: what was
   // worked out from them at epoch E still holds while this is at most E.
-  std::uint64_t LatestStructureChangeInHierarchy() const;
+  std::uint64_t LatestStructureChangeInHierarchy() const { return structureChangedAt_; }
 
   template <class T, class... Args>
   T& AddComponent(Args&&... args) {
@@ -69,12 +69,13 @@ class SceneObject {
 
  private:
   Component& Attach(std::unique_ptr<Component> component);
+  void StampStructureChange(std::uint64_t epoch);
   Scene* scene_;
   std::string name_;
   std::string tag_;
   int layer_ = 0;
   bool active_ = true;
-  std::uint64_t structureChangedAt_ = 0;
+  std::uint64_t structureChangedAt_ = 0;  // the structure epoch at the latest change here or above
   // activeInHierarchy as of a structure epoch: activation and parents change only with the epoch,
   // and every pass of a frame asks for it of every component's object.
   mutable std::uint64_t activeKnownAt_ = ~std::uint64_t{0};

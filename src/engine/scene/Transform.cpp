@@ -18,13 +18,14 @@ Vec3 SafeDivide(Vec3 a, Vec3 b) {
 void Transform::Changed() {
   Scene& scene = object_->scene();
   scene.NoteTransformChanged();
-  changedAt_ = scene.transformEpoch();
+  StampSubtree(scene.transformEpoch());
 }
 
-std::uint64_t Transform::LatestChangeInHierarchy() const {
-  std::uint64_t latest = 0;
-  for (const Transform* t = this; t; t = t->parent_) latest = t->changedAt_ > latest ? t->changedAt_ : latest;
-  return latest;
+void Transform::StampSubtree(std::uint64_t epoch) {
+  // Handed down at once, so asking is one read: the physics sync asks for every collider each tick,
+  // and poses change far more rarely below a moved transform than they are asked for.
+  changedAt_ = epoch;
+  for (Transform* child : children_) child->StampSubtree(epoch);
 }
 
 Transform& Transform::GetChild(int index) const {

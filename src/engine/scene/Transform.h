@@ -62,17 +62,18 @@ class Transform {
 
   // The scene's transform epoch at the latest change of this transform or of any ancestor (pose,
   // scale or parent): a world pose computed at epoch E still holds while this is at most E.
-  std::uint64_t LatestChangeInHierarchy() const;
+  std::uint64_t LatestChangeInHierarchy() const { return changedAt_; }
 
  private:
   void Changed();
+  void StampSubtree(std::uint64_t epoch);
   SceneObject* object_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   Vec3 localPosition_{};
   Quat localRotation_ = Quat::Identity();
   Vec3 localScale_{1, 1, 1};
-  std::uint64_t changedAt_ = 0;  // the scene's transform epoch at this transform's latest change
+  std::uint64_t changedAt_ = 0;  // the transform epoch at the latest change here or on an ancestor
 };
 
 }  // namespace engine

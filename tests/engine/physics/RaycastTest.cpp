@@ -26,6 +26,21 @@ TEST(Raycast, HitsOnlyLayersInTheMask) {
   EXPECT_FALSE(World(ctx).Raycast({0, 1, 0}, kDown, 2, LayerMask{0}));
 }
 
+// A level not reached yet sits out of the world; whatever was set on its colliders meanwhile is
+// what a ray sees the moment it is switched on, before any tick.
+TEST(Raycast, SeesAColliderSwitchedOnWithTheFieldsSetWhileItWasOff) {
+  SceneTestContext ctx;
+  engine::BoxCollider& box = AddBox(ctx, "Ground", {0, -0.5f, 0}, {10, 1, 10});
+  Tick(ctx);
+  box.object().SetActive(false);
+  Tick(ctx);
+  box.size = {10, 3, 10};  // top now at 1
+  box.object().SetActive(true);
+  RayHit hit;
+  ASSERT_TRUE(World(ctx).Raycast({0, 3, 0}, kDown, 5, kAll, &hit));
+  EXPECT_NEAR(hit.point.y, 1.0f, 1e-5f);
+}
+
 TEST(Raycast, StopsAtItsLength) {
   SceneTestContext ctx;
   AddBox(ctx, "Ground", {0, -0.5f, 0}, {10, 1, 10});
