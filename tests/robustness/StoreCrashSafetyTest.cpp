@@ -29,6 +29,16 @@ using engine::PersistentStore;
   for (int level = first;; ++level) store.SetInt("level", level);
 }
 
+// The level in the progress file, or 0 when there is none yet.
+int SavedLevel(const fs::path& file) {
+  if (!fs::exists(file)) return 0;
+  std::ifstream in(file);
+  nlohmann::json saved;
+  EXPECT_NO_THROW(saved = nlohmann::json::parse(in)) << "the file is broken";
+  EXPECT_TRUE(saved.contains("level") && saved["level"].is_number_integer()) << saved.dump();
+  return saved.value("level", -1);
+}
+
 TEST(StoreCrashSafety, AWriterKilledAtRandomMomentsLeavesTheOldOrTheNewLevel) {
   testing_support::TempDir dir;
   const fs::path file = dir.path() / PersistentStore::kFileName;
@@ -36,28 +46,30 @@ TEST(StoreCrashSafety, AWriterKilledAtRandomMomentsLeavesTheOldOrTheNewLevel) {
   std::uniform_int_distribution<int> pause(0, 3000);  // microseconds before the kill
   int lastSeen = 0;                                   // nothing saved yet
   int kills = 0;
-  int advanced = 0;
   for (; kills < 150; ++kills) {
     const pid_t writer = fork();
     ASSERT_GE(writer, 0);
     if (writer == 0) SaveForever(dir.path(), lastSeen + 1);
+    // Once it is saving (a slow machine may take a while to get there), at a random moment.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (SavedLevel(file) <= lastSeen && std::chrono::steady_clock::now() < giveUp) {
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    const int savedBefore = SavedLevel(file);
     std::this_thread::sleep_for(std::chrono::microseconds(pause(random)));
     ::kill(writer, SIGKILL);
     int status = 0;
     ASSERT_EQ(::waitpid(writer, &status, 0), writer);
     ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_GT(savedBefore, lastSeen) << "writer " << kills << " did not save within 30 s";
 
-    if (!fs::exists(file)) {
-      ASSERT_EQ(lastSeen, 0) << "after kill " << kills << " the saved progress is gone";
-      continue;
-    }
+    ASSERT_TRUE(fs::exists(file)) << "after kill " << kills << " the saved progress is gone";
     std::ifstream in(file);
     nlohmann::json saved;
     ASSERT_NO_THROW(saved = nlohmann::json::parse(in)) << "after kill " << kills << " the file is broken";
     ASSERT_TRUE(saved.contains("level") && saved["level"].is_number_integer()) << saved.dump();
     const int level = saved["level"].get<int>();
-    ASSERT_GE(level, lastSeen) << "after kill " << kills << " an older level came back";
-    if (level > lastSeen) ++advanced;
+    ASSERT_GE(level, savedBefore) << "after kill " << kills << " an older level came back";
     lastSeen = level;
 
     // The game reading it afterwards finds nothing to complain about and sets nothing aside.
@@ -69,8 +81,6 @@ TEST(StoreCrashSafety, AWriterKilledAtRandomMomentsLeavesTheOldOrTheNewLevel) {
   for (const auto& entry : fs::directory_iterator(dir.path())) {
     EXPECT_EQ(entry.path().string().find(".corrupt"), std::string::npos) << entry.path();
   }
-  // Otherwise the kills all came too early to test anything.
-  EXPECT_GT(advanced, kills / 4) << "the writers saved too rarely before they were killed";
 }
 
 }  // namespace
