@@ -23,12 +23,6 @@ void Basis(Vec3 n, Vec3& u, Vec3& v) {
   v = Cross(n, u);
 }
 
-// The rotation after turning at `degreesPerSecond` about each world axis for dt seconds.
-Quat Turn(Quat q, Vec3 degreesPerSecond, float dt) {
-  const float speed = degreesPerSecond.Length();
-  if (!(speed > 0.0f)) return q;
-  return (Quat::AngleAxis(speed * dt, degreesPerSecond / speed) * q).Normalized();
-}
 }  // namespace
 
 int ParticleEffect::PoolSize() const {
@@ -84,7 +78,7 @@ void ParticleEffect::Emit(Vec3 position, Vec3 velocity) {
   Particle p;
   p.position = position;
   p.velocity = velocity;
-  p.rotation = Quat::Euler(services.random.Range(0.0f, 360.0f), services.random.Range(0.0f, 360.0f),
+  p.birthRotation = Quat::Euler(services.random.Range(0.0f, 360.0f), services.random.Range(0.0f, 360.0f),
                            services.random.Range(0.0f, 360.0f));
   p.angularVelocity = {services.random.Range(-angularSpeed, angularSpeed),
                        services.random.Range(-angularSpeed, angularSpeed),
@@ -116,7 +110,6 @@ void ParticleEffect::Simulate(float dt) {
     // Exact for constant acceleration, so a free fall does not depend on the frame rate.
     p.position += p.velocity * dt + gravity * (0.5f * dt * dt);
     p.velocity = (p.velocity + gravity * dt) * keep;
-    p.rotation = Turn(p.rotation, p.angularVelocity, dt);
     const float life = p.age / p.lifetime;
     p.color = origins_[i].color * colorOverLife.Evaluate(life);
     p.size = origins_[i].size * Lerp(1.0f, endSize, life);

@@ -23,7 +23,7 @@ void ParticlePass::Build(const std::vector<Component*>& effects) {
     auto& out = effect.shape == Shape::Quad ? quads_ : cubes_;
     for (const Particle& p : effect.particles()) {
       if (!(p.size > 0.0f) || !p.position.IsFinite()) continue;
-      out.push_back({Mat4::TRS(p.position, p.rotation.Normalized(), {p.size, p.size, p.size}), p.color});
+      out.push_back({Mat4::TRS(p.position, p.Rotation(), {p.size, p.size, p.size}), p.color});
     }
   }
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/fx/ParticleEffect.h"
 #include "support/SceneTestContext.h"
 
@@ -16,6 +18,22 @@ ParticleEffect& MakeEffect(SceneTestContext& ctx) {
   fx.speedRange = {3, 6};
   fx.lifetimeRange = {10, 10};
   return fx;
+}
+
+// 1 when two rotations are the same.
+float Sameness(Quat a, Quat b) {
+  return std::fabs(Dot(a, b));
+}
+
+TEST(Particle, TurnsAtItsAngularVelocityForItsAge) {
+  engine::Particle p;
+  p.birthRotation = Quat::AngleAxis(30.0f, {0, 0, 1});
+  p.angularVelocity = {0, 0, 90};
+  EXPECT_NEAR(Sameness(p.Rotation(), p.birthRotation), 1.0f, 1e-6f);
+  p.age = 1.0f;
+  EXPECT_NEAR(Sameness(p.Rotation(), Quat::AngleAxis(120.0f, {0, 0, 1})), 1.0f, 1e-6f);
+  p.angularVelocity = {};
+  EXPECT_NEAR(Sameness(p.Rotation(), p.birthRotation), 1.0f, 1e-6f);
 }
 
 TEST(ParticleEffect, BurstEmitsItsCountFromTheObjectWithinTheSpeedRange) {
