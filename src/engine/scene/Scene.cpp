@@ -80,6 +80,7 @@ void Scene::RootRemoved(Transform& t) {
 
 void Scene::RegisterComponent(Component& component) {
   components_.push_back(&component);
+  uncreated_.push_back(&component);
   unstarted_.push_back(&component);
   for (auto& list : hookLists_) list.push_back(&component);
   NoteStructureChanged();
@@ -93,6 +94,7 @@ void Scene::UnregisterComponent(Component& component) {
     if (it != list.end()) *it = nullptr;
   };
   forget(components_);
+  forget(uncreated_);
   forget(unstarted_);
   for (auto& list : hookLists_) forget(list);
   for (auto& s : sequences_) {
@@ -110,13 +112,16 @@ void Scene::EndBuild() {
 
 void Scene::CreatePendingComponents() {
   if (building_ > 0 || destroying_) return;
-  // Created() may add components or activate objects; walk by index over a growing list.
-  for (std::size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i];
+  // Created() may add components or activate objects (and so come back here); walk by index over
+  // a list that may grow, and close it up only in the outermost call.
+  ++creating_;
+  for (std::size_t i = 0; i < uncreated_.size(); ++i) {
+    Component* c = uncreated_[i];
     if (!c || c->created_ || !c->object().activeInHierarchy()) continue;
     c->created_ = true;
     Guarded(*c, "created", [c] { c->Created(); });
   }
+  if (--creating_ == 0) std::erase_if(uncreated_, [](const Component* c) { return !c || c->created_; });
 }
 
 bool Scene::Runs(const Component& c) const {

@@ -126,8 +126,10 @@ class Scene {
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<Transform*> roots_;
   std::vector<Component*> components_;      // creation order; holes are nullptr until compacted
-  // Subsets of components_, in the same order: those not yet started, and per hook those whose
-  // type may do something there. A pass walks its own list, so passive components cost nothing.
+  // Subsets of components_, in the same order: those not yet created, those not yet started, and
+  // per hook those whose type may do something there. Each walk takes its own list, so components
+  // that are done with a step or never act in it cost nothing there.
+  std::vector<Component*> uncreated_;
   std::vector<Component*> unstarted_;
   std::array<std::vector<Component*>, kHookCount> hookLists_;
   std::vector<Component*> snapshot_;        // reused by passes, so a pass allocates nothing
@@ -137,6 +139,7 @@ class Scene {
   std::uint64_t structureEpoch_ = 0;
   std::uint64_t activityEpoch_ = 0;
   int building_ = 0;
+  int creating_ = 0;  // depth of CreatePendingComponents calls
   bool destroying_ = false;
 };
 

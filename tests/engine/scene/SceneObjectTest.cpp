@@ -83,6 +83,41 @@ TEST(SceneObject, ComponentsKeepEveryHookTheyOverrideWhileIdleOnesArePassedBy) {
   EXPECT_GT(later.physicsSteps, 0);
 }
 
+// Switches another object on the moment it is created itself.
+class ActivatesOnCreation : public engine::Component {
+ public:
+  engine::SceneObject* target = nullptr;
+
+ protected:
+  void Created() override {
+    if (target) target->SetActive(true);
+  }
+};
+
+TEST(SceneObject, ACreationThatSwitchesAnotherObjectOnCreatesItsComponentsOnce) {
+  SceneTestContext ctx;
+  auto& later = ctx.Create("Later");
+  later.SetActive(false);
+  auto& laterRec = later.AddComponent<HookRecorder>();
+  auto& switcher = ctx.Create("Switcher");
+  switcher.SetActive(false);
+  switcher.AddComponent<ActivatesOnCreation>().target = &later;
+  auto& switcherRec = switcher.AddComponent<HookRecorder>();
+  switcher.SetActive(true);
+  EXPECT_EQ(laterRec.created, 1);
+  EXPECT_EQ(switcherRec.created, 1);
+  // Still pending ones are not forgotten: one made under an inactive parent, switched on later.
+  auto& parent = ctx.Create("Parent");
+  parent.SetActive(false);
+  auto& childRec = ctx.Create("Child", &parent).AddComponent<HookRecorder>();
+  ctx.RunFrames(2);
+  EXPECT_EQ(childRec.created, 0);
+  parent.SetActive(true);
+  EXPECT_EQ(childRec.created, 1);
+  ctx.RunFrames(1);
+  EXPECT_EQ(laterRec.created + switcherRec.created + childRec.created, 3);
+}
+
 TEST(SceneObject, FindsObjectsAndComponentsByPathAndType) {
   SceneTestContext ctx;
   auto& snake = ctx.Create("Snake");
