@@ -17,7 +17,10 @@ Scene& Component::scene() const { return object_->scene(); }
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
-  if (object_) object_->MarkStructureChanged();
+  if (object_) {
+    object_->scene().NoteMayStart();
+    object_->MarkStructureChanged();
+  }
   EnabledChanged();
 }
 

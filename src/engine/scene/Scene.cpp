@@ -82,6 +82,7 @@ void Scene::RegisterComponent(Component& component) {
   components_.push_back(&component);
   uncreated_.push_back(&component);
   unstarted_.push_back(&component);
+  NoteMayStart();
   for (auto& list : hookLists_) list.push_back(&component);
   NoteStructureChanged();
   if (building_ == 0) CreatePendingComponents();
@@ -119,6 +120,7 @@ void Scene::CreatePendingComponents() {
     Component* c = uncreated_[i];
     if (!c || c->created_ || !c->object().activeInHierarchy()) continue;
     c->created_ = true;
+    NoteMayStart();
     Guarded(*c, "created", [c] { c->Created(); });
   }
   if (--creating_ == 0) std::erase_if(uncreated_, [](const Component* c) { return !c || c->created_; });
@@ -158,6 +160,9 @@ void Scene::ForEachLiveComponent(Hook hook, Fn&& fn) {
 }
 
 void Scene::RunBeforeFirstFrame() {
+  // Until something is switched on, enabled, created or added, whatever waits goes on waiting.
+  if (startScanAt_ == startableEpoch_) return;
+  startScanAt_ = startableEpoch_;
   snapshot_.assign(unstarted_.begin(), unstarted_.end());
   for (Component* c : snapshot_) {
     if (!c || c->started_ || !Runs(*c)) continue;

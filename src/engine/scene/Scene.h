@@ -88,7 +88,12 @@ class Scene {
   void NoteStructureChanged() { ++structureEpoch_; }
   // Counts changes that may turn some object's activeInHierarchy (a subset of structure changes).
   std::uint64_t activityEpoch() const { return activityEpoch_; }
-  void NoteActivityChanged() { ++activityEpoch_; }
+  void NoteActivityChanged() {
+    ++activityEpoch_;
+    NoteMayStart();
+  }
+  // Something may now run that did not (switched on, enabled, created, added).
+  void NoteMayStart() { ++startableEpoch_; }
 
   // While building (scene load, instantiation) Created() calls wait until the tree is complete.
   void BeginBuild() { ++building_; }
@@ -138,6 +143,8 @@ class Scene {
   std::uint64_t transformEpoch_ = 0;
   std::uint64_t structureEpoch_ = 0;
   std::uint64_t activityEpoch_ = 0;
+  std::uint64_t startableEpoch_ = 0;
+  std::uint64_t startScanAt_ = ~std::uint64_t{0};  // startableEpoch_ when unstarted_ was last walked
   int building_ = 0;
   int creating_ = 0;  // depth of CreatePendingComponents calls
   bool destroying_ = false;

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "FakeComponents.h"
 #include "SceneTestContext.h"
 #include "engine/scene/Ref.h"
@@ -116,6 +121,60 @@ TEST(SceneObject, ACreationThatSwitchesAnotherObjectOnCreatesItsComponentsOnce) 
   EXPECT_EQ(childRec.created, 1);
   ctx.RunFrames(1);
   EXPECT_EQ(laterRec.created + switcherRec.created + childRec.created, 3);
+}
+
+// Writes its hooks into a shared log.
+class HookLog : public engine::Component {
+ public:
+  HookLog(std::vector<std::string>& log, std::string name) : log_(log), name_(std::move(name)) {}
+
+ protected:
+  void BeforeFirstFrame() override { log_.push_back(name_ + " start"); }
+  void PhysicsStep() override { log_.push_back(name_ + " step"); }
+
+ private:
+  std::vector<std::string>& log_;
+  std::string name_;
+};
+
+// Every way a waiting component can come to run starts it before the next frame's first physics
+// step (any component's), once, however long it waited while frames went by.
+TEST(SceneObject, AWaitingComponentStartsBeforeTheNextStepsWhicheverWayItComesToRun) {
+  struct Way {
+    const char* name;
+    std::function<void(engine::SceneObject& object, engine::Component& waiting)> makeWait;
+    std::function<void(SceneTestContext&, engine::SceneObject& object, engine::Component& waiting)> makeRun;
+  };
+  auto parentOf = [](engine::SceneObject& o) -> engine::SceneObject& { return o.transform().parent()->object(); };
+  const Way ways[] = {
+      {"object switched on", [](auto& o, auto&) { o.SetActive(false); },
+       [](auto&, auto& o, auto&) { o.SetActive(true); }},
+      {"parent switched on", [&](auto& o, auto&) { parentOf(o).SetActive(false); },
+       [&](auto&, auto& o, auto&) { parentOf(o).SetActive(true); }},
+      {"component enabled", [](auto&, auto& c) { c.SetEnabled(false); },
+       [](auto&, auto&, auto& c) { c.SetEnabled(true); }},
+      {"moved under an active parent", [&](auto& o, auto&) { parentOf(o).SetActive(false); },
+       [](SceneTestContext& ctx, auto& o, auto&) { o.transform().SetParent(&ctx.Create("Elsewhere").transform()); }},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    SceneTestContext ctx;
+    std::vector<std::string> log;
+    ctx.Create("Running").AddComponent<HookLog>(log, "running");
+    auto& parent = ctx.Create("Parent");
+    auto& object = ctx.Create("Object", &parent);
+    auto& waiting = object.AddComponent<HookLog>(log, "waiting");
+    way.makeWait(object, waiting);
+    ctx.RunFrames(5);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "waiting start"), 0);
+    way.makeRun(ctx, object, waiting);
+    log.clear();
+    ctx.RunFrames(3);
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log[0], "waiting start");
+    EXPECT_EQ(log[1], "running step");
+    EXPECT_EQ(std::count(log.begin(), log.end(), "waiting start"), 1);
+  }
 }
 
 TEST(SceneObject, FindsObjectsAndComponentsByPathAndType) {
