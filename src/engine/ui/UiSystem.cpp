@@ -42,16 +42,40 @@ bool Outermost(const Canvas& canvas) {
   return true;
 }
 
-void FindOutermostCanvases(Scene& scene, std::vector<Canvas*>& out) {
-  if (const UiSystem* ui = scene.FindSystem<UiSystem>()) {
-    for (Canvas* canvas : ui->canvases()) {
-      if (Outermost(*canvas)) out.push_back(canvas);
-    }
-    // Only a walk gives several canvases their hierarchy order; one needs none.
-    if (out.size() <= 1) return;
-    out.clear();
+// The indices from the scene's roots down to t: hierarchy order is their lexicographic order.
+void IndexPath(const Scene& scene, const Transform& t, std::vector<std::size_t>& path) {
+  path.clear();
+  for (const Transform* at = &t; at; at = at->parent()) {
+    const std::vector<Transform*>& siblings = at->parent() ? at->parent()->children() : scene.roots();
+    path.push_back(static_cast<std::size_t>(std::find(siblings.begin(), siblings.end(), at) - siblings.begin()));
   }
-  for (Transform* root : scene.roots()) FindCanvases(*root, out);
+  std::reverse(path.begin(), path.end());
+}
+
+void FindOutermostCanvases(Scene& scene, std::vector<Canvas*>& out) {
+  const UiSystem* ui = scene.FindSystem<UiSystem>();
+  if (!ui) {
+    for (Transform* root : scene.roots()) FindCanvases(*root, out);
+    return;
+  }
+  for (Canvas* canvas : ui->canvases()) {
+    if (Outermost(*canvas)) out.push_back(canvas);
+  }
+  // Into hierarchy order, as a walk of the scene would find them, without walking it: the scene
+  // holds every level, the canvases are a handful. (Insertion sort: no buffer to allocate.)
+  static thread_local std::vector<std::size_t> a;
+  static thread_local std::vector<std::size_t> b;
+  for (std::size_t i = 1; i < out.size(); ++i) {
+    Canvas* c = out[i];
+    IndexPath(scene, c->transform(), a);
+    std::size_t j = i;
+    for (; j > 0; --j) {
+      IndexPath(scene, out[j - 1]->transform(), b);
+      if (!(a < b)) break;
+      out[j] = out[j - 1];
+    }
+    out[j] = c;
+  }
 }
 
 bool TakesHit(Scene& scene, Graphic& g, Vec2 point) {

@@ -82,6 +82,30 @@ TEST(UiDrawList, OrdersCanvasesBySortOrderThenTheHierarchy) {
             Names(engine::CollectUiDrawList(ctx.scene())));
 }
 
+// Canvases of the same order draw in hierarchy order, whatever order they were made in.
+TEST(UiDrawList, EqualCanvasesDrawInHierarchyOrderNotInTheOrderTheyWereMade) {
+  SceneTestContext ctx;
+  auto& first = ctx.Create("First");
+  auto& second = ctx.Create("Second");
+  auto& madeFirst = ctx.Create("MadeFirst", &second);
+  madeFirst.AddComponent<engine::Canvas>();
+  MakeBox(ctx, madeFirst, "UnderSecond");
+  auto& madeLater = ctx.Create("MadeLater", &first);
+  madeLater.AddComponent<engine::Canvas>();
+  MakeBox(ctx, madeLater, "UnderFirst");
+  auto& deeper = ctx.Create("Deeper", &first);
+  auto& nested = ctx.Create("Nested", &deeper);
+  nested.AddComponent<engine::Canvas>();
+  MakeBox(ctx, nested, "UnderFirstDeeper");
+  EXPECT_EQ((std::vector<std::string>{"UnderFirst", "UnderFirstDeeper", "UnderSecond"}),
+            Names(engine::CollectUiDrawList(ctx.scene())));
+  // Moved to the end of the roots, the first root's canvases now draw last.
+  first.transform().SetParent(&second.transform());
+  first.transform().SetParent(nullptr);
+  EXPECT_EQ((std::vector<std::string>{"UnderSecond", "UnderFirst", "UnderFirstDeeper"}),
+            Names(engine::CollectUiDrawList(ctx.scene())));
+}
+
 TEST(UiHitTest, TheTopmostGraphicTakesTheHit) {
   SceneTestContext ctx;
   auto& canvas = MakeCanvas(ctx, "Canvas");
