@@ -133,15 +133,16 @@ const AnimationTransition* AnimationController::FirstTransitionThatFires() const
   const std::string& here = states[current_].name;
   for (const AnimationTransition& t : transitions) {
     if (!t.fromAnyState() && t.from != here) continue;
-    // One that leads nowhere was reported when the controller started; it never fires.
-    if (FindState(t.to) < 0) continue;
     if (!t.triggerName.empty()) {
-      if (IsTriggerSet(t.triggerName)) return &t;
-      continue;
+      if (!IsTriggerSet(t.triggerName)) continue;
+    } else {
+      // On a boolean, "any state" means any other state: a held condition must not restart it.
+      if (t.to == here || GetBool(t.boolName) != t.value) continue;
     }
-    // On a boolean, "any state" means any other state: a held condition must not restart it.
-    if (t.to == here) continue;
-    if (GetBool(t.boolName) == t.value) return &t;
+    // One that leads nowhere was reported when the controller started; it never fires. (Looked
+    // up last: most frames no condition holds.)
+    if (FindState(t.to) < 0) continue;
+    return &t;
   }
   return nullptr;
 }
