@@ -21,19 +21,19 @@ void Graphic::SetSprite(std::shared_ptr<Bitmap> sprite) {
   SetVerticesDirty();
 }
 
+bool Graphic::verticesDirty() const {
+  if (verticesDirty_) return true;
+  const RectLayout* layout = object().GetComponent<RectLayout>();
+  return layout && !(layout->PixelAdjustedRect() == builtRect_);
+}
+
 const UIMeshBuilder& Graphic::Mesh() {
-  if (verticesDirty_) {
+  if (verticesDirty()) {
     verticesDirty_ = false;
     if (const RectLayout* layout = object().GetComponent<RectLayout>()) builtRect_ = layout->PixelAdjustedRect();
     PopulateMesh(mesh_);
   }
   return mesh_;
-}
-
-void Graphic::RebuildIfLayoutChanged() {
-  if (verticesDirty_) return;
-  const RectLayout* layout = object().GetComponent<RectLayout>();
-  if (layout && !(layout->PixelAdjustedRect() == builtRect_)) SetVerticesDirty();
 }
 
 RectLayout& Graphic::rectLayout() const {

@@ -34,12 +34,12 @@ class Graphic : public Component {
 
   // Asks for the mesh to be built again before it is next drawn or read.
   void SetVerticesDirty() { verticesDirty_ = true; }
-  bool verticesDirty() const { return verticesDirty_; }
-  // The current mesh, rebuilt through PopulateMesh when a rebuild was asked for.
+  // A rebuild was asked for, or the layout rectangle is no longer the one the mesh was built for
+  // (layouts move without telling their graphics: a resized screen, a parent's new size). Asked
+  // when the mesh is wanted, so a frame that draws nothing costs nothing here.
+  bool verticesDirty() const;
+  // The current mesh, rebuilt through PopulateMesh when it is dirty.
   const UIMeshBuilder& Mesh();
-  // Asks for a rebuild when the layout rectangle is no longer the one the mesh was built for
-  // (the UI system calls it every frame).
-  void RebuildIfLayoutChanged();
 
   // The layout rectangle of this object (a UI object has one).
   RectLayout& rectLayout() const;

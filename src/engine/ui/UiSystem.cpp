@@ -134,10 +134,6 @@ UiSystem::~UiSystem() {
 }
 
 void UiSystem::AfterLateFrameUpdate() {
-  // Layouts move without telling their graphics (a resized screen, a parent's new size).
-  CollectUiDrawList(scene_, graphics_);
-  for (Graphic* g : graphics_) g->RebuildIfLayoutChanged();
-
   const Pointer& pointer = services.pointer;
   if (pressed_ && !pressed_->Accepts()) Release(false, pointer.position());
 

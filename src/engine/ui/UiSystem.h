@@ -57,7 +57,6 @@ class UiSystem : public SceneSystem {
 
   Scene& scene_;
   Button* pressed_ = nullptr;
-  std::vector<Graphic*> graphics_;  // scratch, reused every frame
   std::vector<Canvas*> canvases_;   // in creation order
 };
 
