@@ -205,7 +205,13 @@ float AutoplayCourse::Clearance(Vec2 p) const {
 }
 
 bool AutoplayCourse::SegmentClear(Vec2 a, Vec2 b, float clearance) const {
+  // Most boxes lie nowhere near a flight: the bounds rule them out before the exact test.
+  const float minX = std::min(a.x, b.x) - clearance;
+  const float maxX = std::max(a.x, b.x) + clearance;
+  const float minY = std::min(a.y, b.y) - clearance;
+  const float maxY = std::max(a.y, b.y) + clearance;
   for (const AutoplayBox& box : boxes) {
+    if (maxX < box.xMin || minX > box.xMax || maxY < box.yMin || minY > box.yMax) continue;
     if (SegmentEntry(a, b, box, clearance) >= 0.0f) return false;
   }
   return true;
