@@ -1,5 +1,6 @@
 #include "engine/physics/BulletMemory.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstring>
@@ -30,6 +31,7 @@ constexpr std::size_t kGranule = 16;
 constexpr std::size_t kLargestPooled = 1024;
 constexpr std::size_t kClasses = kLargestPooled / kGranule;  // class c: blocks of (c + 1) * 16 bytes
 constexpr std::uint32_t kUnpooled = 0xffffffffu;              // larger blocks go back to the heap
+constexpr std::size_t kSlabBytes = 16 * 1024;                   // what the pool takes from the heap at once
 
 struct FreeBlock {
   FreeBlock* next;
@@ -62,13 +64,22 @@ void* Allocate(std::size_t size) {
     return WithHeader(raw, kUnpooled);
   }
   std::lock_guard lock(pool.mutex);
-  if (FreeBlock* block = pool.free[sizeClass]) {
-    pool.free[sizeClass] = block->next;
-    return block;  // its header still names its class
+  if (!pool.free[sizeClass]) {
+    // A slab of blocks at once: they lie together, not strewn between other allocations where
+    // they would keep the heap from closing up its free space.
+    const std::size_t blockBytes = kHeader + (sizeClass + 1) * kGranule;
+    const std::size_t count = std::max<std::size_t>(1, kSlabBytes / blockBytes);
+    auto* slab = static_cast<std::byte*>(::operator new(blockBytes * count));
+    ++pool.taken;
+    for (std::size_t i = count; i-- > 0;) {
+      auto* block = static_cast<FreeBlock*>(WithHeader(slab + i * blockBytes, static_cast<std::uint32_t>(sizeClass)));
+      block->next = pool.free[sizeClass];
+      pool.free[sizeClass] = block;
+    }
   }
-  ++pool.taken;
-  void* raw = ::operator new(kHeader + (sizeClass + 1) * kGranule);
-  return WithHeader(raw, static_cast<std::uint32_t>(sizeClass));
+  FreeBlock* block = pool.free[sizeClass];
+  pool.free[sizeClass] = block->next;
+  return block;  // its header names its class
 }
 
 void Free(void* memory) {

@@ -16,7 +16,8 @@ void UseRecyclingAllocator();
 // Whether Bullet's allocations go through the pool (not in sanitizer builds).
 bool RecyclingAllocatorInUse();
 
-// Blocks the pool has taken from the heap so far (through operator new).
+// Allocations the pool has made from the heap so far (through operator new): slabs of small
+// blocks, and each block too large to pool.
 std::uint64_t HeapBlocksTaken();
 
 }  // namespace engine::bullet
