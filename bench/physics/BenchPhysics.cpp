@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "SnakeScene.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
@@ -16,26 +17,16 @@
 
 namespace {
 
-constexpr int kPlatformLayer = 8;
-constexpr int kSnakeLayer = 9;
+using harness::kPlatformLayer;
+using harness::kProbeDirections;
+using harness::kSnakeLayer;
 constexpr float kProbeLength = 0.6f;
-const float kCos30 = std::cos(30.0f * 3.14159265f / 180.0f);
-const Vec3 kProbeDirections[5] = {
-    {0, -1, 0}, {0.5f, -kCos30, 0}, {-0.5f, -kCos30, 0}, {0, -kCos30, 0.5f}, {0, -kCos30, -0.5f}};
 
 enum class Mode { Grounded, Airborne, AirborneHeadMoving };
 
-engine::SceneSettings Settings() {
-  engine::SceneSettings settings;
-  settings.layerNames[kPlatformLayer] = "Platform";
-  settings.layerNames[kSnakeLayer] = "Snake";
-  settings.SetLayersCollide(kSnakeLayer, kSnakeLayer, false);
-  return settings;
-}
-
 // A level of 60 platforms, 10 across and 6 up, and a snake body carrying a chain of spheres.
 struct ProbeScene {
-  engine::Scene scene{Settings(), "bench"};
+  engine::Scene scene{harness::SnakeSceneSettings(), "bench"};
   engine::PhysicsWorld& world = scene.System<engine::PhysicsWorld>();
   engine::RigidBody* body = nullptr;
   std::vector<engine::Transform*> members;

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "SnakeScene.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
@@ -26,27 +27,18 @@
 #include "engine/services/Services.h"
 
 namespace {
-constexpr int kPlatformLayer = 8;
-constexpr int kSnakeLayer = 9;
+using harness::kPlatformLayer;
+using harness::kProbeDirections;
+using harness::kSnakeLayer;
 constexpr float kSpeed = 6.0f;        // the game's snake speed, units per second
 constexpr float kProbeLength = 1.3f;  // the game's collisionDis
 constexpr int kChain = 14;            // the game's bodySphereMax
 constexpr float kGap = 20.0f;         // between a level's top and the next level's base
 constexpr float kLevelHeights[] = {12, 16, 21, 24, 28, 29, 33, 37, 41, 44, 49, 52, 55, 59, 64};
 constexpr int kSteadyFreeze = 8 | 16 | 32;  // freeze position Z, rotation X and Y, as a resting snake
-const float kCos30 = std::cos(30.0f * 3.14159265f / 180.0f);
-const Vec3 kProbes[5] = {{0, -1, 0}, {0.5f, -kCos30, 0}, {-0.5f, -kCos30, 0}, {0, -kCos30, 0.5f}, {0, -kCos30, -0.5f}};
-
-engine::SceneSettings Settings() {
-  engine::SceneSettings settings;
-  settings.layerNames[kPlatformLayer] = "Platform";
-  settings.layerNames[kSnakeLayer] = "Snake";
-  settings.SetLayersCollide(kSnakeLayer, kSnakeLayer, false);
-  return settings;
-}
 
 struct Course {
-  engine::Scene scene{Settings(), "precision"};
+  engine::Scene scene{harness::SnakeSceneSettings(), "precision"};
   engine::PhysicsWorld& world = scene.System<engine::PhysicsWorld>();
   engine::RigidBody* body = nullptr;
   std::vector<engine::Transform*> members;
@@ -76,7 +68,7 @@ struct Course {
   bool EveryMemberFindsGround() {
     for (engine::Transform* member : members) {
       bool found = false;
-      for (const Vec3& direction : kProbes) {
+      for (const Vec3& direction : kProbeDirections) {
         if (world.Raycast(member->position(), direction, kProbeLength, engine::LayerMask{1u << kPlatformLayer})) {
           found = true;
           break;

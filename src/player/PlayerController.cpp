@@ -29,11 +29,6 @@ constexpr int kReleasedConstraints = 8 | 16 | 32;
 // Freeze position Z and every rotation: the body cannot turn while the head is steered.
 constexpr int kSteeringConstraints = 8 | 16 | 32 | 64;
 constexpr float kDegreesPerRadian = 57.29578f;
-constexpr float kCos30 = 0.8660254f;
-// Probe rays: straight down, then tilted 30 degrees towards +X, -X, +Z and -Z. Fixed world
-// directions, whatever the chain or the body is doing.
-constexpr Vec3 kProbeDirections[] = {
-    {0.0f, -1.0f, 0.0f}, {0.5f, -kCos30, 0.0f}, {-0.5f, -kCos30, 0.0f}, {0.0f, -kCos30, 0.5f}, {0.0f, -kCos30, -0.5f}};
 constexpr float kPortalDepthLimit = 0.6f;  // world z beyond which the dive hides a member
 constexpr float kDiveDepth = 15.0f;
 constexpr float kPortalReach = 0.1f;  // the approach ends within this distance

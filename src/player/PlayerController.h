@@ -33,6 +33,14 @@ namespace game {
 
 class PlayerController : public engine::Component {
  public:
+  // Ground probe rays: straight down, then tilted 30 degrees towards +X, -X, +Z and -Z. Fixed world
+  // directions, whatever the chain or the body is doing.
+  static constexpr Vec3 kProbeDirections[] = {{0.0f, -1.0f, 0.0f},
+                                              {0.5f, -0.8660254f, 0.0f},
+                                              {-0.5f, -0.8660254f, 0.0f},
+                                              {0.0f, -0.8660254f, 0.5f},
+                                              {0.0f, -0.8660254f, -0.5f}};
+
   // Snake Variables
   engine::Ref<engine::RigidBody> parentRb;   // the snake's physics body
   engine::Template bodySphere;               // body spheres are copies of it
