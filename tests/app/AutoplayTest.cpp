@@ -4,39 +4,20 @@
 
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "app/CommandLine.h"
-#include "app/Run.h"
-#include "support/SceneTestContext.h"
+#include "InProcessRun.h"
 
 namespace {
 
-struct RunResult {
-  int status = -1;
-  nlohmann::json stats;
-  std::string errors;
-};
+using app_test::RunResult;
 
+// The headless game with its own content, printing its stats.
 RunResult RunProgram(std::vector<std::string> args) {
-  { testing_support::SceneTestContext registerTypes; }
-  args.insert(args.begin(), {"snake-ascent", "--headless", "--content", SNAKE_CONTENT_DIR, "--stats"});
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  std::string error;
-  const auto options = app::ParseCommandLine(static_cast<int>(argv.size()), argv.data(), error);
-  EXPECT_TRUE(options) << error;
-  if (!options) return {};
-  testing::internal::CaptureStdout();
-  testing::internal::CaptureStderr();
-  RunResult result;
-  result.status = app::Run(*options, nullptr);
-  result.errors = testing::internal::GetCapturedStderr();
-  const std::string out = testing::internal::GetCapturedStdout();
-  result.stats = nlohmann::json::parse(out, nullptr, false);
-  return result;
+  args.insert(args.begin(), {"--headless", "--content", SNAKE_CONTENT_DIR, "--stats"});
+  return app_test::RunProgram(std::move(args));
 }
 
 TEST(Autoplay, ClearsTheFirstThreeLevelsInOneRunFromAFreshDataFolder) {

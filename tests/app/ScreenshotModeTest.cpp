@@ -1,37 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
-
 #include <vector>
 
-#include "app/CommandLine.h"
-#include "app/Run.h"
+#include "InProcessRun.h"
 #include "engine/render/Bitmap.h"
 #include "support/SceneTestContext.h"
 
 namespace {
 
-struct RunResult {
-  int status = -1;
-  nlohmann::json stats;
-};
-
-RunResult RunProgram(std::vector<std::string> args) {
-  { testing_support::SceneTestContext registerTypes; }
-  args.insert(args.begin(), "snake-ascent");
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  std::string error;
-  const auto options = app::ParseCommandLine(static_cast<int>(argv.size()), argv.data(), error);
-  EXPECT_TRUE(options) << error;
-  if (!options) return {};
-  testing::internal::CaptureStdout();
-  RunResult result;
-  result.status = app::Run(*options, nullptr);
-  const std::string out = testing::internal::GetCapturedStdout();
-  if (!out.empty()) result.stats = nlohmann::json::parse(out, nullptr, false);
-  return result;
-}
+using app_test::RunProgram;
+using app_test::RunResult;
 
 struct ShotCase {
   const char* name;
@@ -44,8 +23,11 @@ class ScreenshotModeTest : public ::testing::TestWithParam<ShotCase> {};
 TEST_P(ScreenshotModeTest, WritesThePictureAtTheScreenSizeAndEndsAfterIt) {
   testing_support::TempDir dir;
   const std::string file = (dir.path() / "shot.png").string();
-  std::vector<std::string> args = {"--content", SNAKE_CONTENT_DIR, "--scene", SNAKE_CONTENT_DIR "/scenes/showcase.json",
-                                   "--data-dir", dir.path().string(), "--screen", "90x160", "--screenshot", file,
+  std::vector<std::string> args = {"--content",    SNAKE_CONTENT_DIR,
+                                   "--scene",      SNAKE_CONTENT_DIR "/scenes/showcase.json",
+                                   "--data-dir",   dir.path().string(),
+                                   "--screen",     "90x160",
+                                   "--screenshot", file,
                                    "--stats"};
   args.insert(args.end(), GetParam().extra.begin(), GetParam().extra.end());
 
@@ -74,13 +56,11 @@ INSTANTIATE_TEST_SUITE_P(Frames, ScreenshotModeTest,
 
 TEST(ScreenshotModeTest, UnwritableFileFailsWithAReason) {
   testing_support::TempDir dir;
-  testing::internal::CaptureStderr();
-  const RunResult run = RunProgram({"--content", SNAKE_CONTENT_DIR, "--scene", SNAKE_CONTENT_DIR "/scenes/showcase.json",
-                                    "--data-dir", dir.path().string(), "--screen", "30x40", "--screenshot",
-                                    (dir.path() / "missing" / "shot.png").string()});
-  const std::string err = testing::internal::GetCapturedStderr();
+  const RunResult run = RunProgram(
+      {"--content", SNAKE_CONTENT_DIR, "--scene", SNAKE_CONTENT_DIR "/scenes/showcase.json", "--data-dir",
+       dir.path().string(), "--screen", "30x40", "--screenshot", (dir.path() / "missing" / "shot.png").string()});
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(err.find("screenshot"), std::string::npos) << err;
+  EXPECT_NE(run.errors.find("screenshot"), std::string::npos) << run.errors;
 }
 
 }  // namespace

@@ -4,12 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/RigidBody.h"
-#include "engine/physics/SphereCollider.h"
-#include "engine/runtime/Time.h"
-#include "support/SceneTestContext.h"
+#include "engine/physics/PhysicsTestScene.h"
 
 namespace robustness {
 namespace {
@@ -18,12 +13,8 @@ using testing_support::SceneTestContext;
 constexpr Vec3 kDown{0, -1, 0};
 const engine::LayerMask kAll{~0u};
 
-engine::PhysicsWorld& World(SceneTestContext& ctx) {
-  return ctx.scene().System<engine::PhysicsWorld>();
-}
-void Tick(SceneTestContext& ctx, int count = 1) {
-  for (int i = 0; i < count; ++i) ctx.scene().RunPhysicsTick(engine::Time::kFixedDeltaTime);
-}
+using physics_test::Tick;
+using physics_test::World;
 
 TEST(PhysicsChangeTracking, AFallingBallLandsOnAPlatformMovedUnderItByItsGrandparent) {
   SceneTestContext ctx;

@@ -79,7 +79,6 @@ void Scene::RootRemoved(Transform& t) {
 }
 
 void Scene::RegisterComponent(Component& component) {
-  components_.push_back(&component);
   uncreated_.push_back(&component);
   unstarted_.push_back(&component);
   NoteMayStart();
@@ -94,7 +93,6 @@ void Scene::UnregisterComponent(Component& component) {
     auto it = std::find(list.begin(), list.end(), &component);
     if (it != list.end()) *it = nullptr;
   };
-  forget(components_);
   forget(uncreated_);
   forget(unstarted_);
   for (auto& list : hookLists_) forget(list);

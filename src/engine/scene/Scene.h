@@ -130,14 +130,13 @@ class Scene {
   SceneSettings settings_;
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<Transform*> roots_;
-  std::vector<Component*> components_;      // creation order; holes are nullptr until compacted
-  // Subsets of components_, in the same order: those not yet created, those not yet started, and
-  // per hook those whose type may do something there. Each walk takes its own list, so components
-  // that are done with a step or never act in it cost nothing there.
+  // Components in creation order, one list per walk (holes are nullptr until the walk closes
+  // them up): those not yet created, those not yet started, and per hook those whose type may do
+  // something there. Components done with a step, or that never act in it, cost nothing there.
   std::vector<Component*> uncreated_;
   std::vector<Component*> unstarted_;
   std::array<std::vector<Component*>, kHookCount> hookLists_;
-  std::vector<Component*> snapshot_;        // reused by passes, so a pass allocates nothing
+  std::vector<Component*> snapshot_;  // reused by passes, so a pass allocates nothing
   std::vector<RunningSequence> sequences_;
   std::vector<std::unique_ptr<SceneSystem>> systems_;
   std::uint64_t transformEpoch_ = 0;
