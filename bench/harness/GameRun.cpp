@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "app/Autoplayer.h"
+#include "autoplay/Autoplayer.h"
 #include "engine/render/Material.h"
 #include "engine/scene/AuthoringFault.h"
 #include "engine/scene/Scene.h"
@@ -50,7 +50,7 @@ GameRun::GameRun(const GameRunSettings& settings)
             if (render) render(scene);
           }}) {
   RegisterOnce();
-  if (settings.autoplay) autoplayer_ = std::make_unique<app::Autoplayer>(0);
+  if (settings.autoplay) autoplayer_ = std::make_unique<autoplay::Autoplayer>(0);
   services.content.SetRoot(settings.content.empty() ? GameContentDir() : settings.content);
   if (!settings.content.empty()) services.content.AddFallbackRoot(GameContentDir());
   engine::ClearMaterialCache();

@@ -16,7 +16,7 @@ namespace engine {
 class Pointer;
 class Scene;
 }  // namespace engine
-namespace app {
+namespace autoplay {
 class Autoplayer;
 }
 namespace game {
@@ -73,7 +73,7 @@ class GameRun {
   void CountNewEvents() const;
 
   CoursePilot pilot_;
-  std::unique_ptr<app::Autoplayer> autoplayer_;
+  std::unique_ptr<autoplay::Autoplayer> autoplayer_;
   mutable std::size_t seenEvents_ = 0;  // analytics events counted so far
   mutable int completed_ = 0;
   mutable int failed_ = 0;

@@ -67,7 +67,7 @@ int Session::Prepare(const char* argv0) {
     }
     player_ = std::make_unique<engine::RecordingPlayer>(*replay_);
   }
-  if (options_.autoplay) autoplayer_ = std::make_unique<Autoplayer>(options_.levels.value_or(0));
+  if (options_.autoplay) autoplayer_ = std::make_unique<autoplay::Autoplayer>(options_.levels.value_or(0));
 
   const std::uint32_t seed = options_.seed.value_or(replay_ ? replay_->seed : 1u);
   services.Reset(seed, options_.dataDir.empty() ? DefaultDataDir() : fs::path(options_.dataDir));

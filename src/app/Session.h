@@ -6,8 +6,8 @@
 #include <functional>
 #include <memory>
 
-#include "app/Autoplayer.h"
 #include "app/CommandLine.h"
+#include "autoplay/Autoplayer.h"
 #include "engine/runtime/FrameLoop.h"
 #include "engine/services/InputRecording.h"
 
@@ -49,7 +49,7 @@ class Session {
   const Options& options_;
   std::unique_ptr<engine::InputRecording> replay_;
   std::unique_ptr<engine::RecordingPlayer> player_;
-  std::unique_ptr<Autoplayer> autoplayer_;
+  std::unique_ptr<autoplay::Autoplayer> autoplayer_;
   engine::RecordingRecorder recorder_;
   std::unique_ptr<engine::FrameLoop> loop_;
   std::uint64_t framesRun_ = 0;

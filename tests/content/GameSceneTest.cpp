@@ -7,7 +7,7 @@
 #include <string>
 
 #include "GameRun.h"
-#include "app/Autoplayer.h"
+#include "autoplay/Autoplayer.h"
 #include "engine/fx/AudioSource.h"
 #include "engine/io/Content.h"
 #include "engine/scene/AuthoringFault.h"
@@ -86,7 +86,7 @@ TEST(GameScene, TappingRetryReloadsTheSceneOnTheStartScreenAtTheSameLevel) {
 
 TEST(GameScene, TheBuiltInPlayerClearsTheFirstLevelThroughThePortalWithItsSounds) {
   GameRun run;
-  app::Autoplayer player(1);
+  autoplay::Autoplayer player(1);
   run.feed = [&](engine::Pointer& p) { player.Feed(p); };
 
   ASSERT_TRUE(run.RunUntil([&] { return player.finished(); }, 60 * 60));
@@ -110,7 +110,7 @@ TEST(GameScene, AfterABurstTheBuiltInPlayerTapsRetryAndPlaysTheLevelAgain) {
   ASSERT_TRUE(run.RunUntil([&] { return replay.player->finished(); }, 600));
 
   const int loads = services.scenes.loadsDone();
-  app::Autoplayer player(1);
+  autoplay::Autoplayer player(1);
   run.feed = [&](engine::Pointer& p) { player.Feed(p); };
   ASSERT_TRUE(run.RunUntil([&] { return player.finished(); }, 60 * 60));
 

@@ -9,8 +9,8 @@
 #include <sstream>
 #include <utility>
 
-#include "app/AutoplayCourse.h"
-#include "app/AutoplayPlanner.h"
+#include "autoplay/Course.h"
+#include "autoplay/Planner.h"
 #include "engine/fx/AnimationController.h"
 #include "engine/io/Content.h"
 #include "engine/io/SceneFileError.h"
@@ -228,7 +228,7 @@ class Checker {
           << " with room to spare: lower bodySphereMax or minSphereDis";
       Add(at, why.str());
     }
-    rules_ = app::ReadRules(snake);
+    rules_ = autoplay::ReadRules(snake);
     probeLayers_ = snake.collidingLayers;
   }
 
@@ -335,12 +335,12 @@ class Checker {
   void CheckRoute(SceneObject& level, const Transform& start) {
     // As InitLevel would show it; the checked scene is thrown away afterwards.
     level.SetActive(true);
-    app::AutoplayPlanner planner(app::ReadCourse(level, probeLayers_), rules_);
+    autoplay::Planner planner(autoplay::ReadCourse(level, probeLayers_), rules_);
     const Vec3 s = start.position();
-    const app::AutoplayLeg route = planner.Plan({s.x, s.y}, 0.0f, 0.0f, app::ReadGates(level));
+    const autoplay::Leg route = planner.Plan({s.x, s.y}, 0.0f, 0.0f, autoplay::ReadGates(level));
     std::ostringstream line;
     line << level.name() << ": ";
-    if (route.end == app::AutoplayLeg::End::None) {
+    if (route.end == autoplay::Leg::End::None) {
       std::ostringstream why;
       why.precision(3);
       why << "no route up: from the start point the snake gets no higher than (" << route.highest.x << ", "
@@ -354,8 +354,8 @@ class Checker {
       line << route.seconds << " s:";
       for (const auto& stop : route.route) {
         line << " (" << stop.at.x << ", " << stop.at.y << ")";
-        if (stop.how == app::AutoplayLeg::End::Rest) line << " rest";
-        if (stop.how == app::AutoplayLeg::End::Drop) line << " drop";
+        if (stop.how == autoplay::Leg::End::Rest) line << " rest";
+        if (stop.how == autoplay::Leg::End::Drop) line << " drop";
       }
     }
     report_.routes.push_back(line.str());
@@ -368,7 +368,7 @@ class Checker {
   engine::Scene* scene_ = nullptr;
   const Transform* snakeBody_ = nullptr;
   int snakeLayer_ = -1;
-  app::AutoplayRules rules_;
+  autoplay::Rules rules_;
   engine::LayerMask probeLayers_;
 };
 

@@ -12,15 +12,17 @@
 // the next plan.
 
 #include <cstdint>
+#include <functional>
+#include <queue>
 #include <vector>
 
-#include "app/AutoplayCourse.h"
-#include "app/AutoplayGraph.h"
+#include "autoplay/Course.h"
+#include "autoplay/Graph.h"
 #include "common/Vec.h"
 
-namespace app {
+namespace autoplay {
 
-struct AutoplayLeg {
+struct Leg {
   enum class End { None, Rest, Drop, Goal };
   struct Stop {
     Vec2 at;
@@ -33,16 +35,16 @@ struct AutoplayLeg {
   Vec2 highest{};            // without a route: the highest point the search could reach
 };
 
-class AutoplayPlanner {
+class Planner {
  public:
-  AutoplayPlanner(AutoplayCourse course, AutoplayRules rules);
+  Planner(Course course, Rules rules);
 
   // From the head at `head`, `heat` (0 calm, 1 shaking) and `unsupported` world units already
   // flown since the chain last had ground, with the checkpoints still armed.
-  AutoplayLeg Plan(Vec2 head, float heat, float unsupported, const std::vector<AutoplayBox>& gates);
+  Leg Plan(Vec2 head, float heat, float unsupported, const std::vector<Box>& gates);
 
-  const AutoplayCourse& course() const { return graph_.course(); }
-  const AutoplayRules& rules() const { return graph_.rules(); }
+  const Course& course() const { return graph_.course(); }
+  const Rules& rules() const { return graph_.rules(); }
   // Heat, as a fraction, that flying `distance` adds.
   float HeatOf(float distance) const;
 
@@ -61,22 +63,56 @@ class AutoplayPlanner {
     float heat;
     float loose;
   };
+  struct Entry {
+    float estimate;  // cost so far and the least still to go
+    float cost;
+    std::size_t label;
+    bool operator>(const Entry& o) const { return estimate != o.estimate ? estimate > o.estimate : label > o.label; }
+  };
+  // What one plan may spend, in world units of path at the route's pace.
+  struct Budget {
+    float pace = 0.0f;
+    float heat = 0.0f;   // path from a rest until it must rest again
+    float leash = 0.0f;  // path the chain may fly without ground
+  };
 
   // Path run along the top that `to` stands on, flying there from `from` (by way of `via`, an end
   // of that top, unless -1); 0 unless both stand above the same top.
   float RunOnTop(int from, int to, int via) const;
   // A lower bound on the seconds from node i to the portal.
   float Remaining(int i) const;
+  // Seconds a rest takes after `heatUnits` of path: cooling down, then lying still.
+  float RestSeconds(float heatUnits) const;
 
-  AutoplayGraph graph_;
+  // The search from the start with its heat and unsupported path, cheapest estimate first, until
+  // it takes the portal; the portal's label, or none. `highest` rises with every point it leaves.
+  std::size_t Search(float startHeat, float unsupported, Vec2& highest);
+  // Keeps the label if it is the cheapest yet for its node, heat step and unsupported step.
+  void Offer(int node, float cost, float heat, float loose, std::size_t parent, Step step, int via = -1);
+  // Whatever follows from `here` also follows, no dearer, from an earlier visit to its node that
+  // was at least as cool and at least as well held; else it becomes such a visit.
+  bool AlreadyCovered(const Label& here);
+  // The flights from label k (`here`), with a rest at the end of each that lands on a top.
+  void ExpandFlights(std::size_t k, const Label& here);
+  // Rests at `to` after a flight onto a top too short for one: out to an end of it and back.
+  void ExpandTurnBacks(std::size_t k, const Label& here, int to);
+  // Letting go at the label's node to drop onto the top below.
+  void ExpandDrop(std::size_t k, const Label& here);
+  // The route from the start to the goal label, and its first leg.
+  Leg TraceBack(std::size_t goalLabel, Vec2 head) const;
+  std::size_t Key(int node, float heat, float loose) const;
+
+  Graph graph_;
   int heatSteps_ = 0;
   int looseSteps_ = 0;
+  Budget budget_;
   // The search's labels, one per node, heat step and unsupported step, kept between plans; one is
   // set in this plan when its stamp is the plan's.
   std::vector<Label> labels_;
   std::vector<std::uint32_t> stamps_;
   std::uint32_t stamp_ = 0;
   std::vector<std::vector<Expanded>> expanded_;  // per node, in this plan
+  std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open_;
 };
 
-}  // namespace app
+}  // namespace autoplay

@@ -13,12 +13,12 @@
 #include <span>
 #include <vector>
 
-#include "app/AutoplayCourse.h"
+#include "autoplay/Course.h"
 #include "common/Vec.h"
 
-namespace app {
+namespace autoplay {
 
-class AutoplayGraph {
+class Graph {
  public:
   struct Node {
     Vec2 p;
@@ -29,18 +29,18 @@ class AutoplayGraph {
   struct Edge {
     int to = -1;
     float length = 0.0f;
-    bool supported = false;  // any sample with ground
-    float lead = 0.0f;       // unsupported path from the start to the first supported sample
-    float gap = 0.0f;        // longest unsupported stretch between supported samples
-    float trail = 0.0f;      // unsupported path from the last supported sample to the end
+    bool supported = false;           // any sample with ground
+    float lead = 0.0f;                // unsupported path from the start to the first supported sample
+    float gap = 0.0f;                 // longest unsupported stretch between supported samples
+    float trail = 0.0f;               // unsupported path from the last supported sample to the end
     std::uint32_t firstCrossing = 0;  // its checkpoint crossings in its row, in the order it meets them
     std::uint32_t crossingCount = 0;
   };
 
-  AutoplayGraph(AutoplayCourse course, AutoplayRules rules);
+  Graph(Course course, Rules rules);
 
-  const AutoplayCourse& course() const { return course_; }
-  const AutoplayRules& rules() const { return rules_; }
+  const Course& course() const { return course_; }
+  const Rules& rules() const { return rules_; }
   // Nodes [0, FixedCount()) stay put; the one at Start() is the head, set by SetStart.
   int FixedCount() const { return fixedNodes_; }
   int Start() const { return fixedNodes_; }
@@ -50,7 +50,7 @@ class AutoplayGraph {
   std::pair<int, int> TopEnds(int box) const { return topEnds_[static_cast<std::size_t>(box)]; }
 
   // The checkpoints now armed; the course's own list becomes this one.
-  void SetGates(const std::vector<AutoplayBox>& gates);
+  void SetGates(const std::vector<Box>& gates);
   // Puts the head at p (standing above the top of box `top`, or -1) and measures its flights.
   void SetStart(Vec2 p, int top);
 
@@ -88,8 +88,8 @@ class AutoplayGraph {
   // Forgets every measured flight (their crossings refer to the gates known so far).
   void Forget();
 
-  AutoplayCourse course_;
-  AutoplayRules rules_;
+  Course course_;
+  Rules rules_;
   float probe_ = 0.0f;  // the probe length a route relies on
   std::vector<Node> nodes_;
   std::vector<std::pair<int, int>> topEnds_;
@@ -97,11 +97,11 @@ class AutoplayGraph {
   std::vector<float> dropHeights_;
   int fixedNodes_ = 0;
 
-  std::vector<Row> rows_;  // per node; the start's is measured by every SetStart
-  std::vector<AutoplayBox> gates_;  // every checkpoint seen on this level, armed or not
-  std::vector<char> armed_;         // per gates_
-  std::vector<char> samples_;       // scratch for Measure
+  std::vector<Row> rows_;                          // per node; the start's is measured by every SetStart
+  std::vector<Box> gates_;                         // every checkpoint seen on this level, armed or not
+  std::vector<char> armed_;                        // per gates_
+  std::vector<char> samples_;                      // scratch for Measure
   std::vector<std::pair<float, Crossing>> found_;  // scratch for Measure
 };
 
-}  // namespace app
+}  // namespace autoplay

@@ -1,4 +1,4 @@
-#include "app/AutoplayCourse.h"
+#include "autoplay/Course.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +9,7 @@
 #include "engine/scene/SceneObject.h"
 #include "player/PlayerController.h"
 
-namespace app {
+namespace autoplay {
 namespace {
 constexpr float kCos30 = 0.8660254f;
 
@@ -18,7 +18,7 @@ float MaxAxis(Vec3 v) {
 }
 
 // Where along the ray from p in direction d (within [0, length]) it enters the box, if it does.
-bool RayHitsBox(Vec2 p, Vec2 d, float length, const AutoplayBox& b) {
+bool RayHitsBox(Vec2 p, Vec2 d, float length, const Box& b) {
   float t0 = 0.0f;
   float t1 = length;
   const float origin[2] = {p.x, p.y};
@@ -68,7 +68,7 @@ void KeepBelow(Affine l, Affine u, Interval& range) {
   }
 }
 
-Interval RayStartsHitting(Vec2 a, Vec2 b, Vec2 d, float length, const AutoplayBox& box) {
+Interval RayStartsHitting(Vec2 a, Vec2 b, Vec2 d, float length, const Box& box) {
   Interval range{0.0, 1.0};
   Affine lowers[3] = {{0.0, 0.0}};
   Affine uppers[3] = {{static_cast<double>(length), 0.0}};
@@ -99,7 +99,7 @@ Interval RayStartsHitting(Vec2 a, Vec2 b, Vec2 d, float length, const AutoplayBo
 }
 
 // Where a + s (b - a) lies strictly inside the box.
-Interval Inside(Vec2 a, Vec2 b, const AutoplayBox& box) {
+Interval Inside(Vec2 a, Vec2 b, const Box& box) {
   Interval range{0.0, 1.0};
   const double origin[2] = {a.x, a.y};
   const double along[2] = {static_cast<double>(b.x) - a.x, static_cast<double>(b.y) - a.y};
@@ -119,10 +119,10 @@ Interval Inside(Vec2 a, Vec2 b, const AutoplayBox& box) {
   return range;
 }
 
-AutoplayBox WorldBox(const engine::Transform& t, Vec3 center, Vec3 size) {
+Box WorldBox(const engine::Transform& t, Vec3 center, Vec3 size) {
   const Vec3 half = size * 0.5f;
-  AutoplayBox b{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
-                std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest()};
+  Box b{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest(),
+        std::numeric_limits<float>::lowest()};
   for (int corner = 0; corner < 8; ++corner) {
     const Vec3 local =
         center + Vec3{corner & 1 ? half.x : -half.x, corner & 2 ? half.y : -half.y, corner & 4 ? half.z : -half.z};
@@ -135,7 +135,7 @@ AutoplayBox WorldBox(const engine::Transform& t, Vec3 center, Vec3 size) {
   return b;
 }
 
-void CollectBoxes(engine::SceneObject& object, engine::LayerMask layers, std::vector<AutoplayBox>& out) {
+void CollectBoxes(engine::SceneObject& object, engine::LayerMask layers, std::vector<Box>& out) {
   if (!object.activeInHierarchy()) return;
   auto* box = object.GetComponent<engine::BoxCollider>();
   if (box && box->enabled() && !box->isTrigger && layers.Contains(object.layer())) {
@@ -145,15 +145,15 @@ void CollectBoxes(engine::SceneObject& object, engine::LayerMask layers, std::ve
 }
 }  // namespace
 
-float AutoplayRules::Leash() const {
+float Rules::Leash() const {
   return std::max(0.0f, static_cast<float>(chainLength - 3) * dropSpacing);
 }
 
 constexpr Vec2 kProbeRays[] = {{0.0f, -1.0f}, {0.5f, -kCos30}, {-0.5f, -kCos30}};
 
-bool AutoplayCourse::SupportAt(Vec2 p, float length) const {
+bool Course::SupportAt(Vec2 p, float length) const {
   const auto& rays = kProbeRays;
-  for (const AutoplayBox& b : boxes) {
+  for (const Box& b : boxes) {
     if (b.Contains(p)) continue;  // a probe that starts inside a collider does not report it
     for (const Vec2& d : rays) {
       if (RayHitsBox(p, d, length, b)) return true;
@@ -162,7 +162,7 @@ bool AutoplayCourse::SupportAt(Vec2 p, float length) const {
   return false;
 }
 
-void AutoplayCourse::SupportAlong(Vec2 a, Vec2 b, float length, int samples, std::vector<char>& out) const {
+void Course::SupportAlong(Vec2 a, Vec2 b, float length, int samples, std::vector<char>& out) const {
   samples = std::max(samples, 1);
   out.assign(static_cast<std::size_t>(samples) + 1, 0);
   const float reachX = length * 0.5f;  // the tilted rays' sideways reach
@@ -174,7 +174,7 @@ void AutoplayCourse::SupportAlong(Vec2 a, Vec2 b, float length, int samples, std
   // Sample i sits at s = i / samples: the samples within [lo, hi].
   auto first = [&](double s) { return static_cast<int>(std::clamp(std::ceil(s * n - 1e-9), 0.0, n + 1.0)); };
   auto last = [&](double s) { return static_cast<int>(std::clamp(std::floor(s * n + 1e-9), -1.0, n)); };
-  for (const AutoplayBox& box : boxes) {
+  for (const Box& box : boxes) {
     if (maxX < box.xMin - reachX || minX > box.xMax + reachX || maxY < box.yMin || minY > box.yMax + length) continue;
     // A probe that starts inside the box does not report it.
     const Interval inside = Inside(a, b, box);
@@ -194,9 +194,9 @@ void AutoplayCourse::SupportAlong(Vec2 a, Vec2 b, float length, int samples, std
   }
 }
 
-float AutoplayCourse::Clearance(Vec2 p) const {
+float Course::Clearance(Vec2 p) const {
   float best = std::numeric_limits<float>::max();
-  for (const AutoplayBox& b : boxes) {
+  for (const Box& b : boxes) {
     const float dx = std::max({b.xMin - p.x, 0.0f, p.x - b.xMax});
     const float dy = std::max({b.yMin - p.y, 0.0f, p.y - b.yMax});
     best = std::min(best, std::sqrt(dx * dx + dy * dy));
@@ -204,31 +204,31 @@ float AutoplayCourse::Clearance(Vec2 p) const {
   return best;
 }
 
-bool AutoplayCourse::SegmentClear(Vec2 a, Vec2 b, float clearance) const {
+bool Course::SegmentClear(Vec2 a, Vec2 b, float clearance) const {
   // Most boxes lie nowhere near a flight: the bounds rule them out before the exact test.
   const float minX = std::min(a.x, b.x) - clearance;
   const float maxX = std::max(a.x, b.x) + clearance;
   const float minY = std::min(a.y, b.y) - clearance;
   const float maxY = std::max(a.y, b.y) + clearance;
-  for (const AutoplayBox& box : boxes) {
+  for (const Box& box : boxes) {
     if (maxX < box.xMin || minX > box.xMax || maxY < box.yMin || minY > box.yMax) continue;
     if (SegmentEntry(a, b, box, clearance) >= 0.0f) return false;
   }
   return true;
 }
 
-const AutoplayBox* AutoplayCourse::BoxBelow(Vec2 p) const {
-  const AutoplayBox* best = nullptr;
-  for (const AutoplayBox& b : boxes) {
+const Box* Course::BoxBelow(Vec2 p) const {
+  const Box* best = nullptr;
+  for (const Box& b : boxes) {
     if (p.x < b.xMin || p.x > b.xMax || b.yMax > p.y) continue;
     if (!best || b.yMax > best->yMax) best = &b;
   }
   return best;
 }
 
-float AutoplayCourse::GateCrossing(Vec2 a, Vec2 b, float grow) const {
+float Course::GateCrossing(Vec2 a, Vec2 b, float grow) const {
   float first = -1.0f;
-  for (const AutoplayBox& gate : gates) {
+  for (const Box& gate : gates) {
     const float t = SegmentEntry(a, b, gate, grow);
     if (t >= 0.0f && (first < 0.0f || t < first)) first = t;
   }
@@ -236,7 +236,7 @@ float AutoplayCourse::GateCrossing(Vec2 a, Vec2 b, float grow) const {
 }
 
 // Liang-Barsky.
-float SegmentEntry(Vec2 a, Vec2 b, const AutoplayBox& box, float grow) {
+float SegmentEntry(Vec2 a, Vec2 b, const Box& box, float grow) {
   const Vec2 d = b - a;
   float t0 = 0.0f;
   float t1 = 1.0f;
@@ -258,8 +258,8 @@ float SegmentEntry(Vec2 a, Vec2 b, const AutoplayBox& box, float grow) {
   return t0;
 }
 
-std::vector<AutoplayBox> ReadGates(engine::SceneObject& level) {
-  std::vector<AutoplayBox> gates;
+std::vector<Box> ReadGates(engine::SceneObject& level) {
+  std::vector<Box> gates;
   for (engine::Transform* child : level.transform().children()) {
     engine::SceneObject& object = child->object();
     if (!object.CompareTag("CheckPoint") || !object.activeInHierarchy()) continue;
@@ -269,8 +269,8 @@ std::vector<AutoplayBox> ReadGates(engine::SceneObject& level) {
   return gates;
 }
 
-AutoplayCourse ReadCourse(engine::SceneObject& level, engine::LayerMask solidLayers) {
-  AutoplayCourse course;
+Course ReadCourse(engine::SceneObject& level, engine::LayerMask solidLayers) {
+  Course course;
   course.baseY = level.transform().position().y;
   CollectBoxes(level, solidLayers, course.boxes);
   course.gates = ReadGates(level);
@@ -289,8 +289,8 @@ AutoplayCourse ReadCourse(engine::SceneObject& level, engine::LayerMask solidLay
   return course;
 }
 
-AutoplayRules ReadRules(const game::PlayerController& snake) {
-  AutoplayRules rules;
+Rules ReadRules(const game::PlayerController& snake) {
+  Rules rules;
   rules.speed = snake.speed;
   rules.probeLength = snake.collisionDis;
   rules.dropSpacing = snake.minSphereDis;
@@ -303,4 +303,4 @@ AutoplayRules ReadRules(const game::PlayerController& snake) {
   return rules;
 }
 
-}  // namespace app
+}  // namespace autoplay

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "InProcessRun.h"
+#include "app/InProcessRun.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "app/AutoplayGraph.h"
+#include "autoplay/Graph.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-namespace app {
+namespace autoplay {
 namespace {
 constexpr float kNodeClearance = 0.07f;  // nodes sit this much beyond touching a box
 constexpr float kPassClearance = 0.02f;  // a flight keeps this much beyond touching
@@ -15,18 +15,18 @@ constexpr float kRestStep = 0.5f;        // spacing of the points along a top
 constexpr float kRungStep = 1.5f;        // spacing of the points up a side
 constexpr float kDropMargin = 0.7f;      // a drop lands at least this far inside the top's ends
 constexpr float kMinDrop = 0.6f;         // a drop falls at least this far
-constexpr float kStartSlide = 0.6f;  // world units of a first flight that may graze what the head lies on
+constexpr float kStartSlide = 0.6f;      // world units of a first flight that may graze what the head lies on
 
-bool SameBox(const AutoplayBox& x, const AutoplayBox& y) {
+bool SameBox(const Box& x, const Box& y) {
   return x.xMin == y.xMin && x.yMin == y.yMin && x.xMax == y.xMax && x.yMax == y.yMax;
 }
 }  // namespace
 
-AutoplayGraph::AutoplayGraph(AutoplayCourse course, AutoplayRules rules)
+Graph::Graph(Course course, Rules rules)
     : course_(std::move(course)), rules_(rules), probe_(rules_.probeLength * kProbeMargin) {
   const float d = rules_.headRadius + kNodeClearance;
   for (int i = 0; i < static_cast<int>(course_.boxes.size()); ++i) {
-    const AutoplayBox& b = course_.boxes[static_cast<std::size_t>(i)];
+    const Box& b = course_.boxes[static_cast<std::size_t>(i)];
     AddNode({b.xMin - d, b.yMin - d}, -1);
     AddNode({b.xMax + d, b.yMin - d}, -1);
     AddNode({b.xMin - d, b.yMax + d}, i);
@@ -70,22 +70,22 @@ AutoplayGraph::AutoplayGraph(AutoplayCourse course, AutoplayRules rules)
   armed_.assign(gates_.size(), 1);
 }
 
-bool AutoplayGraph::AddNode(Vec2 p, int top, bool goal) {
+bool Graph::AddNode(Vec2 p, int top, bool goal) {
   if (!goal && course_.Clearance(p) < rules_.headRadius + kPassClearance) return false;
   nodes_.push_back({p, top, goal});
   return true;
 }
 
-void AutoplayGraph::Forget() {
+void Graph::Forget() {
   for (int i = 0; i < fixedNodes_; ++i) rows_[static_cast<std::size_t>(i)] = Row{};
 }
 
-void AutoplayGraph::SetGates(const std::vector<AutoplayBox>& gates) {
+void Graph::SetGates(const std::vector<Box>& gates) {
   course_.gates = gates;
   std::fill(armed_.begin(), armed_.end(), 0);
   bool unknown = false;
-  for (const AutoplayBox& gate : gates) {
-    auto it = std::find_if(gates_.begin(), gates_.end(), [&](const AutoplayBox& g) { return SameBox(g, gate); });
+  for (const Box& gate : gates) {
+    auto it = std::find_if(gates_.begin(), gates_.end(), [&](const Box& g) { return SameBox(g, gate); });
     if (it == gates_.end()) {
       gates_.push_back(gate);
       armed_.push_back(1);
@@ -98,28 +98,29 @@ void AutoplayGraph::SetGates(const std::vector<AutoplayBox>& gates) {
   if (unknown) Forget();
 }
 
-void AutoplayGraph::SetStart(Vec2 p, int top) {
+void Graph::SetStart(Vec2 p, int top) {
   const int start = Start();
   nodes_[static_cast<std::size_t>(start)] = {p, top, false};
   Row& row = rows_[static_cast<std::size_t>(start)];
   row.measured = false;
   MeasureRow(start, row);
-  dropLandings_[static_cast<std::size_t>(start)] = FindDropLanding(start, dropHeights_[static_cast<std::size_t>(start)]);
+  dropLandings_[static_cast<std::size_t>(start)] =
+      FindDropLanding(start, dropHeights_[static_cast<std::size_t>(start)]);
 }
 
-std::span<const AutoplayGraph::Edge> AutoplayGraph::EdgesFrom(int from) {
+std::span<const Graph::Edge> Graph::EdgesFrom(int from) {
   Row& row = rows_[static_cast<std::size_t>(from)];
   if (!row.measured) MeasureRow(from, row);
   return row.edges;
 }
 
-const AutoplayGraph::Edge* AutoplayGraph::EdgeBetween(int from, int to) {
+const Graph::Edge* Graph::EdgeBetween(int from, int to) {
   const std::span<const Edge> edges = EdgesFrom(from);
   auto it = std::lower_bound(edges.begin(), edges.end(), to, [](const Edge& e, int t) { return e.to < t; });
   return it != edges.end() && it->to == to ? &*it : nullptr;
 }
 
-bool AutoplayGraph::Open(int from, const Edge& e) const {
+bool Graph::Open(int from, const Edge& e) const {
   const Row& row = rows_[static_cast<std::size_t>(from)];
   for (std::uint32_t i = 0; i < e.crossingCount; ++i) {
     const Crossing& c = row.crossings[e.firstCrossing + i];
@@ -128,7 +129,7 @@ bool AutoplayGraph::Open(int from, const Edge& e) const {
   return true;
 }
 
-void AutoplayGraph::MeasureRow(int from, Row& row) {
+void Graph::MeasureRow(int from, Row& row) {
   row.edges.clear();
   row.crossings.clear();
   const Vec2 a = nodes_[static_cast<std::size_t>(from)].p;
@@ -142,7 +143,7 @@ void AutoplayGraph::MeasureRow(int from, Row& row) {
   row.measured = true;
 }
 
-bool AutoplayGraph::Measure(Vec2 a, Vec2 b, bool fromStart, Edge& e, std::vector<Crossing>& crossings) {
+bool Graph::Measure(Vec2 a, Vec2 b, bool fromStart, Edge& e, std::vector<Crossing>& crossings) {
   const Vec2 ab = b - a;
   if (ab.SquaredLength() > kMaxFlight * kMaxFlight) return false;
   e.length = Distance(a, b);
@@ -194,10 +195,10 @@ bool AutoplayGraph::Measure(Vec2 a, Vec2 b, bool fromStart, Edge& e, std::vector
   return true;
 }
 
-int AutoplayGraph::FindDropLanding(int from, float& height) const {
+int Graph::FindDropLanding(int from, float& height) const {
   height = 0.0f;
   const Vec2 p = nodes_[static_cast<std::size_t>(from)].p;
-  const AutoplayBox* below = course_.BoxBelow(p);
+  const Box* below = course_.BoxBelow(p);
   if (!below || p.x < below->xMin + kDropMargin || p.x > below->xMax - kDropMargin) return -1;
   const float landY = below->yMax + rules_.headRadius + kNodeClearance;
   height = p.y - landY;
@@ -218,4 +219,4 @@ int AutoplayGraph::FindDropLanding(int from, float& height) const {
   return best;
 }
 
-}  // namespace app
+}  // namespace autoplay

@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/AutoplayCourse.h"
+#include "autoplay/Course.h"
 #include "common/Vec.h"
 
 namespace engine {
@@ -30,9 +30,9 @@ class GameManager;
 class PlayerController;
 }  // namespace game
 
-namespace app {
+namespace autoplay {
 
-class AutoplayPlanner;
+class Planner;
 
 class Autoplayer {
  public:
@@ -60,7 +60,7 @@ class Autoplayer {
   engine::SceneObject* CurrentLevel(const game::GameManager& manager, Vec2 head) const;
   // The level's portal still takes the snake in (it stops once entered, until set up again).
   bool PortalArmed(const engine::SceneObject& level) const;
-  float UnsupportedAtRest(game::PlayerController& snake, const AutoplayCourse& course) const;
+  float UnsupportedAtRest(game::PlayerController& snake, const Course& course) const;
   Vec2 Head(game::PlayerController& snake) const;
   Vec2 Anchor() const;
   void Trace(const std::string& line) const;
@@ -86,9 +86,9 @@ class Autoplayer {
   const engine::Scene* scene_ = nullptr;
   const engine::SceneObject* level_ = nullptr;
   float levelBase_ = 0.0f;
-  std::unique_ptr<AutoplayPlanner> planner_;
+  std::unique_ptr<Planner> planner_;
   // Each level's portal collider (nullptr: it has none), found once per scene: asked every frame.
   mutable std::vector<std::pair<const engine::SceneObject*, const engine::Collider*>> portals_;
 };
 
-}  // namespace app
+}  // namespace autoplay

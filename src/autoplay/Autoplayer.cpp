@@ -1,4 +1,4 @@
-#include "app/Autoplayer.h"
+#include "autoplay/Autoplayer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <functional>
 
-#include "app/AutoplayPlanner.h"
+#include "autoplay/Planner.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Scene.h"
@@ -17,7 +17,7 @@
 #include "game/GameManager.h"
 #include "player/PlayerController.h"
 
-namespace app {
+namespace autoplay {
 using engine::services;
 
 namespace {
@@ -219,8 +219,8 @@ engine::SceneObject* Autoplayer::CurrentLevel(const game::GameManager& manager, 
   return best;
 }
 
-float Autoplayer::UnsupportedAtRest(game::PlayerController& snake, const AutoplayCourse& course) const {
-  const AutoplayRules& rules = planner_->rules();
+float Autoplayer::UnsupportedAtRest(game::PlayerController& snake, const Course& course) const {
+  const Rules& rules = planner_->rules();
   const float probe = rules.probeLength * 0.92f;
   if (course.SupportAt(Head(snake), probe)) return 0.0f;
   // The body spheres that lie on something hold the snake until the chain trims them; which of
@@ -245,33 +245,33 @@ bool Autoplayer::StartLeg(engine::Pointer& pointer, const game::GameManager& man
   if (!level) return false;
   const float base = level->transform().position().y;
   if (level != level_ || std::fabs(base - levelBase_) > 0.01f || !planner_) {
-    planner_ = std::make_unique<AutoplayPlanner>(ReadCourse(*level, snake.collidingLayers), ReadRules(snake));
+    planner_ = std::make_unique<Planner>(ReadCourse(*level, snake.collidingLayers), ReadRules(snake));
     level_ = level;
     levelBase_ = base;
     Trace("level '" + level->name() + "' at " + std::to_string(base));
   }
   const float loose = UnsupportedAtRest(snake, planner_->course());
-  AutoplayLeg leg = planner_->Plan(head, heat_, loose, ReadGates(*level));
-  if (leg.end == AutoplayLeg::End::None && loose > 0.0f) leg = planner_->Plan(head, heat_, 0.0f, ReadGates(*level));
-  if (leg.end == AutoplayLeg::End::None) {
+  Leg leg = planner_->Plan(head, heat_, loose, ReadGates(*level));
+  if (leg.end == Leg::End::None && loose > 0.0f) leg = planner_->Plan(head, heat_, 0.0f, ReadGates(*level));
+  if (leg.end == Leg::End::None) {
     // No route from here: climb towards the portal a little and see where that leads.
     const Vec2 goal = planner_->course().goal;
     const Vec2 toward = (goal - head).SquaredLength() > 0.0f ? (goal - head) / Distance(goal, head) : Vec2{0, 1};
     leg.points = {head + toward * 1.5f};
-    leg.end = AutoplayLeg::End::Rest;
+    leg.end = Leg::End::Rest;
     Trace("no route from " + std::to_string(head.x) + ", " + std::to_string(head.y));
   }
   if (trace_) {
     std::string line = "leg from (" + std::to_string(head.x) + ", " + std::to_string(head.y) + ") heat " +
                        std::to_string(heat_) + " loose " + std::to_string(loose) + ":";
     for (const Vec2& p : leg.points) line += " (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")";
-    line += leg.end == AutoplayLeg::End::Goal ? " goal" : leg.end == AutoplayLeg::End::Drop ? " drop" : " rest";
+    line += leg.end == Leg::End::Goal ? " goal" : leg.end == Leg::End::Drop ? " drop" : " rest";
     line += " route " + std::to_string(leg.seconds) + " s";
     Trace(line);
   }
   points_ = std::move(leg.points);
   next_ = 0;
-  legEndsInRelease_ = leg.end != AutoplayLeg::End::Goal;
+  legEndsInRelease_ = leg.end != Leg::End::Goal;
   legStart_ = head;
   recentHeads_.clear();
   mode_ = Mode::Steering;
@@ -314,4 +314,4 @@ void Autoplayer::Steer(engine::Pointer& pointer, game::PlayerController& snake) 
   pointer.MoveTo(Anchor() + toward * (reach / length));
 }
 
-}  // namespace app
+}  // namespace autoplay

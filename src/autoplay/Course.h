@@ -16,10 +16,10 @@ namespace game {
 class PlayerController;
 }
 
-namespace app {
+namespace autoplay {
 
 // An axis-aligned box of the play plane, in world units.
-struct AutoplayBox {
+struct Box {
   float xMin = 0.0f;
   float yMin = 0.0f;
   float xMax = 0.0f;
@@ -30,7 +30,7 @@ struct AutoplayBox {
 };
 
 // How the snake moves, from its settings.
-struct AutoplayRules {
+struct Rules {
   float speed = 6.0f;         // world units per second while steering
   float headRadius = 0.5f;    // of the head's collider
   float probeLength = 1.3f;   // length of the ground probe rays
@@ -45,11 +45,11 @@ struct AutoplayRules {
   float Leash() const;
 };
 
-struct AutoplayCourse {
-  std::vector<AutoplayBox> boxes;  // every solid collider the probe rays can hit
-  std::vector<AutoplayBox> gates;  // armed checkpoints: passing one cuts the chain back to the head
-  Vec2 goal{};                     // centre of the finish portal
-  float goalRadius = 0.0f;         // its trigger's radius
+struct Course {
+  std::vector<Box> boxes;   // every solid collider the probe rays can hit
+  std::vector<Box> gates;   // armed checkpoints: passing one cuts the chain back to the head
+  Vec2 goal{};              // centre of the finish portal
+  float goalRadius = 0.0f;  // its trigger's radius
   bool hasGoal = false;
   float baseY = 0.0f;  // the level object's height
 
@@ -65,20 +65,20 @@ struct AutoplayCourse {
   // Does the segment a-b keep at least `clearance` from every box?
   bool SegmentClear(Vec2 a, Vec2 b, float clearance) const;
   // The highest box top below p whose x range holds p.x, or nullptr.
-  const AutoplayBox* BoxBelow(Vec2 p) const;
+  const Box* BoxBelow(Vec2 p) const;
   // Where the segment a-b first comes within `grow` of a gate (as a fraction of the way), or -1.
   float GateCrossing(Vec2 a, Vec2 b, float grow) const;
 };
 
 // Where the segment a-b first comes within `grow` of the box (as a fraction of the way), or -1.
-float SegmentEntry(Vec2 a, Vec2 b, const AutoplayBox& box, float grow);
+float SegmentEntry(Vec2 a, Vec2 b, const Box& box, float grow);
 
 // Reads the solid boxes and the portal of a level object: enabled, solid box colliders on
 // `solidLayers` below it, and the portal of its "FinalPlatform" child.
-AutoplayCourse ReadCourse(engine::SceneObject& level, engine::LayerMask solidLayers);
+Course ReadCourse(engine::SceneObject& level, engine::LayerMask solidLayers);
 // The level's armed checkpoints: its "CheckPoint" children whose trigger is enabled.
-std::vector<AutoplayBox> ReadGates(engine::SceneObject& level);
+std::vector<Box> ReadGates(engine::SceneObject& level);
 // Reads the movement rules from the snake's settings and its head collider.
-AutoplayRules ReadRules(const game::PlayerController& snake);
+Rules ReadRules(const game::PlayerController& snake);
 
-}  // namespace app
+}  // namespace autoplay

@@ -1,0 +1,216 @@
+#include "autoplay/Planner.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace autoplay {
+namespace {
+constexpr float kHeatMargin = 0.85f;  // share of the calm-to-shaking time a route may use
+// Carried by its body, the head loses a little of its speed to gravity and to what it slides
+// along: time on a route is its length at this share of the steering speed.
+constexpr float kPace = 0.88f;
+// Path along a top before letting go there: enough of the body then lies on the top to hold the
+// rest of it, which may hang over the edge. On a short top the head turns back at its end.
+constexpr float kRestRun = 3.5f;
+constexpr float kSettleSeconds = 0.8f;        // after letting go, until the body lies still
+constexpr float kDropPenalty = 1.5f;          // seconds: a landing is less sure than a flight
+constexpr float kUnsupportedPenalty = 0.04f;  // seconds per unit flown without ground
+constexpr float kHeatBucket = 1.0f;           // world units of path per heat step of the search
+constexpr float kLooseBucket = 0.5f;          // world units per unsupported step of the search
+constexpr float kGravity = 9.81f;
+constexpr std::size_t kNoLabel = std::numeric_limits<std::size_t>::max();
+}  // namespace
+
+Planner::Planner(Course course, Rules rules) : graph_(std::move(course), rules) {
+  const float pace = rules.speed * kPace;
+  heatSteps_ = static_cast<int>(std::ceil(pace * rules.heatSeconds * kHeatMargin / kHeatBucket)) + 1;
+  looseSteps_ = static_cast<int>(std::ceil(rules.Leash() / kLooseBucket)) + 1;
+  const std::size_t count = static_cast<std::size_t>(graph_.NodeCount()) * static_cast<std::size_t>(heatSteps_) *
+                            static_cast<std::size_t>(looseSteps_);
+  labels_.resize(count);
+  stamps_.assign(count, 0);
+  expanded_.resize(static_cast<std::size_t>(graph_.NodeCount()));
+}
+
+float Planner::HeatOf(float distance) const {
+  return distance / (rules().speed * kPace * rules().heatSeconds);
+}
+
+float Planner::RunOnTop(int from, int to, int via) const {
+  const Graph::Node& a = graph_.node(from);
+  const Graph::Node& b = graph_.node(to);
+  if (b.top < 0 || b.goal || a.top != b.top) return 0.0f;
+  const Box& top = course().boxes[static_cast<std::size_t>(b.top)];
+  if (b.p.x < top.xMin || b.p.x > top.xMax) return 0.0f;  // a corner beside the top, not on it
+  if (std::fabs(a.p.y - b.p.y) > 0.01f) return 0.0f;
+  const float entry = std::clamp(a.p.x, top.xMin, top.xMax);
+  if (via < 0) return std::fabs(b.p.x - entry);
+  const float turn = graph_.node(via).p.x;
+  return std::fabs(turn - entry) + std::fabs(turn - b.p.x);
+}
+
+float Planner::Remaining(int i) const {
+  // Every flight takes at least its length at the route's pace, and a drop only goes down: the
+  // way to the portal, less any of it that is downwards, is never quicker than this.
+  const Vec2 p = graph_.node(i).p;
+  const Vec2 goal = course().goal;
+  const float dx = goal.x - p.x;
+  const float up = std::max(0.0f, goal.y - p.y);
+  return std::sqrt(dx * dx + up * up) / (rules().speed * kPace);
+}
+
+Leg Planner::Plan(Vec2 head, float heat, float unsupported, const std::vector<Box>& gates) {
+  Leg leg;
+  if (!course().hasGoal) return leg;
+  const Rules& rules = graph_.rules();
+  graph_.SetGates(gates);
+  int headTop = -1;
+  if (const Box* below = course().BoxBelow(head)) {
+    if (head.y - below->yMax < rules.headRadius + 0.3f) headTop = static_cast<int>(below - course().boxes.data());
+  }
+
+  budget_.pace = rules.speed * kPace;
+  budget_.heat = budget_.pace * rules.heatSeconds * kHeatMargin;
+  budget_.leash = rules.Leash();
+  const float startHeat = heat * budget_.pace * rules.heatSeconds;
+  if (startHeat > budget_.heat) return leg;
+  graph_.SetStart(head, headTop);
+
+  leg.highest = head;
+  const std::size_t goalLabel = Search(startHeat, unsupported, leg.highest);
+  if (goalLabel == kNoLabel) return leg;
+  Leg route = TraceBack(goalLabel, head);
+  route.highest = leg.highest;
+  return route;
+}
+
+std::size_t Planner::Key(int node, float heat, float loose) const {
+  const int hb = std::clamp(static_cast<int>(heat / kHeatBucket), 0, heatSteps_ - 1);
+  const int ub = std::clamp(static_cast<int>(loose / kLooseBucket), 0, looseSteps_ - 1);
+  return (static_cast<std::size_t>(node) * static_cast<std::size_t>(heatSteps_) + static_cast<std::size_t>(hb)) *
+             static_cast<std::size_t>(looseSteps_) +
+         static_cast<std::size_t>(ub);
+}
+
+float Planner::RestSeconds(float heatUnits) const {
+  return heatUnits / budget_.pace / rules().coolingRate + kSettleSeconds;
+}
+
+void Planner::Offer(int node, float cost, float heat, float loose, std::size_t parent, Step step, int via) {
+  const std::size_t k = Key(node, heat, loose);
+  if (stamps_[k] == stamp_ && cost >= labels_[k].cost) return;
+  stamps_[k] = stamp_;
+  labels_[k] = {cost, heat, loose, node, parent, step, via};
+  open_.push({cost + Remaining(node), cost, k});
+}
+
+std::size_t Planner::Search(float startHeat, float unsupported, Vec2& highest) {
+  if (++stamp_ == 0) {
+    std::fill(stamps_.begin(), stamps_.end(), 0);
+    stamp_ = 1;
+  }
+  for (auto& e : expanded_) e.clear();
+  open_ = {};
+  Offer(graph_.Start(), 0.0f, startHeat, unsupported, kNoLabel, Step::Fly);
+  while (!open_.empty()) {
+    const Entry top = open_.top();
+    open_.pop();
+    const Label here = labels_[top.label];
+    if (top.cost > here.cost) continue;
+    const Graph::Node& at = graph_.node(here.node);
+    if (at.goal) return top.label;
+    if (AlreadyCovered(here)) continue;
+    if (at.p.y > highest.y) highest = at.p;
+    ExpandFlights(top.label, here);
+    ExpandDrop(top.label, here);
+  }
+  return kNoLabel;
+}
+
+bool Planner::AlreadyCovered(const Label& here) {
+  auto& seen = expanded_[static_cast<std::size_t>(here.node)];
+  if (std::any_of(seen.begin(), seen.end(),
+                  [&](const Expanded& x) { return x.heat <= here.heat && x.loose <= here.loose; }))
+    return true;
+  seen.push_back({here.heat, here.loose});
+  return false;
+}
+
+void Planner::ExpandFlights(std::size_t k, const Label& here) {
+  for (const Graph::Edge& e : graph_.EdgesFrom(here.node)) {
+    const int to = e.to;
+    if (!graph_.Open(here.node, e)) continue;
+    const float h = here.heat + e.length;
+    if (h > budget_.heat) continue;
+    float u = 0.0f;
+    if (!e.supported) {
+      u = here.loose + e.length;
+    } else {
+      if (here.loose + e.lead > budget_.leash || e.gap > budget_.leash) continue;
+      u = e.trail;
+    }
+    if (u > budget_.leash) continue;
+    const float flight = e.length / budget_.pace + (e.supported ? e.lead + e.trail : e.length) * kUnsupportedPenalty;
+    Offer(to, here.cost + flight, h, u, k, Step::Fly);
+    if (u > 0.0f || graph_.node(to).top < 0) continue;
+    if (RunOnTop(here.node, to, -1) >= kRestRun) {
+      Offer(to, here.cost + flight + RestSeconds(h), 0.0f, 0.0f, k, Step::Rest);
+      continue;
+    }
+    ExpandTurnBacks(k, here, to);
+  }
+}
+
+void Planner::ExpandTurnBacks(std::size_t k, const Label& here, int to) {
+  const auto ends = graph_.TopEnds(graph_.node(to).top);
+  for (const int turn : {ends.first, ends.second}) {
+    if (turn < 0 || turn == to || RunOnTop(here.node, to, turn) < kRestRun) continue;
+    const Graph::Edge* out = graph_.EdgeBetween(here.node, turn);
+    if (!out || !graph_.Open(here.node, *out)) continue;
+    const Graph::Edge* back = graph_.EdgeBetween(turn, to);
+    if (!back || !graph_.Open(turn, *back)) continue;
+    const float run = out->length + back->length;
+    if (here.heat + run > budget_.heat) continue;
+    Offer(to, here.cost + run / budget_.pace + RestSeconds(here.heat + run), 0.0f, 0.0f, k, Step::Rest, turn);
+  }
+}
+
+void Planner::ExpandDrop(std::size_t k, const Label& here) {
+  float height = 0.0f;
+  const int landing = graph_.DropLanding(here.node, height);
+  if (landing < 0) return;
+  const float fall = std::sqrt(2.0f * height / kGravity);
+  Offer(landing, here.cost + fall + RestSeconds(here.heat) + kDropPenalty, 0.0f, 0.0f, k, Step::Drop);
+}
+
+Leg Planner::TraceBack(std::size_t goalLabel, Vec2 head) const {
+  // Back from the goal to the start, then forwards up to the first rest or drop.
+  std::vector<std::size_t> chain;
+  for (std::size_t k = goalLabel; k != kNoLabel; k = labels_[k].parent) chain.push_back(k);
+  std::reverse(chain.begin(), chain.end());
+  Leg leg;
+  leg.seconds = labels_[goalLabel].cost;
+  leg.route.push_back({head, Leg::End::None});
+  for (std::size_t i = 1; i < chain.size(); ++i) {
+    const Label& l = labels_[chain[i]];
+    const Vec2 at = graph_.node(l.node).p;
+    // A drop lets go where the route was before it; the landing is where the next stretch starts.
+    if (l.step == Step::Drop) leg.route.back().how = Leg::End::Drop;
+    if (l.via >= 0) leg.route.push_back({graph_.node(l.via).p, Leg::End::None});
+    leg.route.push_back({at, l.step == Step::Rest ? Leg::End::Rest : Leg::End::None});
+  }
+  leg.route.back().how = Leg::End::Goal;
+  leg.end = Leg::End::Goal;
+  for (std::size_t i = 0; i < leg.route.size(); ++i) {
+    const Leg::Stop& stop = leg.route[i];
+    if (i > 0 || stop.how != Leg::End::None) leg.points.push_back(stop.at);
+    if (stop.how != Leg::End::None) {
+      leg.end = stop.how;
+      break;
+    }
+  }
+  return leg;
+}
+
+}  // namespace autoplay
