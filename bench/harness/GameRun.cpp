@@ -3,12 +3,12 @@
 #include <chrono>
 
 #include "autoplay/Autoplayer.h"
-#include "engine/render/Material.h"
+#include "engine/graphics/Material.h"
 #include "engine/scene/AuthoringFault.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/Services.h"
+#include "app/RegisterProgramTypes.h"
 #include "game/GameManager.h"
-#include "game/GameTypes.h"
 #include "player/PlayerController.h"
 
 namespace harness {
@@ -17,8 +17,7 @@ using engine::services;
 namespace {
 void RegisterOnce() {
   static const bool done = [] {
-    engine::RegisterEngineTypes();
-    game::RegisterGameTypes();
+    app::RegisterProgramTypes(services.types);
     return true;
   }();
   (void)done;
@@ -58,7 +57,7 @@ GameRun::GameRun(const GameRunSettings& settings)
   services.screen = {settings.screenWidth, settings.screenHeight};
   engine::ResetAuthoringFaultReports();
   services.scenes.SetBuildList({{settings.scene, false}});
-  services.scenes.LoadFirst(services.content);
+  services.scenes.LoadFirst();
 }
 
 GameRun::~GameRun() {

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "CoursePilot.h"
-#include "engine/runtime/FrameLoop.h"
+#include "engine/loop/FrameLoop.h"
 
 namespace engine {
 class Pointer;

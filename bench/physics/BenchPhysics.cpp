@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "SnakeScene.h"
+#include "engine/loop/RegisterEngineTypes.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
@@ -26,7 +27,7 @@ enum class Mode { Grounded, Airborne, AirborneHeadMoving };
 
 // A level of 60 platforms, 10 across and 6 up, and a snake body carrying a chain of spheres.
 struct ProbeScene {
-  engine::Scene scene{harness::SnakeSceneSettings(), "bench"};
+  engine::Scene scene{harness::SnakeSceneSettings(), "bench", engine::services.time, engine::services.types.systems()};
   engine::PhysicsWorld& world = scene.System<engine::PhysicsWorld>();
   engine::RigidBody* body = nullptr;
   std::vector<engine::Transform*> members;
@@ -70,7 +71,7 @@ struct ProbeScene {
 };
 
 void BM_TickAndProbe(benchmark::State& state, Mode mode) {
-  static const bool registered = (engine::RegisterEngineTypes(), true);
+  static const bool registered = (engine::RegisterEngineTypes(engine::services.types), true);
   (void)registered;
   ProbeScene s(static_cast<int>(state.range(0)), mode);
   std::int64_t rays = 0;

@@ -17,11 +17,12 @@
 #include <vector>
 
 #include "SnakeScene.h"
+#include "engine/loop/RegisterEngineTypes.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
-#include "engine/render/Mat4.h"
+#include "common/Mat4.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/Services.h"
@@ -38,7 +39,8 @@ constexpr float kLevelHeights[] = {12, 16, 21, 24, 28, 29, 33, 37, 41, 44, 49, 5
 constexpr int kSteadyFreeze = 8 | 16 | 32;  // freeze position Z, rotation X and Y, as a resting snake
 
 struct Course {
-  engine::Scene scene{harness::SnakeSceneSettings(), "precision"};
+  engine::Scene scene{harness::SnakeSceneSettings(), "precision", engine::services.time,
+                    engine::services.types.systems()};
   engine::PhysicsWorld& world = scene.System<engine::PhysicsWorld>();
   engine::RigidBody* body = nullptr;
   std::vector<engine::Transform*> members;
@@ -94,9 +96,9 @@ struct Row {
 // Where (0, y + dy, 0) lands on the screen, in pixels from the centre, for a camera 18 units in
 // front at height y + 5 (the game's follow offset), with float matrices and with doubles.
 double RenderJitterPixels(float y) {
-  engine::Mat4 view = engine::Mat4::View({0, y + 5.0f, -18.0f}, Quat::Identity());
-  engine::Mat4 projection = engine::Mat4::Perspective(55.0f, 1080.0f / 1920.0f, 0.3f, 1000.0f);
-  const engine::Mat4 viewProjection = projection * view;
+  Mat4 view = Mat4::View({0, y + 5.0f, -18.0f}, Quat::Identity());
+  Mat4 projection = Mat4::Perspective(55.0f, 1080.0f / 1920.0f, 0.3f, 1000.0f);
+  const Mat4 viewProjection = projection * view;
   double worst = 0.0;
   for (float dy : {0.013f, 1.37f, 2.71f, 4.4f}) {
     const Vec3 clip = viewProjection.TransformPoint({0.3f, y + dy, 0.0f});
@@ -157,7 +159,7 @@ Row Measure(double baseHeight) {
 }  // namespace
 
 int main() {
-  engine::RegisterEngineTypes();
+  engine::RegisterEngineTypes(engine::services.types);
   engine::services.Reset(1, {});
   std::printf(
       "| base height | levels to get there | float step there | rest jitter | probe hits | steer error | glide error | "

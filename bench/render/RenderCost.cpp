@@ -19,7 +19,7 @@
 #include "engine/io/SceneFileError.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/Window.h"
+#include "engine/platform/Window.h"
 #include "engine/services/Services.h"
 #include "game/GameManager.h"
 #include "player/PlayerController.h"

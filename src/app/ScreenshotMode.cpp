@@ -7,7 +7,7 @@
 
 #include "app/Session.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/Window.h"
+#include "engine/platform/Window.h"
 #include "engine/services/Services.h"
 
 namespace app {

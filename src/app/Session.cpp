@@ -55,7 +55,7 @@ int Session::Prepare(const char* argv0) {
     std::string text;
     std::string why;
     // Bounded like every file read from outside: --replay /dev/zero must not eat the memory.
-    if (!engine::ReadBoundedFile(options_.replay, engine::Content::kMaxFileBytes, text, why)) {
+    if (!engine::ReadBoundedFile(options_.replay, engine::kMaxDataFileBytes, text, why)) {
       std::fprintf(stderr, "recording %s: %s\n", options_.replay.c_str(), why.c_str());
       return 2;
     }
@@ -83,7 +83,7 @@ int Session::LoadScene() {
   if (options_.scene.empty()) services.scenes.SetBuildList({{"scenes/game.json", false}});
   else services.scenes.SetBuildList({{options_.scene, true}});
   try {
-    services.scenes.LoadFirst(services.content);
+    services.scenes.LoadFirst();
   } catch (const engine::SceneFileError& e) {
     std::fprintf(stderr, "%s\n", e.what());
     return 2;

@@ -8,7 +8,7 @@
 
 #include "app/CommandLine.h"
 #include "autoplay/Autoplayer.h"
-#include "engine/runtime/FrameLoop.h"
+#include "engine/loop/FrameLoop.h"
 #include "engine/services/InputRecording.h"
 
 namespace app {

@@ -6,10 +6,10 @@
 #include <thread>
 
 #include "app/Session.h"
-#include "engine/fx/AudioDevice.h"
-#include "engine/render/PointerDevice.h"
+#include "engine/platform/AudioDevice.h"
+#include "engine/platform/PointerDevice.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/Window.h"
+#include "engine/platform/Window.h"
 #include "engine/services/Services.h"
 
 
@@ -40,13 +40,16 @@ class FramePacer {
   Clock::time_point next_;
 };
 
+// The window's sound: the device is open and in the services for as long as this lives.
 struct AudioSession {
   AudioSession() {
-    engine::AudioDevice::Get().Open();
+    if (device.Open()) services.audio = &device;
   }
   ~AudioSession() {
-    engine::AudioDevice::Get().Close();
+    if (services.audio == &device) services.audio = nullptr;
+    device.Close();
   }
+  engine::AudioDevice device;
 };
 }  // namespace
 

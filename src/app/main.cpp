@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "app/CommandLine.h"
+#include "app/RegisterProgramTypes.h"
 #include "app/Run.h"
 #include "engine/services/Services.h"
-#include "game/GameTypes.h"
 
 int main(int argc, char** argv) {
   std::string error;
@@ -18,7 +18,6 @@ int main(int argc, char** argv) {
     std::fputs(app::UsageText(), stdout);
     return 0;
   }
-  engine::RegisterEngineTypes();
-  game::RegisterGameTypes();
+  app::RegisterProgramTypes(engine::services.types);
   return app::Run(*options, argc > 0 ? argv[0] : nullptr);
 }

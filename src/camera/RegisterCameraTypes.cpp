@@ -1,12 +1,12 @@
+#include "camera/RegisterCameraTypes.h"
+
 #include "camera/CameraFollow.h"
 #include "camera/CameraShake.h"
 #include "engine/io/ComponentRegistry.h"
-#include "game/GameTypes.h"
 
 namespace game {
 
-void RegisterCameraTypes() {
-  auto& registry = engine::ComponentRegistry::Global();
+void RegisterCameraTypes(engine::ComponentRegistry& registry) {
   registry.Register<CameraFollow>("CameraFollow")
       .Field("target", &CameraFollow::target)
       .Field("smoothSpeed", &CameraFollow::smoothSpeed)

@@ -8,16 +8,20 @@
 #include "engine/fx/AnimationController.h"
 #include "engine/fx/ParticleEffect.h"
 #include "engine/physics/Collider.h"
-#include "engine/render/Material.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/graphics/Material.h"
+#include "engine/graphics/MeshRenderer.h"
+#include "engine/scene/Require.h"
 #include "engine/services/Services.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/TextLabel.h"
-#include "game/Instance.h"
 #include "player/PlayerController.h"
 
 namespace game {
 using engine::services;
+using engine::Instance;
+using engine::Require;
+using engine::ParentOf;
+using engine::Deref;
 
 namespace {
 constexpr int kLevelLayouts = 15;

@@ -1,15 +1,16 @@
+#include "game/RegisterLevelFlowTypes.h"
+
 #include "engine/fx/ParticleEffect.h"
 #include "engine/io/ComponentRegistry.h"
-#include "engine/render/MaterialCodec.h"
+#include "engine/graphics/MaterialCodec.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/TextLabel.h"
 #include "game/GameManager.h"
-#include "game/GameTypes.h"
 
 namespace game {
 
-void RegisterLevelFlowTypes() {
-  engine::ComponentRegistry::Global()
+void RegisterLevelFlowTypes(engine::ComponentRegistry& registry) {
+  registry
       .Register<GameManager>("GameManager")
       .Group("General")
       .Field("player", &GameManager::player)

@@ -11,16 +11,19 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/render/Material.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/graphics/Material.h"
+#include "engine/graphics/MeshRenderer.h"
+#include "engine/scene/Require.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/Services.h"
 #include "game/GameManager.h"
-#include "game/Instance.h"
 
 namespace game {
 using engine::SceneObject;
 using engine::services;
+using engine::Instance;
+using engine::Require;
+using engine::ParentOf;
 using engine::Transform;
 
 namespace {
@@ -166,7 +169,7 @@ SceneObject& PlayerController::GetPooledSphere() {
   for (auto& sphere : pooledSphere) {
     if (!sphere->activeInHierarchy()) return *sphere;
   }
-  SceneObject& made = scene().Instantiate(bodySphere);
+  SceneObject& made = engine::Instantiate(scene(), bodySphere);
   made.SetActive(false);
   pooledSphere.Add(&made);
   return made;

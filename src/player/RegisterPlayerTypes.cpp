@@ -1,15 +1,15 @@
+#include "player/RegisterPlayerTypes.h"
+
 #include "engine/fx/AudioSource.h"
 #include "engine/fx/GradientCodec.h"
 #include "engine/io/ComponentRegistry.h"
 #include "engine/physics/RigidBody.h"
-#include "game/GameTypes.h"
 #include "player/ParentRB.h"
 #include "player/PlayerController.h"
 
 namespace game {
 
-void RegisterPlayerTypes() {
-  auto& registry = engine::ComponentRegistry::Global();
+void RegisterPlayerTypes(engine::ComponentRegistry& registry) {
   registry.Register<PlayerController>("PlayerController")
       .Group("Snake Variables")
       .Field("parentRb", &PlayerController::parentRb)

@@ -1,12 +1,12 @@
+#include "ui/RegisterUiGraphicTypes.h"
+
 #include "engine/io/ComponentRegistry.h"
-#include "game/GameTypes.h"
 #include "ui/RoundedRect.h"
 
 namespace game {
 
 // The component types of src/ui.
-void RegisterUiGraphicTypes() {
-  auto& registry = engine::ComponentRegistry::Global();
+void RegisterUiGraphicTypes(engine::ComponentRegistry& registry) {
   registry.Register<RoundedRect>("RoundedRect")
       .Inherits<engine::Image>()
       .Field("fillColor", &RoundedRect::fillColor)

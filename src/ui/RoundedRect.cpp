@@ -1,6 +1,6 @@
 #include "ui/RoundedRect.h"
 
-#include "engine/render/Material.h"
+#include "engine/graphics/Material.h"
 #include "engine/ui/RectLayout.h"
 
 namespace game {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "InProcessRun.h"
-#include "engine/render/Bitmap.h"
+#include "engine/graphics/Bitmap.h"
 #include "support/SceneTestContext.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "engine/render/Material.h"
+#include "engine/graphics/Material.h"
 #include "engine/services/Services.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectLayout.h"
@@ -28,7 +28,7 @@ GameRun::GameRun(int storedLevel)
   services.screen = {1080, 1920};
   engine::ResetAuthoringFaultReports();
   services.scenes.SetBuildList({{"scenes/game.json", false}});
-  services.scenes.LoadFirst(services.content);
+  services.scenes.LoadFirst();
 }
 
 GameRun::~GameRun() {

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "common/Vec.h"
-#include "engine/runtime/FrameLoop.h"
+#include "engine/loop/FrameLoop.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/Pointer.h"
 #include "support/SceneTestContext.h"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "LevelCheck.h"
-#include "engine/render/Material.h"
+#include "engine/graphics/Material.h"
 #include "engine/services/Services.h"
 #include "support/SceneTestContext.h"
 

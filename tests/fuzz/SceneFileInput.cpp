@@ -4,10 +4,10 @@
 #include "FuzzTargets.h"
 #include "engine/io/SceneFileError.h"
 #include "engine/io/SceneLoader.h"
-#include "engine/render/Material.h"
-#include "engine/runtime/FrameLoop.h"
+#include "engine/graphics/Material.h"
+#include "engine/loop/FrameLoop.h"
+#include "app/RegisterProgramTypes.h"
 #include "engine/services/Services.h"
-#include "game/GameTypes.h"
 
 namespace fuzz {
 using engine::services;
@@ -15,8 +15,7 @@ using engine::services;
 namespace {
 void SetUpOnce() {
   static const bool done = [] {
-    engine::RegisterEngineTypes();
-    game::RegisterGameTypes();
+    app::RegisterProgramTypes(services.types);
     // Prefabs, levels and materials the inputs may name: the fixtures over the game's content.
     services.content.SetRoot(SNAKE_FUZZ_FIXTURES);
     services.content.AddFallbackRoot(SNAKE_CONTENT_DIR);
@@ -32,9 +31,8 @@ void SceneFileInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   std::unique_ptr<engine::Scene> scene;
   try {
-    auto json = std::make_shared<const nlohmann::json>(engine::ParseBoundedJson(text, "fuzz.json"));
-    const engine::SceneDescription description = engine::MakeSceneDescription(json, "fuzz.json");
-    scene = engine::BuildScene(description, services.content);
+    const engine::SceneDescription description = engine::ParseSceneDescription(text, "fuzz.json");
+    scene = engine::BuildScene(description, services.content, services.types, services.time);
   } catch (const engine::SceneFileError&) {
     return;
   }

@@ -6,8 +6,8 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "engine/render/Material.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/graphics/Material.h"
+#include "engine/graphics/MeshRenderer.h"
 #include "engine/services/Services.h"
 
 namespace flow_test {

@@ -10,7 +10,7 @@
 #include "FlowScene.h"
 #include "engine/fx/AnimationController.h"
 #include "engine/physics/Collider.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/graphics/MeshRenderer.h"
 #include "engine/scene/AuthoringFault.h"
 #include "engine/services/Services.h"
 #include "engine/ui/TextLabel.h"

@@ -12,7 +12,7 @@
 #include "engine/fx/AnimationController.h"
 #include "engine/fx/ParticleEffect.h"
 #include "engine/physics/Collider.h"
-#include "engine/render/Material.h"
+#include "engine/graphics/Material.h"
 #include "engine/services/PersistentStore.h"
 #include "engine/services/Services.h"
 #include "engine/ui/Graphic.h"

@@ -22,7 +22,7 @@ using testing_support::SceneTestContext;
 class ColorsTest : public ::testing::Test {
  protected:
   const ComponentType& ColorsType() const {
-    const ComponentType* type = ComponentRegistry::Global().Find("Colors");
+    const ComponentType* type = engine::services.types.Find("Colors");
     if (!type) throw std::logic_error("Colors is not registered");
     return *type;
   }

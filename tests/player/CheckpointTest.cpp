@@ -8,7 +8,7 @@
 #include "SnakeCourse.h"
 #include "camera/CameraFollow.h"
 #include "engine/fx/AnimationController.h"
-#include "engine/render/Material.h"
+#include "engine/graphics/Material.h"
 
 namespace {
 using player_test::Settings;

@@ -10,7 +10,7 @@
 #include "camera/CameraShake.h"
 #include "common/MathUtil.h"
 #include "engine/fx/ParticleEffect.h"
-#include "engine/render/Material.h"
+#include "engine/graphics/Material.h"
 #include "engine/scene/AuthoringFault.h"
 
 namespace {

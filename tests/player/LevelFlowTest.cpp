@@ -9,7 +9,7 @@
 #include "SnakeCourse.h"
 #include "camera/CameraFollow.h"
 #include "engine/fx/AnimationController.h"
-#include "engine/render/Material.h"
+#include "engine/graphics/Material.h"
 #include "engine/scene/AuthoringFault.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "engine/render/Material.h"
+#include "engine/graphics/Material.h"
 #include "engine/services/Services.h"
 
 namespace player_test {

@@ -20,7 +20,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/graphics/MeshRenderer.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/SceneObject.h"
 #include "player/PlayerController.h"

@@ -12,7 +12,7 @@
 #include "GameRun.h"
 #include "LevelPlay.h"
 #include "PoseCheck.h"
-#include "engine/render/PointerDevice.h"
+#include "engine/platform/PointerDevice.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/AuthoringFault.h"
 #include "engine/services/Services.h"

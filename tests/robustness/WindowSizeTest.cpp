@@ -10,9 +10,9 @@
 #include <string>
 
 #include "GameRun.h"
-#include "engine/render/Bitmap.h"
+#include "engine/graphics/Bitmap.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/Window.h"
+#include "engine/platform/Window.h"
 #include "engine/scene/AuthoringFault.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/Services.h"

@@ -6,26 +6,18 @@
 
 #include "engine/io/SceneFileError.h"
 #include "engine/io/SceneLoader.h"
-#include "engine/render/Material.h"
+#include "engine/graphics/Material.h"
+#include "app/RegisterProgramTypes.h"
 #include "engine/scene/AuthoringFault.h"
-#include "game/GameTypes.h"
 
 namespace testing_support {
 using engine::services;
 
-namespace {
-void RegisterOnce() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  engine::RegisterEngineTypes();
-  game::RegisterGameTypes();
-}
-}  // namespace
-
 SceneTestContext::SceneTestContext(engine::SceneSettings settings, std::uint32_t seed,
                                    const std::filesystem::path& dataDir) {
-  RegisterOnce();
+  // Every context starts from the program's own types; a test adds its fakes after this.
+  services.types.Clear();
+  app::RegisterProgramTypes(services.types);
   // Fixtures first, then the real content (materials, shaders, sounds) under them; unless the
   // test has pointed the content somewhere itself.
   static int generationSetHere = -1;
@@ -38,7 +30,8 @@ SceneTestContext::SceneTestContext(engine::SceneSettings settings, std::uint32_t
   services.Reset(seed, dataDir);
   services.screen = {1080, 1920};
   engine::ResetAuthoringFaultReports();
-  services.scenes.SetCurrent(std::make_unique<engine::Scene>(std::move(settings), "test"));
+  services.scenes.SetCurrent(
+      std::make_unique<engine::Scene>(std::move(settings), "test", services.time, services.types.systems()));
 }
 
 SceneTestContext::~SceneTestContext() {
@@ -52,16 +45,15 @@ engine::SceneObject& SceneTestContext::Create(const std::string& name, engine::S
 }
 
 void SceneTestContext::LoadSceneText(const std::string& json, const std::string& fileName) {
-  const engine::SceneDescription d = engine::MakeSceneDescription(
-      std::make_shared<const nlohmann::json>(engine::ParseBoundedJson(json, fileName)), fileName);
+  const engine::SceneDescription d = engine::ParseSceneDescription(json, fileName);
   services.scenes.Unload();
-  services.scenes.SetCurrent(engine::BuildScene(d, services.content));
+  services.scenes.SetCurrent(engine::BuildScene(d, services.content, services.types, services.time));
 }
 
 void SceneTestContext::LoadSceneFile(const std::string& contentPath) {
   services.scenes.Unload();
   services.scenes.SetBuildList({{contentPath, false}});
-  services.scenes.LoadFirst(services.content);
+  services.scenes.LoadFirst();
 }
 
 void SceneTestContext::RunFrames(int count, float frameTime) {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/runtime/FrameLoop.h"
+#include "engine/loop/FrameLoop.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/Services.h"
 

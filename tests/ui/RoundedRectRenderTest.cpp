@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/render/Bitmap.h"
+#include "engine/graphics/Bitmap.h"
 #include "engine/render/RenderTest.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectLayout.h"

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "RoundedRectRig.h"
-#include "engine/render/Material.h"
+#include "engine/graphics/Material.h"
 #include "engine/scene/AuthoringFault.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/Services.h"

@@ -11,6 +11,7 @@
 
 #include "autoplay/Course.h"
 #include "autoplay/Planner.h"
+#include "engine/services/Services.h"
 #include "engine/fx/AnimationController.h"
 #include "engine/io/Content.h"
 #include "engine/io/SceneFileError.h"
@@ -18,7 +19,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/graphics/MeshRenderer.h"
 #include "game/GameManager.h"
 #include "player/PlayerController.h"
 
@@ -95,7 +96,7 @@ class Checker {
     try {
       const engine::SceneDescription description = engine::LoadSceneDescription(content_, scenePath, false);
       sceneJson = description.json;
-      scene = engine::BuildScene(description, content_);
+      scene = engine::BuildScene(description, content_, engine::services.types, engine::services.time);
     } catch (const engine::SceneFileError& e) {
       Add(e.file(), e.jsonPath(), e.reason());
       return std::move(report_);

@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <string>
 
+#include "app/RegisterProgramTypes.h"
 #include "LevelCheck.h"
 #include "engine/io/Content.h"
-#include "engine/render/Material.h"
+#include "engine/graphics/Material.h"
 #include "engine/services/Services.h"
-#include "game/GameTypes.h"
 
 namespace {
 const char* const kUsage = R"(usage: levelcheck [--content DIR] [--routes] [--no-routes]
@@ -44,8 +44,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  engine::RegisterEngineTypes();
-  game::RegisterGameTypes();
+  app::RegisterProgramTypes(engine::services.types);
   engine::services.Reset(1, {});
   engine::services.content.SetRoot(content.empty() ? engine::FindContentRoot(argc > 0 ? argv[0] : nullptr)
                                                    : std::filesystem::path(content));

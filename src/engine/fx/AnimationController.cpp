@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "common/Quat.h"
-#include "engine/fx/MaterialTargets.h"
-#include "engine/render/Material.h"
+#include "engine/graphics/MeshRenderer.h"
+#include "engine/graphics/Material.h"
 #include "engine/scene/AuthoringFault.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/services/Services.h"
@@ -13,29 +13,6 @@
 namespace engine {
 namespace {
 const std::string kNoState;
-
-// The object at a path of child names below `root`; nullptr when a name is missing.
-SceneObject* FindBelow(SceneObject& root, std::string_view path) {
-  Transform* at = &root.transform();
-  while (!path.empty()) {
-    const std::size_t slash = path.find('/');
-    const std::string_view name = path.substr(0, slash);
-    Transform* next = nullptr;
-    if (!name.empty()) {
-      for (Transform* child : at->children()) {
-        if (child->object().name() == name) {
-          next = child;
-          break;
-        }
-      }
-      if (!next) return nullptr;
-      at = next;
-    }
-    if (slash == std::string_view::npos) break;
-    path.remove_prefix(slash + 1);
-  }
-  return &at->object();
-}
 
 ColorF ToColor(Vec4 v) {
   return {v.x, v.y, v.z, v.w};
@@ -162,7 +139,8 @@ void AnimationController::ApplyPose(float t) {
 }
 
 void AnimationController::ApplyTrack(const AnimationTrack& track, float t) {
-  SceneObject* target = FindBelow(object(), track.path);
+  Transform* found = transform().Find(track.path);
+  SceneObject* target = found ? &found->object() : nullptr;
   if (!target) {
     Report("no object \"" + track.path + "\" below it to animate");
     return;
@@ -190,7 +168,9 @@ void AnimationController::ApplyTrack(const AnimationTrack& track, float t) {
     graphic->SetColor(c);
     return;
   }
-  if (Material* material = FindTargetMaterial(*target)) {
+  // A mesh is coloured through its renderer's own material instance, never the shared asset.
+  if (auto* renderer = target->GetComponent<MeshRenderer>()) {
+    Material* material = renderer->material().get();
     ColorF c = alphaOnly ? material->GetColor(track.colorProperty) : ToColor(v);
     if (alphaOnly) c.a = v.x;
     material->SetColor(track.colorProperty, c);

@@ -1,6 +1,5 @@
 #include "engine/fx/AudioSource.h"
 
-#include "engine/fx/AudioDevice.h"
 #include "engine/io/SceneFileError.h"
 #include "engine/scene/AuthoringFault.h"
 #include "engine/scene/SceneObject.h"
@@ -10,10 +9,9 @@ namespace engine {
 
 void AudioSource::Play() {
   ++playCount_;
-  AudioDevice& device = AudioDevice::Get();
-  if (clip.empty() || !device.isOpen()) return;
+  if (clip.empty() || !services.audio) return;
   try {
-    device.Play(services.content.Resolve(clip.path), volume);
+    services.audio->Play(services.content.Resolve(clip.path), volume);
   } catch (const SceneFileError& e) {
     // Only a clip set from code gets here; authored ones were checked when the scene loaded.
     ReportAuthoringFault("AudioSource on '" + object().Path() + "'", e.reason());

@@ -1,7 +1,7 @@
 #pragma once
-// A sound attached to a scene object. Play() sounds the clip through the AudioDevice when it is
-// open; when it is not (headless runs, tests, no device) nothing is heard, and the play is still
-// counted, so behaviour that plays sounds can be checked without hearing them.
+// A sound attached to a scene object. Play() sounds the clip through the services' audio output
+// when there is one; when there is not (headless runs, tests, no device) nothing is heard, and the
+// play is still counted, so behaviour that plays sounds can be checked without hearing them.
 
 #include "engine/fx/AudioClip.h"
 #include "engine/scene/Component.h"

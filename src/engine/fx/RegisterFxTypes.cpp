@@ -1,3 +1,5 @@
+#include "engine/fx/RegisterFxTypes.h"
+
 #include "engine/fx/AnimationCodecs.h"
 #include "engine/fx/AnimationController.h"
 #include "engine/fx/AudioClipCodec.h"
@@ -5,13 +7,10 @@
 #include "engine/fx/GradientCodec.h"
 #include "engine/fx/ParticleEffect.h"
 #include "engine/io/ComponentRegistry.h"
-#include "engine/services/Services.h"
 
 namespace engine {
 
-// The component types and scene systems of engine/fx.
-void RegisterFxTypes() {
-  auto& registry = ComponentRegistry::Global();
+void RegisterFxTypes(ComponentRegistry& registry) {
   registry.Register<ParticleEffect>("ParticleEffect")
       .EnumField("shape", &ParticleEffect::shape, {"Cube", "Quad"})
       .Field("maxParticles", &ParticleEffect::maxParticles)

@@ -20,9 +20,17 @@ const std::function<void(Component&)>* ComponentType::FindMethod(std::string_vie
   return it == methods.end() ? nullptr : &it->second;
 }
 
-ComponentRegistry& ComponentRegistry::Global() {
-  static ComponentRegistry registry;
-  return registry;
+void ComponentRegistry::RegisterSystem(std::string name, SceneSystemFactory make) {
+  for (const auto& kind : systems_) {
+    if (kind.name == name) return;
+  }
+  systems_.push_back({std::move(name), std::move(make)});
+}
+
+void ComponentRegistry::Clear() {
+  byType_.clear();
+  byName_.clear();
+  systems_.clear();
 }
 
 ComponentType& ComponentRegistry::Add(std::string name, std::type_index type,
@@ -56,12 +64,13 @@ std::vector<const ComponentType*> ComponentRegistry::All() const {
   return all;
 }
 
-void CallMethodByName(SceneObject& target, const std::string& method, const std::string& caller) {
+void CallMethodByName(const ComponentRegistry& types, SceneObject& target, const std::string& method,
+                      const std::string& caller) {
   if (method.empty()) throw AuthoringFault(caller + " names no method");
   // A snapshot: the method may change the target's components.
   std::vector<std::pair<Component*, const std::function<void(Component&)>*>> calls;
   for (const auto& c : target.components()) {
-    const ComponentType* type = ComponentRegistry::Global().Find(std::type_index(typeid(*c)));
+    const ComponentType* type = types.Find(std::type_index(typeid(*c)));
     if (!type) continue;
     if (const auto* call = type->FindMethod(method)) calls.emplace_back(c.get(), call);
   }

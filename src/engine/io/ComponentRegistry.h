@@ -1,7 +1,9 @@
 #pragma once
-// The one place that knows component type names and their authored fields. Each component type
-// declares its fields once, by member; the scene loader fills them from the file, so a scene file
-// and the code cannot drift apart silently.
+// The one place that knows component type names and their authored fields, and the kinds of
+// scene system every scene gets. Each component type declares its fields once, by member; the
+// scene loader fills them from the file, so a scene file and the code cannot drift apart silently.
+// The run's registry is owned by the services (`services.types`); each subsystem fills it with
+// its own Register*Types(registry), declared beside the subsystem.
 //
 //   registry.Register<CameraFollow>("CameraFollow")
 //       .Field("target", &CameraFollow::target)
@@ -15,8 +17,10 @@
 #include <typeindex>
 #include <vector>
 
+#include "common/Assert.h"
 #include "engine/io/FieldCodec.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/SceneSystem.h"
 
 namespace engine {
 
@@ -45,21 +49,20 @@ class ComponentTypeBuilder;
 
 class SceneObject;
 
-// Calls the registered method `method` on every component of `target` that has one (a button's
-// click, a trigger's action). Raises an AuthoringFault when the name is empty or no component has it.
-void CallMethodByName(SceneObject& target, const std::string& method, const std::string& caller);
-
 class ComponentRegistry {
  public:
-  // The process-wide registry the loader uses.
-  static ComponentRegistry& Global();
-
   template <class T>
   ComponentTypeBuilder<T> Register(std::string name);
+  // A kind of system for every scene made from now on (once per name).
+  void RegisterSystem(std::string name, SceneSystemFactory make);
 
   const ComponentType* Find(std::string_view name) const;
   const ComponentType* Find(std::type_index type) const;
   std::vector<const ComponentType*> All() const;
+  const SceneSystemKinds& systems() const { return systems_; }
+
+  // Forgets every type and system (a test starting clean).
+  void Clear();
 
   // Builder side.
   ComponentType& Add(std::string name, std::type_index type, std::function<std::unique_ptr<Component>()> make);
@@ -67,12 +70,18 @@ class ComponentRegistry {
  private:
   std::map<std::string, std::unique_ptr<ComponentType>, std::less<>> byName_;
   std::map<std::type_index, ComponentType*> byType_;
+  SceneSystemKinds systems_;
 };
+
+// Calls the registered method `method` on every component of `target` that has one (a button's
+// click, a trigger's action). Raises an AuthoringFault when the name is empty or no component has it.
+void CallMethodByName(const ComponentRegistry& types, SceneObject& target, const std::string& method,
+                      const std::string& caller);
 
 template <class T>
 class ComponentTypeBuilder {
  public:
-  explicit ComponentTypeBuilder(ComponentType& type) : type_(type) {}
+  ComponentTypeBuilder(ComponentRegistry& registry, ComponentType& type) : registry_(registry), type_(type) {}
 
   // Fields declared after this are shown under the heading.
   ComponentTypeBuilder& Group(std::string heading) {
@@ -145,14 +154,15 @@ class ComponentTypeBuilder {
   template <class Base>
   ComponentTypeBuilder& Inherits() {
     static_assert(std::is_base_of_v<Base, T>);
-    const ComponentType* base = ComponentRegistry::Global().Find(std::type_index(typeid(Base)));
-    if (!base) throw std::logic_error("register the base type before " + type_.name);
+    const ComponentType* base = registry_.Find(std::type_index(typeid(Base)));
+    SNAKE_ASSERT(base, "register the base type before the types that inherit its fields");
     type_.fields.insert(type_.fields.begin(), base->fields.begin(), base->fields.end());
     type_.methods.insert(base->methods.begin(), base->methods.end());
     return *this;
   }
 
  private:
+  ComponentRegistry& registry_;
   ComponentType& type_;
   std::string group_;
 };
@@ -162,7 +172,7 @@ ComponentTypeBuilder<T> ComponentRegistry::Register(std::string name) {
   static_assert(std::is_base_of_v<Component, T>);
   ComponentType& type =
       Add(std::move(name), std::type_index(typeid(T)), []() -> std::unique_ptr<Component> { return std::make_unique<T>(); });
-  return ComponentTypeBuilder<T>(type);
+  return ComponentTypeBuilder<T>(*this, type);
 }
 
 }  // namespace engine

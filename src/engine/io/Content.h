@@ -12,16 +12,19 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/io/DataFile.h"
 #include "engine/io/Template.h"
 #include "engine/scene/SceneSettings.h"
 
 namespace engine {
 
+class ComponentRegistry;
+
 class Content {
  public:
   // Files larger than this, or nested deeper, are refused before they are parsed further.
-  static constexpr std::uintmax_t kMaxFileBytes = 8u << 20;
-  static constexpr int kMaxDepth = 64;
+  static constexpr std::uintmax_t kMaxFileBytes = kMaxDataFileBytes;
+  static constexpr int kMaxDepth = kMaxDataDepth;
 
   void SetRoot(std::filesystem::path root);
   // Further folders searched after the root, in order (tests lay fixtures over the real content).
@@ -38,8 +41,8 @@ class Content {
   // (a --scene given on the command line). Parsed once; errors name file and line.
   std::shared_ptr<const nlohmann::json> LoadJson(const std::string& path, bool outsideContent = false);
 
-  // A prefab file as a template, checked once by building it aside.
-  Template LoadTemplate(const std::string& path, const SceneSettings& settings);
+  // A prefab file as a template, checked once by building it aside with the types it may name.
+  Template LoadTemplate(const std::string& path, const SceneSettings& settings, const ComponentRegistry& types);
 
   // Drops everything parsed (the files may have changed).
   void ClearCache();
@@ -53,11 +56,6 @@ class Content {
   std::set<std::string, std::less<>> checking_;
 };
 
-// Parses JSON text with the size and depth bounds above. Raises SceneFileError naming `file`.
-nlohmann::json ParseBoundedJson(const std::string& text, const std::string& file);
-// Reads a whole file of at most maxBytes into text, never holding much more than that whatever
-// the file is (a device, a pipe, a file still growing). False and a reason when it cannot.
-bool ReadBoundedFile(const std::filesystem::path& path, std::uintmax_t maxBytes, std::string& text, std::string& error);
 // The content folder that holds a file of the given relative path: $SNAKE_ASCENT_CONTENT, the
 // folder beside the executable, or the source tree's.
 std::filesystem::path FindContentRoot(const char* argv0);

@@ -103,7 +103,7 @@ void FieldCodec<Template>::Read(const Json& v, Template& out, LoadContext& ctx) 
   }
   if (!v.is_string()) ThrowExpected("a prefab file path or null", v);
   try {
-    out = ctx.content().LoadTemplate(v.get<std::string>(), ctx.settings());
+    out = ctx.content().LoadTemplate(v.get<std::string>(), ctx.settings(), ctx.types());
   } catch (const ContentPathError& e) {
     throw FieldError(e.reason());
   }

@@ -1,7 +1,7 @@
 #pragma once
 // What a field codec may use while a scene or template is built: the scene settings (layer
-// names), the content library (templates, assets), and deferred references, which resolve once
-// the whole tree exists.
+// names), the content library (templates, assets), the registry of types the files may name, and
+// deferred references, which resolve once the whole tree exists.
 
 #include <functional>
 #include <string>
@@ -11,6 +11,7 @@
 
 namespace engine {
 
+class ComponentRegistry;
 class Content;
 class SceneObject;
 class Transform;
@@ -20,10 +21,12 @@ class LoadContext {
   // assign returns "" on success, else the reason the object does not fit ("has no RigidBody").
   using Assign = std::function<std::string(SceneObject* target)>;
 
-  LoadContext(const SceneSettings& settings, Content& content) : settings_(settings), content_(content) {}
+  LoadContext(const SceneSettings& settings, Content& content, const ComponentRegistry& types)
+      : settings_(settings), content_(content), types_(types) {}
 
   const SceneSettings& settings() const { return settings_; }
   Content& content() const { return content_; }
+  const ComponentRegistry& types() const { return types_; }
 
   // A reference by path: from the scene root, or from the template root inside a template.
   // null in the file means "no reference" and never comes here.
@@ -47,6 +50,7 @@ class LoadContext {
  private:
   const SceneSettings& settings_;
   Content& content_;
+  const ComponentRegistry& types_;
   std::vector<Pending> pending_;
   Transform* scopeRoot_ = nullptr;
   std::string file_;

@@ -4,8 +4,8 @@
 
 #include "engine/io/ComponentRegistry.h"
 #include "engine/io/Content.h"
+#include "engine/io/DataFile.h"
 #include "engine/io/SceneFileError.h"
-#include "engine/services/Services.h"
 
 namespace engine {
 namespace {
@@ -39,7 +39,8 @@ int ReadLayer(const Json& v, const SceneSettings& settings, const std::string& f
 // Builds objects from their descriptions; references resolve once the whole tree exists.
 class Builder {
  public:
-  Builder(Scene& scene, Content& content) : scene_(scene), content_(content), ctx_(scene.settings(), content) {}
+  Builder(Scene& scene, Content& content, const ComponentRegistry& types)
+      : scene_(scene), content_(content), types_(types), ctx_(scene.settings(), content, types) {}
 
   // templateRoot: this description is a prefab file's root, which then anchors its references.
   SceneObject& BuildObject(const Json& j, const std::string& file, const std::string& at, Transform* parent,
@@ -124,7 +125,7 @@ class Builder {
       if (!c.is_object()) throw SceneFileError(file, here, "expected a component object");
       if (!c.contains("type") || !c["type"].is_string()) throw SceneFileError(file, here, "a component needs a \"type\"");
       const std::string typeName = c["type"].get<std::string>();
-      const ComponentType* type = ComponentRegistry::Global().Find(typeName);
+      const ComponentType* type = types_.Find(typeName);
       if (!type) throw SceneFileError(file, here + "/type", "unknown component type \"" + typeName + "\"");
       auto component = type->make();
       Component& made = *component;
@@ -147,29 +148,14 @@ class Builder {
 
   SceneObject* Lookup(const std::string& path, Transform* scope) const {
     if (!scope) return scene_.Find(path);
-    if (path.empty() || path == ".") return &scope->object();
-    Transform* at = scope;
-    std::string_view rest(path);
-    while (!rest.empty()) {
-      const std::size_t slash = rest.find('/');
-      const std::string_view part = rest.substr(0, slash);
-      Transform* next = nullptr;
-      for (Transform* child : at->children()) {
-        if (child->object().name() == part) {
-          next = child;
-          break;
-        }
-      }
-      if (!next) return nullptr;
-      at = next;
-      if (slash == std::string_view::npos) break;
-      rest.remove_prefix(slash + 1);
-    }
-    return &at->object();
+    if (path == ".") return &scope->object();
+    Transform* found = scope->Find(path);
+    return found ? &found->object() : nullptr;
   }
 
   Scene& scene_;
   Content& content_;
+  const ComponentRegistry& types_;
   LoadContext ctx_;
   std::set<std::string> prefabStack_;
 };
@@ -247,10 +233,21 @@ SceneDescription MakeSceneDescription(std::shared_ptr<const nlohmann::json> json
   return d;
 }
 
-std::unique_ptr<Scene> BuildScene(const SceneDescription& description, Content& content) {
-  auto scene = std::make_unique<Scene>(description.settings, description.file);
+SceneDescription ParseSceneDescription(const std::string& text, const std::string& path) {
+  std::shared_ptr<const Json> json;
+  try {
+    json = std::make_shared<const Json>(ParseBoundedJson(text, path));
+  } catch (const DataFileError& e) {
+    throw SceneFileError(path, "", e.reason());
+  }
+  return MakeSceneDescription(std::move(json), path);
+}
+
+std::unique_ptr<Scene> BuildScene(const SceneDescription& description, Content& content,
+                                  const ComponentRegistry& types, const Time& time) {
+  auto scene = std::make_unique<Scene>(description.settings, description.file, time, types.systems());
   scene->BeginBuild();
-  Builder builder(*scene, content);
+  Builder builder(*scene, content, types);
   const Json& objects = (*description.json)["objects"];
   for (std::size_t i = 0; i < objects.size(); ++i) {
     builder.BuildObject(objects[i], description.file, "/objects/" + std::to_string(i), nullptr, nullptr, false);
@@ -260,11 +257,11 @@ std::unique_ptr<Scene> BuildScene(const SceneDescription& description, Content& 
   return scene;
 }
 
-SceneObject& BuildTemplate(Scene& scene, const Template& source, Content& content, Transform* parent) {
+SceneObject& BuildTemplate(Scene& scene, const Template& source, Transform* parent) {
   scene.BeginBuild();
   SceneObject* root = nullptr;
   try {
-    Builder builder(scene, content);
+    Builder builder(scene, source.content(), source.types());
     root = &builder.BuildObject(source.description(), source.path(), "", parent, nullptr, true);
     builder.ResolveAll();
   } catch (...) {
@@ -275,21 +272,13 @@ SceneObject& BuildTemplate(Scene& scene, const Template& source, Content& conten
   return *root;
 }
 
-void ValidateTemplate(const Template& source, Content& content, const SceneSettings& settings) {
-  Scene aside(settings, "template check");
+void ValidateTemplate(const Template& source, const SceneSettings& settings) {
+  const Time stopped;  // nothing built aside ever runs
+  Scene aside(settings, "template check", stopped);
   aside.BeginBuild();  // never ended: nothing built aside is ever created
-  Builder builder(aside, content);
+  Builder builder(aside, source.content(), source.types());
   builder.BuildObject(source.description(), source.path(), "", nullptr, nullptr, true);
   builder.ResolveAll();
-}
-
-SceneObject& Scene::Instantiate(const Template& source) {
-  if (source.empty()) throw AuthoringFault("instantiating an empty template");
-  try {
-    return BuildTemplate(*this, source, services.content, nullptr);
-  } catch (const SceneFileError& e) {
-    throw AuthoringFault(e.what());
-  }
 }
 
 }  // namespace engine

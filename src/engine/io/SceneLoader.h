@@ -25,7 +25,9 @@
 
 namespace engine {
 
+class ComponentRegistry;
 class Content;
+class Template;
 
 struct SceneDescription {
   std::string file;  // as named to the loader, for messages
@@ -37,15 +39,19 @@ struct SceneDescription {
 SceneDescription LoadSceneDescription(Content& content, const std::string& path, bool outsideContent);
 // Checks parsed scene-file text the same way.
 SceneDescription MakeSceneDescription(std::shared_ptr<const nlohmann::json> json, const std::string& path);
-// Makes the scene. Raises SceneFileError; nothing of a refused scene stays.
-std::unique_ptr<Scene> BuildScene(const SceneDescription& description, Content& content);
+// Parses scene-file text (bounded as every data file is) and checks it the same way.
+SceneDescription ParseSceneDescription(const std::string& text, const std::string& path);
+// Makes the scene, its sequences waiting on `time`. Raises SceneFileError; nothing of a refused
+// scene stays.
+std::unique_ptr<Scene> BuildScene(const SceneDescription& description, Content& content,
+                                  const ComponentRegistry& types, const Time& time);
 // Reads a file's settings block.
 SceneSettings ParseSceneSettings(const nlohmann::json& settings, const std::string& file);
 
 // Builds a copy of a template under `parent` (nullptr: scene root), with references resolved
 // from the template's root. Raises SceneFileError.
-SceneObject& BuildTemplate(Scene& scene, const Template& source, Content& content, Transform* parent);
+SceneObject& BuildTemplate(Scene& scene, const Template& source, Transform* parent);
 // Builds a template aside, in a scene of its own, to find its faults. Raises SceneFileError.
-void ValidateTemplate(const Template& source, Content& content, const SceneSettings& settings);
+void ValidateTemplate(const Template& source, const SceneSettings& settings);
 
 }  // namespace engine

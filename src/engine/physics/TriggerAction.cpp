@@ -8,12 +8,13 @@
 #include "engine/io/ComponentRegistry.h"
 #include "engine/scene/AuthoringFault.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/services/Services.h"
 
 namespace engine {
 
 void TriggerAction::Fire() {
   ++fireCount_;
-  CallMethodByName(target ? *target : object(), method, "a trigger action on '" + object().Path() + "'");
+  CallMethodByName(services.types, target ? *target : object(), method, "a trigger action on '" + object().Path() + "'");
 }
 
 }  // namespace engine

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "common/Color.h"
-#include "engine/render/Mat4.h"
-#include "engine/render/Mesh.h"
+#include "common/Mat4.h"
+#include "engine/graphics/Mesh.h"
 
 namespace engine {
 

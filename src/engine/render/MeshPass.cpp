@@ -6,8 +6,8 @@
 #include <cstring>
 #include <functional>
 
-#include "engine/render/Material.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/graphics/Material.h"
+#include "engine/graphics/MeshRenderer.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/scene/SceneObject.h"
 

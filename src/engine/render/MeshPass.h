@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/render/GpuMesh.h"
-#include "engine/render/Mesh.h"
+#include "engine/graphics/Mesh.h"
 
 namespace engine {
 

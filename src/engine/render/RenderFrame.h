@@ -4,7 +4,7 @@
 #include "common/Color.h"
 #include "common/Vec.h"
 #include "engine/render/GpuMesh.h"
-#include "engine/render/Mat4.h"
+#include "common/Mat4.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
 #include "engine/render/TextureCache.h"

@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "engine/render/Camera.h"
-#include "engine/render/DirectionalLight.h"
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/DirectionalLight.h"
 #include "engine/render/MeshPass.h"
 #include "engine/render/ParticlePass.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/render/SceneContents.h"
-#include "engine/render/SkyRenderer.h"
+#include "engine/graphics/SkyRenderer.h"
 #include "engine/render/UiPass.h"
 #include "engine/scene/Scene.h"
 

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "engine/render/Bitmap.h"
+#include "engine/graphics/Bitmap.h"
 
 namespace engine {
 

@@ -1,10 +1,10 @@
 #include "engine/render/SceneContents.h"
 
-#include "engine/render/Camera.h"
-#include "engine/render/DirectionalLight.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/DirectionalLight.h"
+#include "engine/graphics/MeshRenderer.h"
 #include "engine/render/ParticlePass.h"
-#include "engine/render/SkyRenderer.h"
+#include "engine/graphics/SkyRenderer.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "engine/io/SceneFileError.h"
-#include "engine/render/Material.h"
+#include "engine/graphics/Material.h"
 #include "engine/services/Services.h"
 
 namespace engine {

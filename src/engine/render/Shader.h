@@ -9,7 +9,7 @@
 
 #include "common/Color.h"
 #include "common/Vec.h"
-#include "engine/render/Mat4.h"
+#include "common/Mat4.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 
 #include <epoxy/gl.h>
 
-#include "engine/render/Bitmap.h"
+#include "engine/graphics/Bitmap.h"
 
 namespace engine {
 namespace {

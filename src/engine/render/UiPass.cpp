@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "engine/render/Material.h"
+#include "engine/graphics/Material.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/scene/AuthoringFault.h"
 #include "engine/scene/Scene.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "common/RectF.h"
-#include "engine/render/Mat4.h"
+#include "common/Mat4.h"
 
 namespace engine {
 

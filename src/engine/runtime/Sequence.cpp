@@ -1,7 +1,5 @@
 #include "engine/runtime/Sequence.h"
 
-#include "engine/services/Services.h"
-
 namespace engine {
 
 Sequence& Sequence::operator=(Sequence&& other) noexcept {
@@ -26,16 +24,16 @@ Sequence::Handle Sequence::Release() noexcept {
 void WaitSeconds::await_suspend(Sequence::Handle h) const {
   auto& p = h.promise();
   p.waitsForTime = true;
+  p.waitSeconds = seconds;
   p.until = nullptr;
-  p.resumeAt = services.time.time() + static_cast<double>(seconds);
-  p.waitBeganInFrame = services.time.frameCount();
+  p.waitUnstamped = true;
 }
 
 void WaitUntil::await_suspend(Sequence::Handle h) {
   auto& p = h.promise();
   p.waitsForTime = false;
   p.until = std::move(predicate);
-  p.waitBeganInFrame = services.time.frameCount();
+  p.waitUnstamped = true;
 }
 
 }  // namespace engine

@@ -26,11 +26,22 @@ class Sequence {
     void return_void() noexcept {}
     void unhandled_exception() noexcept { exception = std::current_exception(); }
 
-    // The wait the sequence is suspended on.
+    // The wait the sequence is suspended on. The awaiter says what it waits for; whoever resumed
+    // the sequence stamps the wait with its clock when it comes back suspended (StampWait).
     bool waitsForTime = false;
+    float waitSeconds = 0.0f;
+    bool waitUnstamped = false;
     double resumeAt = 0.0;              // game time, seconds
     std::function<bool()> until;        // when set, the condition to wait for
     std::uint64_t waitBeganInFrame = 0;
+
+    // A wait just begun, at game time `now` in frame `frame`.
+    void StampWait(double now, std::uint64_t frame) {
+      if (!waitUnstamped) return;
+      waitUnstamped = false;
+      waitBeganInFrame = frame;
+      if (waitsForTime) resumeAt = now + static_cast<double>(waitSeconds);
+    }
     std::exception_ptr exception;
   };
   using Handle = std::coroutine_handle<promise_type>;

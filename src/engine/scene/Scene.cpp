@@ -1,33 +1,16 @@
 #include "engine/scene/Scene.h"
 
 #include <algorithm>
-#include <cassert>
 #include <string>
 #include <utility>
 
-#include "engine/services/Services.h"
+#include "common/Assert.h"
 
 namespace engine {
-namespace {
-struct SystemKind {
-  std::string name;
-  SceneSystemFactory factory;
-};
-std::vector<SystemKind>& SystemKinds() {
-  static std::vector<SystemKind> kinds;
-  return kinds;
-}
-}  // namespace
 
-void RegisterSceneSystem(const char* name, SceneSystemFactory factory) {
-  for (const auto& kind : SystemKinds()) {
-    if (kind.name == name) return;
-  }
-  SystemKinds().push_back({name, std::move(factory)});
-}
-
-Scene::Scene(SceneSettings settings, std::string name) : name_(std::move(name)), settings_(std::move(settings)) {
-  for (const auto& kind : SystemKinds()) systems_.push_back(kind.factory(*this));
+Scene::Scene(SceneSettings settings, std::string name, const Time& time, const SceneSystemKinds& systems)
+    : name_(std::move(name)), settings_(std::move(settings)), time_(time) {
+  for (const auto& kind : systems) systems_.push_back(kind.make(*this));
 }
 
 Scene::~Scene() {
@@ -51,24 +34,15 @@ SceneObject& Scene::CreateObject(std::string name, Transform* parent) {
 }
 
 SceneObject* Scene::Find(std::string_view path) const {
-  const std::vector<Transform*>* level = &roots_;
-  SceneObject* found = nullptr;
-  while (!path.empty()) {
-    const std::size_t slash = path.find('/');
-    const std::string_view part = path.substr(0, slash);
-    found = nullptr;
-    for (Transform* t : *level) {
-      if (t->object().name() == part) {
-        found = &t->object();
-        break;
-      }
-    }
-    if (!found) return nullptr;
-    level = &found->transform().children();
-    if (slash == std::string_view::npos) break;
-    path.remove_prefix(slash + 1);
+  if (path.empty()) return nullptr;
+  const std::size_t slash = path.find('/');
+  const std::string_view rootName = path.substr(0, slash);
+  for (Transform* root : roots_) {
+    if (root->object().name() != rootName) continue;
+    Transform* found = root->Find(slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1));
+    return found ? &found->object() : nullptr;
   }
-  return found;
+  return nullptr;
 }
 
 void Scene::RootAdded(Transform& t) { roots_.push_back(&t); }
@@ -105,7 +79,7 @@ void Scene::UnregisterComponent(Component& component) {
 }
 
 void Scene::EndBuild() {
-  assert(building_ > 0 && "EndBuild without BeginBuild");
+  SNAKE_ASSERT(building_ > 0, "EndBuild without BeginBuild");
   if (--building_ == 0) CreatePendingComponents();
 }
 
@@ -210,6 +184,7 @@ void Scene::StartSequence(Component& owner, Sequence sequence) {
   Sequence::Handle h = sequence.Release();
   if (!h) return;
   h.resume();
+  h.promise().StampWait(time_.time(), time_.frameCount());
   if (h.promise().exception) {
     try {
       std::rethrow_exception(h.promise().exception);
@@ -227,8 +202,8 @@ void Scene::StartSequence(Component& owner, Sequence sequence) {
 }
 
 void Scene::ResumeSequences() {
-  const std::uint64_t frame = services.time.frameCount();
-  const double now = services.time.time();
+  const std::uint64_t frame = time_.frameCount();
+  const double now = time_.time();
   // Sequences started while this pass runs have already run to their first wait.
   const std::size_t count = sequences_.size();
   for (std::size_t i = 0; i < count; ++i) {
@@ -249,6 +224,7 @@ void Scene::ResumeSequences() {
     }
     if (!ready) continue;
     h.resume();
+    p.StampWait(now, frame);
     bool finished = h.done();
     if (p.exception) {
       try {

@@ -15,13 +15,14 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <typeindex>
 #include <vector>
 
+#include "common/Assert.h"
 #include "engine/runtime/Sequence.h"
+#include "engine/runtime/Time.h"
 #include "engine/scene/AuthoringFault.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/SceneSettings.h"
@@ -30,23 +31,21 @@
 
 namespace engine {
 
-class Template;
-
 class Scene {
  public:
-  explicit Scene(SceneSettings settings = {}, std::string name = "scene");
+  // `time` is the game clock its sequences wait on; it outlives the scene. Every kind of system
+  // in `systems` gets one instance.
+  Scene(SceneSettings settings, std::string name, const Time& time, const SceneSystemKinds& systems = {});
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;
   ~Scene();
 
   const std::string& name() const { return name_; }
   const SceneSettings& settings() const { return settings_; }
+  const Time& time() const { return time_; }
 
   // Objects. A new object sits at the root, or under parent with an identity local pose.
   SceneObject& CreateObject(std::string name, Transform* parent = nullptr);
-  // A copy of a template at the template's own pose, at the scene root. Raises an
-  // AuthoringFault when the template is empty.
-  SceneObject& Instantiate(const Template& source);
   const std::vector<Transform*>& roots() const { return roots_; }
   // By path of names from the root: "Snake/HeadAnchor/Head". nullptr when not found.
   SceneObject* Find(std::string_view path) const;
@@ -63,7 +62,7 @@ class Scene {
   template <class T>
   T& System() const {
     T* s = FindSystem<T>();
-    if (!s) throw std::logic_error("scene has no system " + ReadableTypeName<T>());
+    SNAKE_ASSERT(s, "the scene was made without this kind of system");
     return *s;
   }
 
@@ -128,6 +127,7 @@ class Scene {
 
   std::string name_;
   SceneSettings settings_;
+  const Time& time_;
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<Transform*> roots_;
   // Components in creation order, one list per walk (holes are nullptr until the walk closes

@@ -1,9 +1,11 @@
 #pragma once
 // A subsystem that lives with a scene and takes part in the frame at fixed points (physics, UI).
-// Every scene gets one instance of each registered kind when it is made.
+// Every scene gets one instance of each kind it is made with (the kinds registered for the run).
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace engine {
 
@@ -21,7 +23,11 @@ class SceneSystem {
 };
 
 using SceneSystemFactory = std::function<std::unique_ptr<SceneSystem>(Scene&)>;
-// Registers a kind of system for every scene made from now on (once per kind).
-void RegisterSceneSystem(const char* name, SceneSystemFactory factory);
+
+struct SceneSystemKind {
+  std::string name;
+  SceneSystemFactory make;
+};
+using SceneSystemKinds = std::vector<SceneSystemKind>;
 
 }  // namespace engine

@@ -36,6 +36,26 @@ Transform& Transform::GetChild(int index) const {
   return *children_[static_cast<std::size_t>(index)];
 }
 
+Transform* Transform::Find(std::string_view path) const {
+  const Transform* at = this;
+  while (!path.empty()) {
+    const std::size_t slash = path.find('/');
+    const std::string_view name = path.substr(0, slash);
+    const Transform* next = nullptr;
+    for (const Transform* child : at->children_) {
+      if (child->object().name() == name) {
+        next = child;
+        break;
+      }
+    }
+    if (!next) return nullptr;
+    at = next;
+    if (slash == std::string_view::npos) break;
+    path.remove_prefix(slash + 1);
+  }
+  return const_cast<Transform*>(at);
+}
+
 bool Transform::IsChildOf(const Transform& ancestor) const {
   for (const Transform* t = this; t; t = t->parent_) {
     if (t == &ancestor) return true;

@@ -3,6 +3,7 @@
 // pose derived from them, and ordered children. World X right, Y up, Z away from the viewer.
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "common/Quat.h"
@@ -30,6 +31,9 @@ class Transform {
   Transform& GetChild(int index) const;
   const std::vector<Transform*>& children() const { return children_; }
   bool IsChildOf(const Transform& ancestor) const;
+  // The descendant at a path of child names, "HeadAnchor/Head": at each step the first child of
+  // that name. An empty path is this transform; nullptr when a name is missing.
+  Transform* Find(std::string_view path) const;
 
   // World pose.
   Vec3 position() const;

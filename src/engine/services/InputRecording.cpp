@@ -4,8 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/io/Content.h"
-#include "engine/io/SceneFileError.h"
+#include "engine/io/DataFile.h"
 #include "engine/services/Pointer.h"
 
 namespace engine {
@@ -28,7 +27,7 @@ InputRecording ParseInputRecording(const std::string& text, const std::string& f
   Json j;
   try {
     j = ParseBoundedJson(text, file);
-  } catch (const SceneFileError& e) {
+  } catch (const DataFileError& e) {
     Fail(file, "", e.reason());
   }
   if (!j.is_object()) Fail(file, "", "expected an object with \"events\"");

@@ -12,8 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/io/Content.h"
-#include "engine/io/SceneFileError.h"
+#include "engine/io/DataFile.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -91,7 +90,7 @@ void PersistentStore::Load() {
       }
       values_ = std::move(read);
       return;
-    } catch (const SceneFileError& e) {
+    } catch (const DataFileError& e) {
       problem = "corrupt (" + e.reason() + ")";
     } catch (const std::exception& e) {
       problem = std::string("corrupt (") + e.what() + ")";

@@ -8,13 +8,13 @@
 
 namespace engine {
 
-void SceneLoading::LoadFirst(Content& content) {
+void SceneLoading::LoadFirst() {
   descriptions_.clear();
   for (const auto& entry : buildList_) {
-    descriptions_.push_back(LoadSceneDescription(content, entry.path, entry.outsideContent));
+    descriptions_.push_back(LoadSceneDescription(content_, entry.path, entry.outsideContent));
   }
   if (descriptions_.empty()) throw SceneFileError("(build list)", "", "no scene to load");
-  Load(0, content);
+  Load(0);
 }
 
 void SceneLoading::LoadScene(int index) {
@@ -25,29 +25,29 @@ void SceneLoading::LoadScene(int index) {
   pending_ = index;
 }
 
-void SceneLoading::ProcessPendingLoad(Content& content) {
+void SceneLoading::ProcessPendingLoad() {
   if (pending_ < 0) return;
   const int index = pending_;
   pending_ = -1;
   try {
-    Load(index, content);
+    Load(index);
   } catch (const SceneFileError& e) {
     // The file was good at start-up; keep playing the scene we have.
     ReportAuthoringFault("scene loading", e.what());
   }
 }
 
-void SceneLoading::Load(int index, Content& content) {
+void SceneLoading::Load(int index) {
   if (index >= static_cast<int>(descriptions_.size())) {
     descriptions_.resize(buildList_.size());
   }
   SceneDescription& d = descriptions_[static_cast<std::size_t>(index)];
-  if (!d.json) d = LoadSceneDescription(content, buildList_[static_cast<std::size_t>(index)].path,
+  if (!d.json) d = LoadSceneDescription(content_, buildList_[static_cast<std::size_t>(index)].path,
                                         buildList_[static_cast<std::size_t>(index)].outsideContent);
   // The old scene goes first: its components' statics must never outlive it, and the new
   // scene's components set theirs as they are created.
   current_.reset();
-  current_ = BuildScene(d, content);
+  current_ = BuildScene(d, content_, types_, time_);
   currentIndex_ = index;
   ++loadsDone_;
 }

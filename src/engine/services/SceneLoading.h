@@ -12,10 +12,16 @@
 
 namespace engine {
 
+class ComponentRegistry;
 class Content;
+class Time;
 
 class SceneLoading {
  public:
+  // Scenes are read from `content` with the types of `types`; their sequences wait on `time`.
+  SceneLoading(Content& content, const ComponentRegistry& types, const Time& time)
+      : content_(content), types_(types), time_(time) {}
+
   struct Entry {
     std::string path;
     bool outsideContent = false;  // a file named on the command line, not in content
@@ -26,13 +32,13 @@ class SceneLoading {
 
   // Parses every scene of the build list and builds the first, so a bad file is refused before
   // play. Raises SceneFileError.
-  void LoadFirst(Content& content);
+  void LoadFirst();
   // Asks for a load at the end of this frame. An index outside the build list is reported and
   // ignored.
   void LoadScene(int index);
   bool loadPending() const { return pending_ >= 0; }
   // Frame step 6.
-  void ProcessPendingLoad(Content& content);
+  void ProcessPendingLoad();
 
   Scene* current() const { return current_.get(); }
   int currentIndex() const { return currentIndex_; }
@@ -42,7 +48,10 @@ class SceneLoading {
   void Unload();
 
  private:
-  void Load(int index, Content& content);
+  void Load(int index);
+  Content& content_;
+  const ComponentRegistry& types_;
+  const Time& time_;
   std::vector<Entry> buildList_;
   std::vector<SceneDescription> descriptions_;
   std::unique_ptr<Scene> current_;

@@ -9,6 +9,8 @@ void Services::Reset(std::uint32_t seed, const std::filesystem::path& dataDir) {
   time.Reset();
   random.Seed(seed);
   pointer.Reset();
+  audio = nullptr;
+  caches.Clear();
   targetFrameRate = -1;
   store.Open(dataDir);
   analytics.Open(dataDir);

@@ -1,20 +1,24 @@
 #pragma once
 // The process-wide services the components reach, in one named place: game time, the random
-// source, the pointer, the screen, the content folder, the store, analytics and scene loading.
-// One instance, `engine::services`, declared openly; a run or a test sets it up with Reset().
+// source, the pointer, the screen, the content folder and the types its files may name, the
+// store, analytics, scene loading, the audio output, and the caches of the floors above. One
+// instance, `engine::services`, declared openly; a run or a test sets it up with Reset().
 
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "engine/io/ComponentRegistry.h"
 #include "engine/io/Content.h"
 #include "engine/runtime/Random.h"
 #include "engine/runtime/Time.h"
 #include "engine/services/AnalyticsReporter.h"
+#include "engine/services/AudioOutput.h"
 #include "engine/services/PersistentStore.h"
 #include "engine/services/Pointer.h"
 #include "engine/services/SceneLoading.h"
+#include "engine/services/ServiceCaches.h"
 
 namespace engine {
 
@@ -25,24 +29,19 @@ struct Services {
   Screen screen;
   int targetFrameRate = -1;  // frames per second the platform should pace to; -1 as fast as it can
   Content content;
+  ComponentRegistry types;  // filled once by the program (RegisterEngineTypes and the game's)
   PersistentStore store;
   AnalyticsReporter analytics;
-  SceneLoading scenes;
+  SceneLoading scenes{content, types, time};
+  AudioOutput* audio = nullptr;  // null: no device, every sound silent (not owned)
+  ServiceCaches caches;
 
-  // Fresh state for a run or a test: time zero, the seed, no pointer, store and analytics in
-  // dataDir (memory only when empty). Content stays where it was set.
+  // Fresh state for a run or a test: time zero, the seed, no pointer, no audio output, empty
+  // caches, store and analytics in dataDir (memory only when empty). Content and types stay as
+  // they were set.
   void Reset(std::uint32_t seed, const std::filesystem::path& dataDir);
 };
 
 extern Services services;
-
-// Every engine component type and scene system, registered once (the game adds its own).
-void RegisterEngineTypes();
-// Subsystems add their registration here before RegisterEngineTypes runs (see each subsystem's
-// Register*.cpp); called from RegisterEngineTypes only.
-void RegisterPhysicsTypes();
-void RegisterRenderTypes();
-void RegisterFxTypes();
-void RegisterUiTypes();
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/io/ComponentRegistry.h"
 #include "engine/scene/AuthoringFault.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/services/Services.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiSystem.h"
 
@@ -17,7 +18,7 @@ Button::~Button() {
 
 void Button::Click() {
   ++clickCount_;
-  CallMethodByName(target.get(), method, "a button on '" + object().Path() + "'");
+  CallMethodByName(services.types, target.get(), method, "a button on '" + object().Path() + "'");
 }
 
 void Button::Press(UiSystem& system) {

@@ -11,7 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/render/Bitmap.h"
+#include "engine/graphics/Bitmap.h"
+#include "engine/services/Services.h"
 
 namespace engine {
 
@@ -30,8 +31,14 @@ const char* FontAtlas::FontFile(FontFace face) {
                                 : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 }
 
+// Fonts read and atlases built so far; owned by the services, so a Reset drops them.
+struct FontAtlas::Library {
+  std::map<FontFace, std::shared_ptr<Font>> fonts;
+  std::map<std::pair<FontFace, int>, std::shared_ptr<const FontAtlas>> atlases;
+};
+
 std::shared_ptr<FontAtlas::Font> FontAtlas::LoadFont(FontFace face) {
-  static std::map<FontFace, std::shared_ptr<Font>> fonts;
+  auto& fonts = services.caches.Get<Library>().fonts;
   if (auto it = fonts.find(face); it != fonts.end()) return it->second;
   const char* file = FontFile(face);
   auto font = std::make_shared<Font>();
@@ -50,7 +57,7 @@ std::shared_ptr<FontAtlas::Font> FontAtlas::LoadFont(FontFace face) {
 FontAtlas::~FontAtlas() = default;
 
 std::shared_ptr<const FontAtlas> FontAtlas::Get(FontFace face, int pixelSize) {
-  static std::map<std::pair<FontFace, int>, std::shared_ptr<const FontAtlas>> atlases;
+  auto& atlases = services.caches.Get<Library>().atlases;
   const int size = std::clamp(pixelSize, kMinPixelSize, kMaxPixelSize);
   const auto key = std::make_pair(face, size);
   if (auto it = atlases.find(key); it != atlases.end()) return it->second;

@@ -62,6 +62,7 @@ class FontAtlas {
 
  private:
   struct Font;
+  struct Library;
   FontAtlas() = default;
   static std::shared_ptr<Font> LoadFont(FontFace face);
   static std::shared_ptr<const FontAtlas> Build(const std::shared_ptr<Font>& font, int pixelSize);

@@ -1,9 +1,10 @@
+#include "engine/ui/RegisterUiTypes.h"
+
 #include <memory>
 
 #include "engine/io/ComponentRegistry.h"
-#include "engine/render/BitmapCodec.h"
-#include "engine/render/MaterialCodec.h"
-#include "engine/services/Services.h"
+#include "engine/graphics/BitmapCodec.h"
+#include "engine/graphics/MaterialCodec.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -61,9 +62,7 @@ struct FieldCodec<TextVerticalAlignment> {
   }
 };
 
-// The component types and scene systems of engine/ui.
-void RegisterUiTypes() {
-  auto& registry = ComponentRegistry::Global();
+void RegisterUiTypes(ComponentRegistry& registry) {
   registry.Register<Canvas>("Canvas")
       .Field("referenceResolution", &Canvas::referenceResolution)
       .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
@@ -98,8 +97,8 @@ void RegisterUiTypes() {
       .Field("pressedTint", &Button::pressedTint)
       .Method("Click", &Button::Click);
 
-  RegisterSceneSystem("ui",
-                      [](Scene& scene) -> std::unique_ptr<SceneSystem> { return std::make_unique<UiSystem>(scene); });
+  registry.RegisterSystem("ui",
+                          [](Scene& scene) -> std::unique_ptr<SceneSystem> { return std::make_unique<UiSystem>(scene); });
 }
 
 }  // namespace engine

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/render/Bitmap.h"
+#include "engine/graphics/Bitmap.h"
 
 namespace engine {
 namespace {

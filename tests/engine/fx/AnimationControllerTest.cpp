@@ -4,8 +4,8 @@
 
 #include "engine/fx/AnimationCodecs.h"
 #include "engine/fx/AnimationController.h"
-#include "engine/fx/MaterialTargets.h"
-#include "engine/render/Material.h"
+#include "engine/graphics/MeshRenderer.h"
+#include "engine/graphics/Material.h"
 #include "engine/scene/AuthoringFault.h"
 #include "engine/ui/TextLabel.h"
 #include "support/SceneTestContext.h"
@@ -113,21 +113,13 @@ TEST(AnimationController, UndeclaredParametersAreJustSet) {
   EXPECT_EQ(0, engine::ReportedAuthoringFaultCount());
 }
 
-// Stands in for a mesh renderer: an object with its own material instance.
-class Painted : public engine::Component {
- public:
-  std::shared_ptr<engine::Material> material = std::make_shared<engine::Material>("lit", "Indicator");
-};
-
-TEST(AnimationController, ColoursAMaterialTargetThroughItsFinder) {
+TEST(AnimationController, ColoursAMeshThroughItsRenderersOwnMaterialAndLeavesTheAssetAlone) {
   SceneTestContext ctx;
-  engine::ClearMaterialFinders();
-  engine::AddMaterialFinder([](engine::SceneObject& o) -> engine::Material* {
-    auto* p = o.GetComponent<Painted>();
-    return p ? p->material.get() : nullptr;
-  });
+  auto asset = std::make_shared<engine::Material>("lit", "Indicator");
+  asset->SetColor({0, 0, 1, 1});
   auto& root = ctx.Create("Gate");
-  auto& lamp = ctx.Create("Lamp", &root).AddComponent<Painted>();
+  auto& lamp = ctx.Create("Lamp", &root).AddComponent<engine::MeshRenderer>();
+  lamp.sharedMaterial = asset;
   auto& anim = root.AddComponent<AnimationController>();
   engine::AnimationState glow;
   glow.name = "Glow";
@@ -144,13 +136,14 @@ TEST(AnimationController, ColoursAMaterialTargetThroughItsFinder) {
   anim.states = {glow};
 
   ctx.RunFrame();  // the frame that enters a state shows its first pose
-  EXPECT_EQ((ColorF{1, 0, 0, 1}), lamp.material->color());
+  EXPECT_EQ((ColorF{1, 0, 0, 1}), lamp.material()->color());
   ctx.RunFrames(30);  // 0.5 s
-  const ColorF c = lamp.material->color();
+  const ColorF c = lamp.material()->color();
   EXPECT_NEAR(0.5f, c.r, 1e-3f);
   EXPECT_NEAR(0.5f, c.g, 1e-3f);
-  EXPECT_EQ(0.5f, lamp.material->GetColor("_Glow").a);
-  engine::ClearMaterialFinders();
+  EXPECT_EQ(0.5f, lamp.material()->GetColor("_Glow").a);
+  EXPECT_EQ((ColorF{0, 0, 1, 1}), asset->color()) << "the shared asset is never coloured";
+  EXPECT_NE(asset.get(), lamp.material().get());
 }
 
 TEST(AnimationController, AMissingTargetIsReportedAndTheOtherTracksStillPlay) {

@@ -1,40 +1,27 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/fx/AudioClipCodec.h"
-#include "engine/fx/AudioDevice.h"
 #include "engine/fx/AudioSource.h"
 #include "support/SceneTestContext.h"
 
 namespace {
-using engine::AudioDevice;
 using engine::AudioSource;
 using testing_support::SceneTestContext;
 
 constexpr const char* kClick = "fxui/sounds/click.wav";
 
-// Opens the device on SDL's named driver and closes it again at the end of the test.
-class WithAudioDriver {
+// An output that notes what it was asked to play.
+class RecordingOutput : public engine::AudioOutput {
  public:
-  explicit WithAudioDriver(const char* driver) {
-    const char* old = std::getenv("SDL_AUDIODRIVER");
-    had_ = old != nullptr;
-    if (had_) old_ = old;
-    setenv("SDL_AUDIODRIVER", driver, 1);
+  bool Play(const std::filesystem::path& wavFile, float volume) override {
+    plays.emplace_back(wavFile, volume);
+    return true;
   }
-  ~WithAudioDriver() {
-    AudioDevice::Get().Close();
-    if (had_)
-      setenv("SDL_AUDIODRIVER", old_.c_str(), 1);
-    else
-      unsetenv("SDL_AUDIODRIVER");
-  }
-
- private:
-  bool had_ = false;
-  std::string old_;
+  std::vector<std::pair<std::filesystem::path, float>> plays;
 };
 
 AudioSource& MakeSource(SceneTestContext& ctx) {
@@ -43,58 +30,45 @@ AudioSource& MakeSource(SceneTestContext& ctx) {
   return source;
 }
 
-TEST(AudioSource, WithoutADeviceIsSilentAndStillCountsPlays) {
+TEST(AudioSource, WithoutAnOutputIsSilentAndStillCountsPlays) {
   SceneTestContext ctx;
-  ASSERT_FALSE(AudioDevice::Get().isOpen());
+  ASSERT_EQ(nullptr, engine::services.audio);
   auto& source = MakeSource(ctx);
   source.Play();
   source.Play();
   source.Play();
   EXPECT_EQ(3, source.playCount());
-  EXPECT_EQ(0, AudioDevice::Get().playingCount());
 }
 
-TEST(AudioSource, PlaysThroughAnOpenDevice) {
-  WithAudioDriver driver("dummy");
+TEST(AudioSource, PlaysItsClipFromTheContentFolderAtItsVolume) {
   SceneTestContext ctx;
-  ASSERT_TRUE(AudioDevice::Get().Open()) << AudioDevice::Get().lastProblem();
+  RecordingOutput output;
+  engine::services.audio = &output;
   auto& source = MakeSource(ctx);
   source.volume = 0.5f;
   source.Play();
+  engine::services.audio = nullptr;
+  ASSERT_EQ(1u, output.plays.size());
+  EXPECT_EQ(engine::services.content.Resolve(kClick), output.plays[0].first);
+  EXPECT_EQ(0.5f, output.plays[0].second);
   EXPECT_EQ(1, source.playCount());
-  EXPECT_EQ(1, AudioDevice::Get().playingCount());
-  AudioDevice::Get().Close();
-  EXPECT_FALSE(AudioDevice::Get().isOpen());
-  EXPECT_EQ(0, AudioDevice::Get().playingCount());
 }
 
-TEST(AudioSource, AClipThatCannotBeDecodedStaysSilentAndIsCounted) {
-  WithAudioDriver driver("dummy");
+TEST(AudioSource, AClipSetFromCodeThatLeavesTheContentFolderIsReportedNotPlayed) {
   SceneTestContext ctx;
-  ASSERT_TRUE(AudioDevice::Get().Open());
+  RecordingOutput output;
+  engine::services.audio = &output;
   auto& source = MakeSource(ctx);
-  source.clip.path = "fxui/sounds/not-a-sound.wav";
-  source.Play();
   source.clip.path = "../outside.wav";
   source.Play();
-  EXPECT_EQ(2, source.playCount());
-  EXPECT_EQ(0, AudioDevice::Get().playingCount());
-}
-
-TEST(AudioDevice, OpeningWithoutAUsableDeviceFailsGracefully) {
-  WithAudioDriver driver("no-such-driver");
-  SceneTestContext ctx;
-  EXPECT_FALSE(AudioDevice::Get().Open());
-  EXPECT_FALSE(AudioDevice::Get().isOpen());
-  EXPECT_FALSE(AudioDevice::Get().lastProblem().empty());
-  auto& source = MakeSource(ctx);
-  source.Play();
+  engine::services.audio = nullptr;
+  EXPECT_TRUE(output.plays.empty());
   EXPECT_EQ(1, source.playCount());
 }
 
 TEST(AudioClipCodec, AcceptsAWavInsideContentAndRefusesTheRest) {
   SceneTestContext ctx;
-  engine::LoadContext load(engine::SceneSettings{}, engine::services.content);
+  engine::LoadContext load(engine::SceneSettings{}, engine::services.content, engine::services.types);
   engine::AudioClip clip;
   engine::FieldCodec<engine::AudioClip>::Read(engine::Json(kClick), clip, load);
   EXPECT_EQ(kClick, clip.path);

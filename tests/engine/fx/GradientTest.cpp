@@ -6,6 +6,7 @@
 #include "engine/fx/Gradient.h"
 #include "engine/fx/GradientCodec.h"
 #include "engine/io/Content.h"
+#include "engine/services/Services.h"
 
 namespace {
 using engine::Gradient;
@@ -61,7 +62,7 @@ TEST(Gradient, TwoKeysAtOneTimeStepToTheLaterOne) {
 
 engine::Gradient Read(const std::string& text) {
   engine::Content content;
-  engine::LoadContext ctx(engine::SceneSettings{}, content);
+  engine::LoadContext ctx(engine::SceneSettings{}, content, engine::services.types);
   Gradient g;
   engine::FieldCodec<Gradient>::Read(engine::Json::parse(text), g, ctx);
   return g;
@@ -71,7 +72,7 @@ TEST(GradientCodec, ReadsKeysAndWritesThemBack) {
   const Gradient g = Read(R"({"colorKeys": [[0.8, 1, 0, 0], [0.2, 0, 1, 0]], "alphaKeys": [[0, 1], [0.5, 0]]})");
   EXPECT_EQ(GreenToRed(), g);
   engine::Content content;
-  engine::LoadContext ctx(engine::SceneSettings{}, content);
+  engine::LoadContext ctx(engine::SceneSettings{}, content, engine::services.types);
   Gradient again;
   engine::FieldCodec<Gradient>::Read(engine::FieldCodec<Gradient>::Write(g), again, ctx);
   EXPECT_EQ(g, again);

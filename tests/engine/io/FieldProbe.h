@@ -5,6 +5,7 @@
 
 #include "FakeComponents.h"
 #include "engine/io/ComponentRegistry.h"
+#include "engine/services/Services.h"
 #include "engine/io/Template.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/SceneSettings.h"
@@ -31,7 +32,7 @@ class FieldProbe : public engine::Component {
 };
 
 inline void RegisterFieldProbe() {
-  engine::ComponentRegistry::Global()
+  engine::services.types
       .Register<FieldProbe>("FieldProbe")
       .Group("General")
       .Field("speed", &FieldProbe::speed)
@@ -47,7 +48,7 @@ inline void RegisterFieldProbe() {
       .Field("recorder", &FieldProbe::recorder)
       .Field("levels", &FieldProbe::levels)
       .Field("spawn", &FieldProbe::spawn);
-  engine::ComponentRegistry::Global().Register<testing_support::HookRecorder>("HookRecorder").Field(
+  engine::services.types.Register<testing_support::HookRecorder>("HookRecorder").Field(
       "label", &testing_support::HookRecorder::label);
 }
 

@@ -21,8 +21,8 @@ class SceneFileErrors : public testing::TestWithParam<BadScene> {};
 
 TEST_P(SceneFileErrors, NameFilePlaceAndReason) {
   engine::services.content.SetRoot(testing_support::FixturesDir());
-  io_test::RegisterFieldProbe();
   SceneTestContext ctx;
+  io_test::RegisterFieldProbe();
   const BadScene& c = GetParam();
   try {
     ctx.LoadSceneText(c.text, "levels/bad.json");

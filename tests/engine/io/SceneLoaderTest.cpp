@@ -74,8 +74,8 @@ TEST_F(SceneLoader, InstantiatesATemplateAtItsOwnPoseAtTheRoot) {
       {"name": "Spawner", "components": [{"type": "FieldProbe", "spawn": "prefabs/probe_sphere.json"}]}]})");
   auto* spawner = ctx.scene().Find("Spawner")->GetComponent<FieldProbe>();
   ASSERT_FALSE(spawner->spawn.empty());
-  engine::SceneObject& a = ctx.scene().Instantiate(spawner->spawn);
-  engine::SceneObject& b = ctx.scene().Instantiate(spawner->spawn);
+  engine::SceneObject& a = engine::Instantiate(ctx.scene(), spawner->spawn);
+  engine::SceneObject& b = engine::Instantiate(ctx.scene(), spawner->spawn);
   EXPECT_NE(&a, &b);
   EXPECT_EQ(a.transform().parent(), nullptr);
   EXPECT_EQ(a.transform().position(), (Vec3{0, 5, 0}));
@@ -87,7 +87,7 @@ TEST_F(SceneLoader, InstantiatesATemplateAtItsOwnPoseAtTheRoot) {
 
 TEST_F(SceneLoader, AnEmptyTemplateIsAnAuthoringFault) {
   engine::Template none;
-  EXPECT_THROW(ctx.scene().Instantiate(none), engine::AuthoringFault);
+  EXPECT_THROW(engine::Instantiate(ctx.scene(), none), engine::AuthoringFault);
 }
 
 struct Single : engine::Component {
@@ -97,10 +97,10 @@ struct Single : engine::Component {
 };
 
 TEST_F(SceneLoader, SceneReloadGivesFreshComponentsAndFreshStatics) {
-  engine::ComponentRegistry::Global().Register<Single>("Single");
+  engine::services.types.Register<Single>("Single");
   auto& scenes = engine::services.scenes;
   scenes.SetBuildList({{"scenes/single.json", false}});
-  scenes.LoadFirst(engine::services.content);
+  scenes.LoadFirst();
   Single* first = Single::ins;
   ASSERT_NE(first, nullptr);
   first->touched = 5;

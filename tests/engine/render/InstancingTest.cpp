@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "RenderTest.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/graphics/MeshRenderer.h"
 
 namespace render_test {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "RenderTest.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/graphics/MeshRenderer.h"
 #include "engine/services/Services.h"
 
 namespace render_test {

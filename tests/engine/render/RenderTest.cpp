@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
-#include "engine/render/Camera.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/SkyRenderer.h"
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/MeshRenderer.h"
+#include "engine/graphics/SkyRenderer.h"
 #include "engine/services/Services.h"
 
 namespace render_test {

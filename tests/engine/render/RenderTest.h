@@ -9,11 +9,11 @@
 
 #include "support/SceneTestContext.h"
 #include "common/Color.h"
-#include "engine/render/Bitmap.h"
-#include "engine/render/Material.h"
-#include "engine/render/Mesh.h"
+#include "engine/graphics/Bitmap.h"
+#include "engine/graphics/Material.h"
+#include "engine/graphics/Mesh.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/Window.h"
+#include "engine/platform/Window.h"
 
 namespace render_test {
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "RenderTest.h"
-#include "engine/render/Camera.h"
-#include "engine/render/DirectionalLight.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/SkyRenderer.h"
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/DirectionalLight.h"
+#include "engine/graphics/MeshRenderer.h"
+#include "engine/graphics/SkyRenderer.h"
 #include "engine/services/Services.h"
 
 namespace render_test {

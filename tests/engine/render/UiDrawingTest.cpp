@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "RenderTest.h"
-#include "engine/render/Bitmap.h"
+#include "engine/graphics/Bitmap.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectLayout.h"

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "RenderTest.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/graphics/MeshRenderer.h"
 
 namespace render_test {
 namespace {

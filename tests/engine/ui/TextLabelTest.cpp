@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/io/SceneFileError.h"
-#include "engine/render/Bitmap.h"
+#include "engine/graphics/Bitmap.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/TextLabel.h"

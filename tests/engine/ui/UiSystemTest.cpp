@@ -33,11 +33,9 @@ class Counter : public engine::Component {
   void Count() { ++count; }
 };
 
-void RegisterCounterOnce() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  engine::ComponentRegistry::Global().Register<Counter>("Counter").Method("Count", &Counter::Count);
+// After the test's context is made: each context starts from the program's own types.
+void RegisterCounter() {
+  engine::services.types.Register<Counter>("Counter").Method("Count", &Counter::Count);
 }
 
 engine::SceneObject& MakeCanvas(SceneTestContext& ctx, const char* name, int sortOrder = 0) {
@@ -139,7 +137,7 @@ struct Clickable {
   Image* image = nullptr;
 
   Clickable() {
-    RegisterCounterOnce();
+    RegisterCounter();
     auto& canvas = MakeCanvas(ctx, "Canvas");
     image = &MakeBox(ctx, canvas, "Retry");
     button = &image->object().AddComponent<Button>();
@@ -246,8 +244,8 @@ TEST(Button, AMethodNoComponentHasIsReportedNotFatal) {
 }
 
 TEST(Button, ClicksFromASceneFileReachTheNamedMethod) {
-  RegisterCounterOnce();
   SceneTestContext ctx;
+  RegisterCounter();
   ctx.LoadSceneText(R"({"objects": [
       {"name": "Manager", "components": [{"type": "Counter"}]},
       {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [

@@ -1,0 +1,45 @@
+#include "engine/graphics/Bitmap.h"
+
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+#include <cstring>
+
+namespace engine {
+
+std::shared_ptr<Bitmap> Bitmap::Filled(int width, int height, Rgba8 color) {
+  auto b = std::make_shared<Bitmap>();
+  b->width = width;
+  b->height = height;
+  b->pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), color);
+  return b;
+}
+
+std::shared_ptr<Bitmap> LoadPng(const std::string& file, std::string& error) {
+  int w = 0;
+  int h = 0;
+  int channels = 0;
+  stbi_set_flip_vertically_on_load(1);  // our row 0 is the bottom row, as GL's
+  unsigned char* data = stbi_load(file.c_str(), &w, &h, &channels, 4);
+  if (!data) {
+    error = stbi_failure_reason() ? stbi_failure_reason() : "cannot read the image";
+    return nullptr;
+  }
+  auto b = std::make_shared<Bitmap>();
+  b->width = w;
+  b->height = h;
+  b->pixels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+  std::memcpy(b->pixels.data(), data, b->pixels.size() * sizeof(Rgba8));
+  stbi_image_free(data);
+  return b;
+}
+
+bool WritePng(const Bitmap& bitmap, const std::string& file, std::string& error) {
+  stbi_flip_vertically_on_write(1);
+  const int ok = stbi_write_png(file.c_str(), bitmap.width, bitmap.height, 4, bitmap.pixels.data(),
+                                bitmap.width * static_cast<int>(sizeof(Rgba8)));
+  if (!ok) error = "cannot write " + file;
+  return ok != 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+#pragma once
+// Sprites in scene files: the content path of a PNG, or null.
+
+#include <memory>
+
+#include "engine/io/Content.h"
+#include "engine/io/FieldCodec.h"
+#include "engine/graphics/Bitmap.h"
+
+namespace engine {
+
+template <>
+struct FieldCodec<std::shared_ptr<Bitmap>> {
+  static const char* Label() { return "PNG file"; }
+  static void Read(const Json& v, std::shared_ptr<Bitmap>& out, LoadContext& ctx) {
+    if (v.is_null()) {
+      out = nullptr;
+      return;
+    }
+    if (!v.is_string()) ThrowExpected("a PNG content path or null", v);
+    std::string error;
+    std::filesystem::path file;
+    try {
+      file = ctx.content().Resolve(v.get<std::string>());
+    } catch (const SceneFileError& e) {
+      throw FieldError(e.reason());
+    }
+    out = LoadPng(file.string(), error);
+    if (!out) throw FieldError("cannot load \"" + v.get<std::string>() + "\": " + error);
+  }
+  static Json Write(const std::shared_ptr<Bitmap>& b) { return b ? Json("(image)") : Json(nullptr); }
+};
+
+}  // namespace engine

@@ -1,0 +1,27 @@
+#include "engine/graphics/Camera.h"
+
+#include <algorithm>
+
+#include "engine/scene/Transform.h"
+
+namespace engine {
+
+Mat4 Camera::ViewMatrix() const { return Mat4::View(transform().position(), transform().rotation()); }
+
+Mat4 Camera::ProjectionMatrix(float aspect) const {
+  // Authored values may be nonsense; keep the matrix finite rather than dividing by zero.
+  const float fov = std::clamp(fieldOfView, 1.0f, 179.0f);
+  const float nearPlane = std::max(nearClip, 1e-4f);
+  const float farPlane = std::max(farClip, nearPlane * 1.001f);
+  return Mat4::Perspective(fov, aspect > 0.0f ? aspect : 1.0f, nearPlane, farPlane);
+}
+
+Vec3 Camera::WorldToScreenPoint(Vec3 world, int screenWidth, int screenHeight) const {
+  const float w = static_cast<float>(screenWidth);
+  const float h = static_cast<float>(screenHeight);
+  const Vec3 eye = ViewMatrix().TransformPoint(world);
+  const Vec3 ndc = ProjectionMatrix(w / h).TransformPoint(eye);
+  return {(ndc.x + 1.0f) * 0.5f * w, (ndc.y + 1.0f) * 0.5f * h, eye.z};
+}
+
+}  // namespace engine

@@ -1,0 +1,19 @@
+#include "engine/graphics/MeshRenderer.h"
+
+namespace engine {
+
+const std::shared_ptr<Material>& MeshRenderer::material() {
+  if (!hasOwnMaterial()) {
+    instance_ = sharedMaterial ? sharedMaterial->Clone() : std::make_shared<Material>("lit", "Default (instance)");
+    if (!sharedMaterial) instance_->SetColor(ColorF::White());
+    instanceSource_ = sharedMaterial;
+  }
+  return instance_;
+}
+
+const Material* MeshRenderer::drawnMaterial() const {
+  if (hasOwnMaterial()) return instance_.get();
+  return sharedMaterial.get();
+}
+
+}  // namespace engine

@@ -1,0 +1,22 @@
+#pragma once
+// Paints the background with a vertical three-colour gradient from its material's "_TopColor"
+// (top of the screen), "_MiddleColor" and "_BottomColor" (bottom). The material is shared on
+// purpose: whoever recolours the sky asset loaded by the same name sees it here.
+
+#include <memory>
+
+#include "engine/graphics/Material.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+class SkyRenderer : public Component {
+ public:
+  static constexpr const char* kTopColor = "_TopColor";
+  static constexpr const char* kMiddleColor = "_MiddleColor";
+  static constexpr const char* kBottomColor = "_BottomColor";
+
+  std::shared_ptr<Material> material;
+};
+
+}  // namespace engine

@@ -1,0 +1,17 @@
+#include "engine/loop/RegisterEngineTypes.h"
+
+#include "engine/fx/RegisterFxTypes.h"
+#include "engine/graphics/RegisterGraphicsTypes.h"
+#include "engine/physics/RegisterPhysicsTypes.h"
+#include "engine/ui/RegisterUiTypes.h"
+
+namespace engine {
+
+void RegisterEngineTypes(ComponentRegistry& registry) {
+  RegisterPhysicsTypes(registry);
+  RegisterGraphicsTypes(registry);
+  RegisterFxTypes(registry);
+  RegisterUiTypes(registry);
+}
+
+}  // namespace engine

@@ -1,0 +1,10 @@
+#pragma once
+// The component types and the scene system of engine/ui, into the run's registry.
+
+namespace engine {
+
+class ComponentRegistry;
+
+void RegisterUiTypes(ComponentRegistry& registry);
+
+}  // namespace engine
