@@ -14,6 +14,7 @@
 #include "engine/services/Services.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/TextLabel.h"
+#include "game/CheckpointGate.h"
 #include "player/PlayerController.h"
 
 namespace game {
@@ -96,8 +97,7 @@ void GameManager::InitLevel() {
     if (object.CompareTag("CheckPoint")) {
       Require<engine::Collider>(object).SetEnabled(true);
       Require<engine::AnimationController>(object).SetBool("EnableCheckpoint", false);
-      PaintMain(child.GetChild(1).GetChild(1).GetChild(1), ColorF::Red());
-      PaintMain(child.GetChild(2).GetChild(1).GetChild(1), ColorF::Red());
+      for (int post : {1, 2}) PaintMain(CheckpointLamp(child, post), ColorF::Red());
     }
   }
 }

@@ -16,6 +16,7 @@
 #include "engine/scene/Require.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/Services.h"
+#include "game/CheckpointGate.h"
 #include "game/GameManager.h"
 
 namespace game {
@@ -32,8 +33,6 @@ constexpr int kReleasedConstraints = 8 | 16 | 32;
 // Freeze position Z and every rotation: the body cannot turn while the head is steered.
 constexpr int kSteeringConstraints = 8 | 16 | 32 | 64;
 constexpr float kDegreesPerRadian = 57.29578f;
-constexpr float kPortalDepthLimit = 0.6f;  // world z beyond which the dive hides a member
-constexpr float kDiveDepth = 15.0f;
 constexpr float kPortalReach = 0.1f;  // the approach ends within this distance
 const char* const kColorProperty = "_Color";
 
@@ -155,14 +154,18 @@ void PlayerController::SnakeMovement() {
     bodySphereList.Add(&sphere);
     sphere.SetActive(true);
     prevPos = anchor.position();
-    if (bodySphereList.Count() > bodySphereMax) {
-      SceneObject& oldest = *bodySphereList[1];
-      bodySphereList.RemoveAt(1);
-      oldest.SetActive(false);
-    }
-    clickFX->Play();
+    TrimChainAndClick();
   }
   CheckSphereCollision();
+}
+
+void PlayerController::TrimChainAndClick() {
+  if (bodySphereList.Count() > bodySphereMax) {
+    SceneObject& oldest = *bodySphereList[1];
+    bodySphereList.RemoveAt(1);
+    oldest.SetActive(false);
+  }
+  clickFX->Play();
 }
 
 SceneObject& PlayerController::GetPooledSphere() {
@@ -267,12 +270,9 @@ void PlayerController::ReachedCheckpoint(engine::Collider& col) {
   SceneObject& checkpoint = col.object();
   Require<engine::AnimationController>(checkpoint).SetBool("EnableCheckpoint", true);
   Transform& gate = checkpoint.transform();
-  Require<engine::MeshRenderer>(gate.GetChild(1).GetChild(1).GetChild(1).object())
-      .material()
-      ->SetColor(ColorF::Green());
-  Require<engine::MeshRenderer>(gate.GetChild(2).GetChild(1).GetChild(1).object())
-      .material()
-      ->SetColor(ColorF::Green());
+  for (int post : {1, 2}) {
+    Require<engine::MeshRenderer>(CheckpointLamp(gate, post).object()).material()->SetColor(ColorF::Green());
+  }
   while (bodySphereList.Count() >= 2) {
     Visual(*bodySphereList[1]).SetLocalPosition({0, 0, 0});
     bodySphereList.RemoveAt(1);
@@ -302,12 +302,7 @@ void PlayerController::FinalSnakeMovement() {
   bodySphereList.Add(&sphere);
   sphere.SetActive(true);
   prevPos = transform().position();
-  if (bodySphereList.Count() > bodySphereMax) {
-    SceneObject& oldest = *bodySphereList[1];
-    bodySphereList.RemoveAt(1);
-    oldest.SetActive(false);
-  }
-  clickFX->Play();
+  TrimChainAndClick();
 
   for (int i = 0; i < bodySphereList.Count(); ++i) {
     SceneObject& member = *bodySphereList[i];

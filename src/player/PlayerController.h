@@ -40,6 +40,10 @@ class PlayerController : public engine::Component {
                                               {-0.5f, -0.8660254f, 0.0f},
                                               {0.0f, -0.8660254f, 0.5f},
                                               {0.0f, -0.8660254f, -0.5f}};
+  // The portal dive: the head flies this far into the portal (+Z), and a chain member whose world
+  // z passes the depth limit is hidden.
+  static constexpr float kDiveDepth = 15.0f;
+  static constexpr float kPortalDepthLimit = 0.6f;
 
   // Snake Variables
   engine::Ref<engine::RigidBody> parentRb;   // the snake's physics body
@@ -102,6 +106,8 @@ class PlayerController : public engine::Component {
   void Grounded();
   void Airborne();
   void FinalSnakeMovement();
+  // After a drop: the oldest sphere leaves a chain grown past bodySphereMax; the drop clicks.
+  void TrimChainAndClick();
   bool CheckMesh();
   engine::Sequence PortalEnding();
   // The dive can no longer hide the chain: the head sits on the dive target and no drop is due.

@@ -30,9 +30,7 @@ using Json = nlohmann::json;
 using engine::SceneObject;
 using engine::Transform;
 
-// The portal dive: 15 units deep, a member hidden once beyond z 0.6.
-constexpr float kDiveDepth = 15.0f;
-constexpr float kHiddenBeyond = 0.6f;
+using game::PlayerController;
 // How many more drops the dive must make than the chain holds, to hide it with room to spare.
 constexpr float kDiveRoom = 1.25f;
 constexpr float kPositionTolerance = 1e-3f;
@@ -220,7 +218,7 @@ class Checker {
       return;
     }
     // Spheres dropped beyond the depth limit are hidden; the dive must drop the whole chain there.
-    const float drops = (kDiveDepth - kHiddenBeyond) / snake.minSphereDis;
+    const float drops = (PlayerController::kDiveDepth - PlayerController::kPortalDepthLimit) / snake.minSphereDis;
     const float needed = static_cast<float>(snake.bodySphereMax - 1) * kDiveRoom;
     if (drops < needed) {
       std::ostringstream why;

@@ -12,6 +12,40 @@ void ExpectNear(Vec3 a, Vec3 b, float eps = 1e-4f) {
   EXPECT_NEAR(a.z, b.z, eps);
 }
 
+TEST(Transform, FindWalksChildNamesAndTakesTheFirstChildOfEachName) {
+  SceneTestContext ctx;
+  auto& snake = ctx.Create("Snake");
+  auto& anchor = ctx.Create("HeadAnchor", &snake);
+  auto& head = ctx.Create("Head", &anchor);
+  auto& twin = ctx.Create("HeadAnchor", &snake);  // a later child of the same name
+  ctx.Create("Eye", &twin);
+  ctx.Create("", &snake);  // an unnamed child is reached only by an empty name
+
+  struct Case {
+    const char* path;
+    const engine::SceneObject* found;
+  };
+  const Case cases[] = {
+      {"", &snake},
+      {"HeadAnchor", &anchor},
+      {"HeadAnchor/Head", &head},
+      {"HeadAnchor/", &anchor},  // a trailing slash names nothing more
+      {"HeadAnchor/Eye", nullptr},  // the first HeadAnchor has no Eye; the twin is not tried
+      {"Head", nullptr},            // only children, not grandchildren
+      {"HeadAnchor/Head/Nose", nullptr},
+      {"headanchor", nullptr},  // names are compared exactly
+      {"/HeadAnchor", nullptr},
+      {"HeadAnchor//Head", nullptr},
+  };
+  for (const Case& c : cases) {
+    engine::Transform* t = snake.transform().Find(c.path);
+    EXPECT_EQ(c.found, t ? &t->object() : nullptr) << '"' << c.path << '"';
+  }
+  EXPECT_EQ(&head, ctx.scene().Find("Snake/HeadAnchor/Head")) << "the scene walks from its roots the same way";
+  EXPECT_EQ(nullptr, ctx.scene().Find(""));
+  EXPECT_EQ(nullptr, ctx.scene().Find("HeadAnchor"));
+}
+
 TEST(Transform, ReparentingKeepsTheWorldPose) {
   SceneTestContext ctx;
   auto& a = ctx.Create("A");
