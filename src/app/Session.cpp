@@ -121,7 +121,7 @@ int Session::Finish(double wallSeconds) {
                  *options_.levels, static_cast<unsigned long long>(loop_->frameIndex()));
     return 1;
   }
-  return 0;
+  return autoplayer_ && autoplayer_->gaveUp() ? 1 : 0;
 }
 
 }  // namespace app

@@ -31,8 +31,8 @@ class Session {
   bool replaying() const { return player_ != nullptr; }
   // A recording or the built-in player feeds the pointer, not the mouse.
   bool pointerScripted() const { return player_ != nullptr || autoplayer_ != nullptr; }
-  // The built-in player has completed the levels it was asked for.
-  bool autoplayDone() const { return autoplayer_ && autoplayer_->finished(); }
+  // The built-in player has completed the levels it was asked for, or met one beyond it.
+  bool autoplayDone() const { return autoplayer_ && (autoplayer_->finished() || autoplayer_->gaveUp()); }
   // Called after each frame the loop ran.
   void AfterFrame();
   // Frames of a headless run: --frames, else the replay and its aftermath, else what --levels
@@ -42,7 +42,7 @@ class Session {
   std::function<void(engine::Scene&)> render;
 
   // Writes --record, prints --stats, unloads the scene. The exit status: 0 for a normal end, 1
-  // when the built-in player ran out of frames before completing --levels.
+  // when the built-in player ran out of frames before completing --levels or gave up on a level.
   int Finish(double wallSeconds);
 
  private:

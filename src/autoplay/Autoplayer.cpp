@@ -22,7 +22,6 @@ using engine::services;
 
 namespace {
 constexpr float kReach = 0.15f;          // a point of the route counts as reached this close
-constexpr float kOffRoute = 1.2f;        // this far from the route, the plan no longer holds
 constexpr float kHotEnough = 0.93f;      // heat at which it lets go whatever the plan says
 constexpr float kCoolEnough = 0.02f;     // heat below which a new stretch may start
 constexpr float kStillDistance = 0.03f;  // the head moved less than this over kStillFrames
@@ -92,8 +91,16 @@ Vec2 Autoplayer::Head(game::PlayerController& snake) const {
   return Flat(snake.transform().position());
 }
 
+void Autoplayer::GiveUp(engine::Pointer& pointer, const game::GameManager& manager, const std::string& why) {
+  std::fprintf(stderr, "autoplay: cannot plan level %d %s\n", static_cast<int>(manager.level), why.c_str());
+  gaveUp_ = true;
+  Release(pointer);
+  mode_ = Mode::Waiting;
+}
+
 void Autoplayer::Feed(engine::Pointer& pointer) {
   ++frames_;
+  if (gaveUp_) return;
   if (tapPending_) {
     tapPending_ = false;
     Release(pointer);
@@ -253,6 +260,10 @@ bool Autoplayer::StartLeg(engine::Pointer& pointer, const game::GameManager& man
   const float loose = UnsupportedAtRest(snake, planner_->course());
   Leg leg = planner_->Plan(head, heat_, loose, ReadGates(*level));
   if (leg.end == Leg::End::None && loose > 0.0f) leg = planner_->Plan(head, heat_, 0.0f, ReadGates(*level));
+  if (!planner_->refusal().empty()) {
+    GiveUp(pointer, manager, planner_->refusal());
+    return false;
+  }
   if (leg.end == Leg::End::None) {
     // No route from here: climb towards the portal a little and see where that leads.
     const Vec2 goal = planner_->course().goal;

@@ -48,6 +48,8 @@ class Autoplayer {
   // Levels completed in this run, and whether that is all that was asked for.
   int levelsCompleted() const;
   bool finished() const { return levelsWanted_ > 0 && levelsCompleted() >= levelsWanted_; }
+  // It met a level beyond its planning, said so once on stderr, and plays no more.
+  bool gaveUp() const { return gaveUp_; }
 
  private:
   enum class Mode { Waiting, Settling, Steering };
@@ -64,8 +66,10 @@ class Autoplayer {
   Vec2 Head(game::PlayerController& snake) const;
   Vec2 Anchor() const;
   void Trace(const std::string& line) const;
+  void GiveUp(engine::Pointer& pointer, const game::GameManager& manager, const std::string& why);
 
   int levelsWanted_;
+  bool gaveUp_ = false;
   bool trace_ = false;  // SNAKE_AUTOPLAY_TRACE set: a line on stderr per plan and per letting go
   Mode mode_ = Mode::Waiting;
   bool held_ = false;

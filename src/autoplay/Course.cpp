@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/runtime/Time.h"
 #include "engine/scene/SceneObject.h"
 #include "player/PlayerController.h"
 
@@ -146,7 +148,24 @@ void CollectBoxes(engine::SceneObject& object, engine::LayerMask layers, std::ve
 }  // namespace
 
 float Rules::Leash() const {
-  return std::max(0.0f, static_cast<float>(chainLength - 3) * dropSpacing);
+  // In double: a chain of billions of spheres neither overflows nor loses the product's rounding.
+  const double leash = (static_cast<double>(chainLength) - 3.0) * static_cast<double>(dropSpacing);
+  return static_cast<float>(std::clamp(leash, 0.0, static_cast<double>(kMaxPath)));
+}
+
+std::string Rules::Refusal() const {
+  auto named = [](const char* setting, float value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "with %s %g", setting, static_cast<double>(value));
+    return std::string(text);
+  };
+  if (!(speed > 0.0f && speed * engine::Time::kFixedDeltaTime <= kOffRoute)) return named("speed", speed);
+  if (!(heatSeconds > 0.0f && std::isfinite(heatSeconds))) return named("burstDuration", heatSeconds);
+  if (!std::isfinite(probeLength)) return named("collisionDis", probeLength);
+  if (!std::isfinite(dropSpacing)) return named("minSphereDis", dropSpacing);
+  if (!(headRadius >= 0.0f && headRadius <= kMaxPath)) return named("a head radius of", headRadius);
+  if (!(coolingRate > 0.0f && std::isfinite(coolingRate))) return named("a cooling rate of", coolingRate);
+  return {};
 }
 
 constexpr Vec2 kProbeRays[] = {{0.0f, -1.0f}, {0.5f, -kCos30}, {-0.5f, -kCos30}};

@@ -3,6 +3,7 @@
 // plane, the portal it has to reach, and the rules of movement read from the snake's settings.
 // All of it is read from the scene as authored and as it stands; nothing here changes the scene.
 
+#include <string>
 #include <vector>
 
 #include "common/Vec.h"
@@ -17,6 +18,12 @@ class PlayerController;
 }
 
 namespace autoplay {
+
+// This far from the route being flown, the plan no longer holds and the player lets go.
+constexpr float kOffRoute = 1.2f;
+// Longer than any path a route could want between two rests or without ground: budgets above it
+// change nothing, so they are held to it and stay finite whatever the settings.
+constexpr float kMaxPath = 1e6f;
 
 // An axis-aligned box of the play plane, in world units.
 struct Box {
@@ -43,6 +50,10 @@ struct Rules {
   // Path the head may fly beyond the last point that had ground below it and still be carried:
   // the chain keeps that point's sphere until it is trimmed, with a margin for drop spacing.
   float Leash() const;
+  // Empty when a route can be planned and followed with these rules; else the setting that rules
+  // it out, with its value ("with speed -6"). A route is followed by aiming the head at its points each
+  // frame, so one physics tick of flight must stay within kOffRoute of it.
+  std::string Refusal() const;
 };
 
 struct Course {

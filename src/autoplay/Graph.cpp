@@ -16,14 +16,78 @@ constexpr float kRungStep = 1.5f;        // spacing of the points up a side
 constexpr float kDropMargin = 0.7f;      // a drop lands at least this far inside the top's ends
 constexpr float kMinDrop = 0.6f;         // a drop falls at least this far
 constexpr float kStartSlide = 0.6f;      // world units of a first flight that may graze what the head lies on
+// Of any box or the portal: what a float holds to a tenth of a world unit, far beyond any level, so
+// every coordinate and count the graph works out stays finite.
+constexpr float kMaxCoordinate = 1e6f;
+
+bool Within(float v) {
+  return std::fabs(v) <= kMaxCoordinate;
+}
+bool Within(const Box& b) {
+  return Within(b.xMin) && Within(b.xMax) && Within(b.yMin) && Within(b.yMax);
+}
+std::string TooFar() {
+  return "with a platform, checkpoint or portal more than " + std::to_string(static_cast<long>(kMaxCoordinate)) +
+         " units from the origin";
+}
+std::string TooManyBoxes(std::size_t boxes, std::size_t gates, std::size_t most) {
+  return "with " + std::to_string(boxes) + " solid boxes and " + std::to_string(gates) + " checkpoints (at most " +
+         std::to_string(most) + " in all)";
+}
+
+// Points up a side of a box, less one, and along its top, less one: at least 1 each. Boxes lie
+// within kMaxCoordinate, so both are finite and fit an int.
+float RungsOf(const Box& b) {
+  return std::max(1.0f, std::ceil((b.yMax - b.yMin - 0.3f) / kRungStep));
+}
+float TopStepsOf(const Box& b) {
+  return std::max(1.0f, std::floor((b.Width() - 0.3f) / kRestStep));
+}
 
 bool SameBox(const Box& x, const Box& y) {
   return x.xMin == y.xMin && x.yMin == y.yMin && x.xMax == y.xMax && x.yMax == y.yMax;
 }
 }  // namespace
 
-Graph::Graph(Course course, Rules rules)
-    : course_(std::move(course)), rules_(rules), probe_(rules_.probeLength * kProbeMargin) {
+Graph::Graph(Course course, Rules rules, const Limits& limits)
+    : limits_(limits), course_(std::move(course)), rules_(rules), probe_(rules_.probeLength * kProbeMargin) {
+  refusal_ = rules_.Refusal();
+  if (refusal_.empty()) refusal_ = SizeRefusal();
+  if (refusal_.empty()) AddPoints();
+  fixedNodes_ = static_cast<int>(nodes_.size());
+  nodes_.push_back({});  // the start, set by each plan
+  rows_.resize(nodes_.size());
+  dropLandings_.assign(nodes_.size(), -1);
+  dropHeights_.assign(nodes_.size(), 0.0f);
+  for (int i = 0; i < fixedNodes_; ++i) {
+    if (!nodes_[static_cast<std::size_t>(i)].goal)
+      dropLandings_[static_cast<std::size_t>(i)] = FindDropLanding(i, dropHeights_[static_cast<std::size_t>(i)]);
+  }
+  gates_ = course_.gates;
+  armed_.assign(gates_.size(), 1);
+}
+
+std::string Graph::SizeRefusal() const {
+  if (course_.boxes.size() + course_.gates.size() > limits_.boxes) {
+    return TooManyBoxes(course_.boxes.size(), course_.gates.size(), limits_.boxes);
+  }
+  // Every coordinate the graph works out stays finite, and every count fits.
+  auto boxWithin = [](const Box& b) { return Within(b); };
+  if (!std::all_of(course_.boxes.begin(), course_.boxes.end(), boxWithin) ||
+      !std::all_of(course_.gates.begin(), course_.gates.end(), boxWithin) ||
+      (course_.hasGoal && !(Within(course_.goal.x) && Within(course_.goal.y) && Within(course_.goalRadius)))) {
+    return TooFar();
+  }
+  double points = course_.hasGoal ? 1.0 : 0.0;
+  for (const Box& b : course_.boxes) points += 4.0 + 2.0 * (RungsOf(b) + 1.0) + TopStepsOf(b) + 1.0;
+  if (points > static_cast<double>(limits_.points)) {
+    return "with " + std::to_string(static_cast<long long>(points)) + " route points (at most " +
+           std::to_string(limits_.points) + ")";
+  }
+  return {};
+}
+
+void Graph::AddPoints() {
   const float d = rules_.headRadius + kNodeClearance;
   for (int i = 0; i < static_cast<int>(course_.boxes.size()); ++i) {
     const Box& b = course_.boxes[static_cast<std::size_t>(i)];
@@ -32,13 +96,13 @@ Graph::Graph(Course course, Rules rules)
     AddNode({b.xMin - d, b.yMax + d}, i);
     AddNode({b.xMax + d, b.yMax + d}, i);
     // Points up the sides, so a route can reach a wall low down and climb along it.
-    const int rungs = std::max(1, static_cast<int>(std::ceil((b.yMax - b.yMin - 0.3f) / kRungStep)));
+    const int rungs = static_cast<int>(RungsOf(b));
     for (int k = 0; k <= rungs; ++k) {
       const float y = b.yMin + 0.15f + (b.yMax - b.yMin - 0.3f) * static_cast<float>(k) / static_cast<float>(rungs);
       AddNode({b.xMin - d, y}, -1);
       AddNode({b.xMax + d, y}, -1);
     }
-    const int steps = std::max(1, static_cast<int>(std::floor((b.Width() - 0.3f) / kRestStep)));
+    const int steps = static_cast<int>(TopStepsOf(b));
     topEnds_.push_back({-1, -1});
     for (int k = 0; k <= steps; ++k) {
       float x = b.xMin + 0.15f + (b.Width() - 0.3f) * static_cast<float>(k) / static_cast<float>(steps);
@@ -57,17 +121,6 @@ Graph::Graph(Course course, Rules rules)
     }
   }
   if (course_.hasGoal) AddNode(course_.goal, -1, true);
-  fixedNodes_ = static_cast<int>(nodes_.size());
-  nodes_.push_back({});  // the start, set by each plan
-  rows_.resize(nodes_.size());
-  dropLandings_.assign(nodes_.size(), -1);
-  dropHeights_.assign(nodes_.size(), 0.0f);
-  for (int i = 0; i < fixedNodes_; ++i) {
-    if (!nodes_[static_cast<std::size_t>(i)].goal)
-      dropLandings_[static_cast<std::size_t>(i)] = FindDropLanding(i, dropHeights_[static_cast<std::size_t>(i)]);
-  }
-  gates_ = course_.gates;
-  armed_.assign(gates_.size(), 1);
 }
 
 bool Graph::AddNode(Vec2 p, int top, bool goal) {
@@ -77,7 +130,11 @@ bool Graph::AddNode(Vec2 p, int top, bool goal) {
 }
 
 void Graph::Forget() {
-  for (int i = 0; i < fixedNodes_; ++i) rows_[static_cast<std::size_t>(i)] = Row{};
+  for (int i = 0; i < fixedNodes_; ++i) {
+    Row& row = rows_[static_cast<std::size_t>(i)];
+    kept_ -= row.edges.size() + row.crossings.size();
+    row = Row{};
+  }
 }
 
 void Graph::SetGates(const std::vector<Box>& gates) {
@@ -85,8 +142,12 @@ void Graph::SetGates(const std::vector<Box>& gates) {
   std::fill(armed_.begin(), armed_.end(), 0);
   bool unknown = false;
   for (const Box& gate : gates) {
+    if (!refusal_.empty()) return;
     auto it = std::find_if(gates_.begin(), gates_.end(), [&](const Box& g) { return SameBox(g, gate); });
     if (it == gates_.end()) {
+      if (course_.boxes.size() + gates_.size() + 1 > limits_.boxes)
+        refusal_ = TooManyBoxes(course_.boxes.size(), gates_.size() + 1, limits_.boxes);
+      if (!Within(gate)) refusal_ = TooFar();
       gates_.push_back(gate);
       armed_.push_back(1);
       unknown = true;
@@ -130,6 +191,7 @@ bool Graph::Open(int from, const Edge& e) const {
 }
 
 void Graph::MeasureRow(int from, Row& row) {
+  kept_ -= row.edges.size() + row.crossings.size();
   row.edges.clear();
   row.crossings.clear();
   const Vec2 a = nodes_[static_cast<std::size_t>(from)].p;
@@ -137,9 +199,19 @@ void Graph::MeasureRow(int from, Row& row) {
   Edge e;
   for (int to = 0; to < fixedNodes_; ++to) {
     if (to == from) continue;
+    if (tests_ > limits_.tests) {
+      refusal_ = "with more than " + std::to_string(limits_.tests) + " tests of a flight against a box to make";
+      break;
+    }
     e.to = to;
-    if (Measure(a, nodes_[static_cast<std::size_t>(to)].p, fromStart, e, row.crossings)) row.edges.push_back(e);
+    if (!Measure(a, nodes_[static_cast<std::size_t>(to)].p, fromStart, e, row.crossings)) continue;
+    row.edges.push_back(e);
+    if (kept_ + row.edges.size() + row.crossings.size() > limits_.kept) {
+      refusal_ = "with more than " + std::to_string(limits_.kept) + " flights and checkpoint crossings to keep";
+      break;
+    }
   }
+  kept_ += row.edges.size() + row.crossings.size();
   row.measured = true;
 }
 
@@ -148,6 +220,7 @@ bool Graph::Measure(Vec2 a, Vec2 b, bool fromStart, Edge& e, std::vector<Crossin
   if (ab.SquaredLength() > kMaxFlight * kMaxFlight) return false;
   e.length = Distance(a, b);
   if (e.length > kMaxFlight) return false;
+  tests_ += course_.boxes.size() + gates_.size() + 1;
   // The portal is entered, not touched: the last stretch into it may pass over its platform.
   Vec2 to = b;
   if (course_.hasGoal && b == course_.goal && e.length > 0.0f) {

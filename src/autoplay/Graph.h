@@ -11,9 +11,11 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "autoplay/Course.h"
+#include "autoplay/Limits.h"
 #include "common/Vec.h"
 
 namespace autoplay {
@@ -37,8 +39,11 @@ class Graph {
     std::uint32_t crossingCount = 0;
   };
 
-  Graph(Course course, Rules rules);
+  Graph(Course course, Rules rules, const Limits& limits);
 
+  // Empty while the level is within what the graph takes on; else what puts it beyond ("with 2600
+  // route points (at most 2048)"). A refused graph has no points and measures nothing.
+  const std::string& refusal() const { return refusal_; }
   const Course& course() const { return course_; }
   const Rules& rules() const { return rules_; }
   // Nodes [0, FixedCount()) stay put; the one at Start() is the head, set by SetStart.
@@ -80,6 +85,8 @@ class Graph {
     std::vector<Crossing> crossings;
   };
 
+  std::string SizeRefusal() const;
+  void AddPoints();
   bool AddNode(Vec2 p, int top, bool goal = false);
   void MeasureRow(int from, Row& row);
   // The flight from a to b, if it keeps clear of the boxes.
@@ -88,6 +95,8 @@ class Graph {
   // Forgets every measured flight (their crossings refer to the gates known so far).
   void Forget();
 
+  Limits limits_;
+  std::string refusal_;
   Course course_;
   Rules rules_;
   float probe_ = 0.0f;  // the probe length a route relies on
@@ -97,6 +106,8 @@ class Graph {
   std::vector<float> dropHeights_;
   int fixedNodes_ = 0;
 
+  std::size_t tests_ = 0;                          // flights measured against a box or checkpoint, on this level
+  std::size_t kept_ = 0;                           // flights and crossings in rows_
   std::vector<Row> rows_;                          // per node; the start's is measured by every SetStart
   std::vector<Box> gates_;                         // every checkpoint seen on this level, armed or not
   std::vector<char> armed_;                        // per gates_

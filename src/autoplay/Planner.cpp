@@ -20,12 +20,34 @@ constexpr float kHeatBucket = 1.0f;           // world units of path per heat st
 constexpr float kLooseBucket = 0.5f;          // world units per unsupported step of the search
 constexpr float kGravity = 9.81f;
 constexpr std::size_t kNoLabel = std::numeric_limits<std::size_t>::max();
+
+// Steps of `bucket` that cover [0, budget], at most `most` (at least 2): the bucket widens to fit.
+int StepsOver(float budget, float& bucket, int most) {
+  if (std::ceil(budget / bucket) + 1.0f > static_cast<float>(most)) bucket = budget / static_cast<float>(most - 1);
+  return std::min(most, static_cast<int>(std::ceil(budget / bucket)) + 1);
+}
 }  // namespace
 
-Planner::Planner(Course course, Rules rules) : graph_(std::move(course), rules) {
-  const float pace = rules.speed * kPace;
-  heatSteps_ = static_cast<int>(std::ceil(pace * rules.heatSeconds * kHeatMargin / kHeatBucket)) + 1;
-  looseSteps_ = static_cast<int>(std::ceil(rules.Leash() / kLooseBucket)) + 1;
+Planner::Planner(Course course, Rules rules, const Limits& limits)
+    : limits_(limits), graph_(std::move(course), rules, limits), refusal_(graph_.refusal()) {
+  if (!refusal_.empty()) return;
+  budget_.pace = rules.speed * kPace;
+  budget_.heat = std::min(budget_.pace * rules.heatSeconds * kHeatMargin, kMaxPath);
+  budget_.leash = rules.Leash();
+  heatBucket_ = kHeatBucket;
+  looseBucket_ = kLooseBucket;
+  // Wider steps keep fewer labels apart: the search may then miss a route, never take a wrong one.
+  const int most = std::max(2, limits_.steps);
+  heatSteps_ = StepsOver(budget_.heat, heatBucket_, most);
+  looseSteps_ = StepsOver(budget_.leash, looseBucket_, most);
+  const double nodes = graph_.NodeCount();
+  while (nodes * heatSteps_ * looseSteps_ > static_cast<double>(limits_.labels) &&
+         (heatSteps_ > 2 || looseSteps_ > 2)) {
+    if (heatSteps_ >= looseSteps_)
+      heatSteps_ = StepsOver(budget_.heat, heatBucket_, (heatSteps_ + 1) / 2);
+    else
+      looseSteps_ = StepsOver(budget_.leash, looseBucket_, (looseSteps_ + 1) / 2);
+  }
   const std::size_t count = static_cast<std::size_t>(graph_.NodeCount()) * static_cast<std::size_t>(heatSteps_) *
                             static_cast<std::size_t>(looseSteps_);
   labels_.resize(count);
@@ -62,20 +84,19 @@ float Planner::Remaining(int i) const {
 
 Leg Planner::Plan(Vec2 head, float heat, float unsupported, const std::vector<Box>& gates) {
   Leg leg;
-  if (!course().hasGoal) return leg;
+  if (!refusal_.empty() || !course().hasGoal) return leg;
   const Rules& rules = graph_.rules();
   graph_.SetGates(gates);
+  if (GraphRefused()) return leg;
   int headTop = -1;
   if (const Box* below = course().BoxBelow(head)) {
     if (head.y - below->yMax < rules.headRadius + 0.3f) headTop = static_cast<int>(below - course().boxes.data());
   }
 
-  budget_.pace = rules.speed * kPace;
-  budget_.heat = budget_.pace * rules.heatSeconds * kHeatMargin;
-  budget_.leash = rules.Leash();
   const float startHeat = heat * budget_.pace * rules.heatSeconds;
-  if (startHeat > budget_.heat) return leg;
+  if (!(startHeat <= budget_.heat) || !(std::fabs(unsupported) <= kMaxPath)) return leg;
   graph_.SetStart(head, headTop);
+  if (GraphRefused()) return leg;
 
   leg.highest = head;
   const std::size_t goalLabel = Search(startHeat, unsupported, leg.highest);
@@ -85,9 +106,16 @@ Leg Planner::Plan(Vec2 head, float heat, float unsupported, const std::vector<Bo
   return route;
 }
 
+bool Planner::GraphRefused() {
+  if (graph_.refusal().empty()) return false;
+  refusal_ = graph_.refusal();
+  return true;
+}
+
 std::size_t Planner::Key(int node, float heat, float loose) const {
-  const int hb = std::clamp(static_cast<int>(heat / kHeatBucket), 0, heatSteps_ - 1);
-  const int ub = std::clamp(static_cast<int>(loose / kLooseBucket), 0, looseSteps_ - 1);
+  // Clamped before the conversion, which is only defined for what an int holds.
+  const int hb = static_cast<int>(std::clamp(heat / heatBucket_, 0.0f, static_cast<float>(heatSteps_ - 1)));
+  const int ub = static_cast<int>(std::clamp(loose / looseBucket_, 0.0f, static_cast<float>(looseSteps_ - 1)));
   return (static_cast<std::size_t>(node) * static_cast<std::size_t>(heatSteps_) + static_cast<std::size_t>(hb)) *
              static_cast<std::size_t>(looseSteps_) +
          static_cast<std::size_t>(ub);
@@ -103,6 +131,7 @@ void Planner::Offer(int node, float cost, float heat, float loose, std::size_t p
   stamps_[k] = stamp_;
   labels_[k] = {cost, heat, loose, node, parent, step, via};
   open_.push({cost + Remaining(node), cost, k});
+  ++offers_;
 }
 
 std::size_t Planner::Search(float startHeat, float unsupported, Vec2& highest) {
@@ -112,8 +141,19 @@ std::size_t Planner::Search(float startHeat, float unsupported, Vec2& highest) {
   }
   for (auto& e : expanded_) e.clear();
   open_ = {};
+  offers_ = 0;
+  work_ = 0;
   Offer(graph_.Start(), 0.0f, startHeat, unsupported, kNoLabel, Step::Fly);
   while (!open_.empty()) {
+    if (offers_ > limits_.offers) {
+      refusal_ = "with a search of more than " + std::to_string(limits_.offers) + " routes to try";
+      return kNoLabel;
+    }
+    if (work_ > limits_.work) {
+      refusal_ = "with a search of more than " + std::to_string(limits_.work) + " steps";
+      return kNoLabel;
+    }
+    if (GraphRefused()) return kNoLabel;
     const Entry top = open_.top();
     open_.pop();
     const Label here = labels_[top.label];
@@ -130,6 +170,7 @@ std::size_t Planner::Search(float startHeat, float unsupported, Vec2& highest) {
 
 bool Planner::AlreadyCovered(const Label& here) {
   auto& seen = expanded_[static_cast<std::size_t>(here.node)];
+  work_ += seen.size();
   if (std::any_of(seen.begin(), seen.end(),
                   [&](const Expanded& x) { return x.heat <= here.heat && x.loose <= here.loose; }))
     return true;
@@ -138,7 +179,9 @@ bool Planner::AlreadyCovered(const Label& here) {
 }
 
 void Planner::ExpandFlights(std::size_t k, const Label& here) {
-  for (const Graph::Edge& e : graph_.EdgesFrom(here.node)) {
+  const std::span<const Graph::Edge> edges = graph_.EdgesFrom(here.node);
+  work_ += edges.size();
+  for (const Graph::Edge& e : edges) {
     const int to = e.to;
     if (!graph_.Open(here.node, e)) continue;
     const float h = here.heat + e.length;

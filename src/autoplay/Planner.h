@@ -14,10 +14,12 @@
 #include <cstdint>
 #include <functional>
 #include <queue>
+#include <string>
 #include <vector>
 
 #include "autoplay/Course.h"
 #include "autoplay/Graph.h"
+#include "autoplay/Limits.h"
 #include "common/Vec.h"
 
 namespace autoplay {
@@ -37,14 +39,20 @@ struct Leg {
 
 class Planner {
  public:
-  Planner(Course course, Rules rules);
+  Planner(Course course, Rules rules, const Limits& limits = {});
 
   // From the head at `head`, `heat` (0 calm, 1 shaking) and `unsupported` world units already
   // flown since the chain last had ground, with the checkpoints still armed.
   Leg Plan(Vec2 head, float heat, float unsupported, const std::vector<Box>& gates);
 
+  // Empty while the level is within what the planner takes on; else what puts it beyond, to follow
+  // "cannot plan level 3": "with speed -6", "with a search of more than 4194304 steps". Once
+  // set, every plan answers no route.
+  const std::string& refusal() const { return refusal_; }
   const Course& course() const { return graph_.course(); }
   const Rules& rules() const { return graph_.rules(); }
+  // Labels the search keeps room for: one per point, heat step and unsupported step.
+  std::size_t labelCount() const { return labels_.size(); }
   // Heat, as a fraction, that flying `distance` adds.
   float HeatOf(float distance) const;
 
@@ -101,10 +109,16 @@ class Planner {
   // The route from the start to the goal label, and its first leg.
   Leg TraceBack(std::size_t goalLabel, Vec2 head) const;
   std::size_t Key(int node, float heat, float loose) const;
+  // Takes the graph's refusal, if it has one.
+  bool GraphRefused();
 
+  Limits limits_;
   Graph graph_;
+  std::string refusal_;
   int heatSteps_ = 0;
   int looseSteps_ = 0;
+  float heatBucket_ = 0.0f;   // world units of path per heat step
+  float looseBucket_ = 0.0f;  // world units per unsupported step
   Budget budget_;
   // The search's labels, one per node, heat step and unsupported step, kept between plans; one is
   // set in this plan when its stamp is the plan's.
@@ -113,6 +127,8 @@ class Planner {
   std::uint32_t stamp_ = 0;
   std::vector<std::vector<Expanded>> expanded_;  // per node, in this plan
   std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open_;
+  std::size_t offers_ = 0;  // in this plan
+  std::size_t work_ = 0;    // flights and earlier visits looked at in this plan
 };
 
 }  // namespace autoplay

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "autoplay/Course.h"
 #include "autoplay/Planner.h"
@@ -13,6 +14,7 @@ namespace {
 using autoplay::Box;
 using autoplay::Course;
 using autoplay::Leg;
+using autoplay::Limits;
 using autoplay::Planner;
 using autoplay::Rules;
 
@@ -27,6 +29,14 @@ Course CourseOf(std::vector<Box> boxes, Vec2 goal) {
   c.goalRadius = 0.9f;
   c.hasGoal = true;
   return c;
+}
+
+// The defaults with one change made.
+template <typename T, typename Change>
+T With(Change change) {
+  T value;
+  change(value);
+  return value;
 }
 
 float Length(const Leg& leg, std::size_t from, std::size_t to) {
@@ -120,6 +130,126 @@ TEST(Planner, AHotStartRestsSooner) {
   EXPECT_GT(hot.seconds, cool.seconds) << "more resting on the way";
   EXPECT_EQ(hot.end, Leg::End::Rest);
   EXPECT_LT(hot.points.back().y, cool.points.back().y) << "the first rest comes lower down";
+}
+
+// Settings and levels no route can be worked out for are named, and every plan then answers no
+// route, instead of sizing the search from them.
+TEST(Planner, SaysWhatPutsALevelBeyondIt) {
+  struct Case {
+    const char* what;
+    Rules rules;
+    Course course;
+    const char* refusal;
+  };
+  std::vector<Box> crowd(300, Box{-1, 3, 1, 3.5f});
+  crowd.push_back(kGround);
+  const Case cases[] = {
+      {"backwards", With<Rules>([](Rules& r) { r.speed = -6.0f; }), LedgedWall(), "with speed -6"},
+      {"standing", With<Rules>([](Rules& r) { r.speed = 0.0f; }), LedgedWall(), "with speed 0"},
+      {"past what a tick can aim", With<Rules>([](Rules& r) { r.speed = 61.0f; }), LedgedWall(), "with speed 61"},
+      {"near the float limit", With<Rules>([](Rules& r) { r.speed = 3e38f; }), LedgedWall(), "with speed 3e+38"},
+      {"bursting at once", With<Rules>([](Rules& r) { r.heatSeconds = 0.0f; }), LedgedWall(), "with burstDuration 0"},
+      {"endless probes", With<Rules>([](Rules& r) { r.probeLength = INFINITY; }), LedgedWall(),
+       "with collisionDis inf"},
+      {"spacing not a number", With<Rules>([](Rules& r) { r.dropSpacing = NAN; }), LedgedWall(),
+       "with minSphereDis nan"},
+      {"a head turned inside out", With<Rules>([](Rules& r) { r.headRadius = -1.0f; }), LedgedWall(),
+       "with a head radius of -1"},
+      {"a platform far out", Rules{}, CourseOf({kGround, {1e30f, 0, 3e38f, 1}}, {2.5f, 13.4f}),
+       "with a platform, checkpoint or portal more than 1000000 units from the origin"},
+      {"too many platforms", Rules{}, CourseOf(crowd, {2.5f, 13.4f}),
+       "with 301 solid boxes and 0 checkpoints (at most 256 in all)"},
+      {"a wall too tall to climb point by point", Rules{}, CourseOf({kGround, {2, 0, 3, 1e5f}}, {2.5f, 13.4f}),
+       "with 133383 route points (at most 2048)"},
+  };
+  for (const Case& c : cases) {
+    Planner planner(c.course, c.rules);
+
+    const Leg leg = planner.Plan({0.0f, 0.5f}, 0.0f, 0.0f, {});
+
+    EXPECT_EQ(planner.refusal(), c.refusal) << c.what;
+    EXPECT_EQ(leg.end, Leg::End::None) << c.what;
+  }
+}
+
+// Budgets far beyond any level widen the search's steps instead of its memory; it still finds the
+// climb, and needs no rest on the way when the heat never runs out.
+TEST(Planner, PlansWithinBoundsWhateverTheBudgets) {
+  struct Case {
+    const char* what;
+    float heatSeconds;
+    int chainLength;
+    float dropSpacing;
+  };
+  const Case cases[] = {
+      {"a snake that never heats", 1e6f, 14, 0.5f},
+      {"the largest heat a float holds", 3e38f, 14, 0.5f},
+      {"a chain of billions", 1e6f, 2147483647, 0.5f},
+      {"a chain spaced a light year apart", 1e6f, 14, 1e30f},
+  };
+  for (const Case& c : cases) {
+    Rules rules;
+    rules.heatSeconds = c.heatSeconds;
+    rules.chainLength = c.chainLength;
+    rules.dropSpacing = c.dropSpacing;
+    Planner planner(LedgedWall(), rules);
+
+    const Leg leg = planner.Plan({0.0f, 0.5f}, 0.0f, 0.0f, {});
+
+    EXPECT_EQ(planner.refusal(), "") << c.what;
+    EXPECT_LE(planner.labelCount(), Limits{}.labels) << c.what;
+    EXPECT_EQ(leg.end, Leg::End::Goal) << c.what << ": one stretch to the portal";
+  }
+  Rules none;
+  none.chainLength = -2147483647 - 1;
+  EXPECT_EQ(none.Leash(), 0.0f) << "a chain shorter than nothing holds nothing";
+}
+
+// Each bound on the work stops the planner where it is reached, with what it was; a refused
+// planner answers no route from then on.
+TEST(Planner, StopsAtEachOfItsLimitsAndSaysWhich) {
+  struct Case {
+    Limits limits;
+    const char* refusal;
+  };
+  const Case cases[] = {
+      {With<Limits>([](Limits& l) { l.boxes = 4; }), "with 5 solid boxes and 0 checkpoints (at most 4 in all)"},
+      {With<Limits>([](Limits& l) { l.points = 100; }), "route points (at most 100)"},
+      {With<Limits>([](Limits& l) { l.kept = 200; }), "with more than 200 flights and checkpoint crossings to keep"},
+      {With<Limits>([](Limits& l) { l.tests = 2000; }), "with more than 2000 tests of a flight against a box to make"},
+      {With<Limits>([](Limits& l) { l.offers = 50; }), "with a search of more than 50 routes to try"},
+      {With<Limits>([](Limits& l) { l.work = 500; }), "with a search of more than 500 steps"},
+  };
+  for (const Case& c : cases) {
+    Planner planner(LedgedWall(), Rules{}, c.limits);
+
+    const Leg first = planner.Plan({0.0f, 0.5f}, 0.0f, 0.0f, {});
+    const Leg again = planner.Plan({0.0f, 0.5f}, 0.0f, 0.0f, {});
+
+    EXPECT_NE(planner.refusal().find(c.refusal), std::string::npos) << planner.refusal();
+    EXPECT_EQ(first.end, Leg::End::None) << c.refusal;
+    EXPECT_EQ(again.end, Leg::End::None) << c.refusal;
+  }
+  Planner within(LedgedWall(), Rules{});
+  EXPECT_NE(within.Plan({0.0f, 0.5f}, 0.0f, 0.0f, {}).end, Leg::End::None) << "the defaults take the level on";
+}
+
+// Too few labels for the heat and unsupported steps the rules ask for: the steps widen and the
+// climb is still found, with its rests.
+TEST(Planner, FewLabelsWidenTheStepsInsteadOfRefusing) {
+  Limits limits;
+  limits.labels = 2000;
+  Rules rules;
+  rules.heatSeconds = 3.0f;
+  Planner planner(LedgedWall(), rules, limits);
+
+  const Leg route = planner.Plan({0.0f, 0.5f}, 0.0f, 0.0f, {});
+
+  EXPECT_EQ(planner.refusal(), "");
+  EXPECT_LE(planner.labelCount(), 2000u);
+  EXPECT_GT(Planner(LedgedWall(), rules).labelCount(), 2000u) << "the rules alone ask for more";
+  EXPECT_EQ(route.end, Leg::End::Rest);
+  EXPECT_EQ(route.route.back().how, Leg::End::Goal);
 }
 
 }  // namespace

@@ -339,7 +339,10 @@ class Checker {
     const autoplay::Leg route = planner.Plan({s.x, s.y}, 0.0f, 0.0f, autoplay::ReadGates(level));
     std::ostringstream line;
     line << level.name() << ": ";
-    if (route.end == autoplay::Leg::End::None) {
+    if (!planner.refusal().empty()) {
+      AddInFile(level.transform(), "the built-in player cannot plan this level " + planner.refusal());
+      line << "cannot plan " << planner.refusal();
+    } else if (route.end == autoplay::Leg::End::None) {
       std::ostringstream why;
       why.precision(3);
       why << "no route up: from the start point the snake gets no higher than (" << route.highest.x << ", "
