@@ -116,7 +116,9 @@ void GameManager::FrameUpdate() {
     sky.SetColor(kTopColor, Lerp(oldTopCol, newTopCol, colorTime));
     sky.SetColor(kMiddleColor, Lerp(oldMidCol, newMidCol, colorTime));
     sky.SetColor(kBottomColor, Lerp(oldBotCol, newBotCol, colorTime));
-    colorTime += services.time.deltaTime() / gradientDuration;
+    // A blend of no duration is complete after its first frame, even a frame of no time (whose
+    // 0 / 0 would make every later sky colour NaN).
+    colorTime = gradientDuration != 0.0f ? colorTime + services.time.deltaTime() / gradientDuration : 1.0f;
   }
 }
 

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "SceneTestContext.h"
 #include "camera/CameraFollow.h"
 #include "camera/CameraShake.h"
+#include "engine/runtime/Random.h"
+#include "engine/services/Services.h"
 
 namespace {
 using game::CameraFollow;
@@ -41,6 +45,28 @@ TEST(CameraFollow, ReachesAStillTargetWithoutOvershootAndRestsAtTargetPlusOffset
     const Vec3 p = rig.follow->transform().position();
     EXPECT_NEAR(p.y, 12.0f, 1e-3f);
     EXPECT_NEAR(p.z, -10.0f, 1e-3f);
+  }
+}
+
+// How much of the way to target + offset is left after `frames` frames of `frameTime` from rest.
+float LeftAfter(float smoothSpeed, float frameTime, int frames) {
+  SceneTestContext ctx;
+  Rig rig = MakeRig(ctx, smoothSpeed);
+  const Vec3 desired = rig.target->transform().position() + rig.follow->offset;
+  const float start = Distance(rig.follow->transform().position(), desired);
+  ctx.RunFrames(frames, frameTime);
+  return Distance(rig.follow->transform().position(), desired) / start;
+}
+
+TEST(CameraFollow, TheSmoothTimeIsSmoothSpeedFrameTimesSoEveryFrameRateTakesTheSameSteps) {
+  // smoothSpeed 15: T is 15 frame times, and a critically damped spring from rest has
+  // (1 + 2) e^-2 of its way left after T (its rate 2 / T).
+  const float expected = 3.0f * std::exp(-2.0f);
+  const float at60 = LeftAfter(15.0f, 1.0f / 60.0f, 15);
+  EXPECT_NEAR(at60, expected, 0.01f);
+  for (float frameTime : {1.0f / 30.0f, 1.0f / 120.0f}) {
+    SCOPED_TRACE(testing::Message() << 1.0f / frameTime << " frames a second");
+    EXPECT_NEAR(LeftAfter(15.0f, frameTime, 15), at60, 1e-4f);
   }
 }
 
@@ -100,6 +126,22 @@ TEST(CameraShake, JittersAroundItsRestPositionWithinItsAxes) {
     moved = moved || d.x != 0.0f;
   }
   EXPECT_TRUE(moved);
+}
+
+TEST(CameraShake, DrawsItsOffsetsForXThenYThenZ) {
+  SceneTestContext ctx;
+  auto& cam = ctx.Create("Camera");
+  cam.transform().SetLocalPosition({0, 1, -10});
+  auto& shake = cam.AddComponent<CameraShake>();
+  shake.axisShake = {0.1f, 0.2f, 0.3f};
+  ctx.RunFrame();
+  engine::services.random.Seed(77);
+  shake.ShakeCamera();
+  engine::Random same(77);
+  const float dx = same.Range(-0.1f, 0.1f);
+  const float dy = same.Range(-0.2f, 0.2f);
+  const float dz = same.Range(-0.3f, 0.3f);
+  EXPECT_EQ(cam.transform().localPosition(), (shake.startPos + Vec3{dx, dy, dz}));
 }
 
 TEST(CameraShake, ZeroAxesPutTheObjectExactlyOnItsRestPosition) {

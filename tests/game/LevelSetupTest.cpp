@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <ostream>
-#include <set>
 #include <string>
 
 #include "FlowScene.h"
@@ -170,16 +170,27 @@ TEST_P(PlatformColour, EveryPlatformGetsTheLevelColourAndTheIndicatorsTurnRed) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, PlatformColour, ::testing::Values(1u, 2u, 3u, 7u, 11u, 19u, 42u, 1234u));
 
-TEST(LevelSetup, TheHueIsDrawnAgainForEverySeed) {
-  std::set<float> hues;
-  for (std::uint32_t seed : {1u, 2u, 3u, 7u}) {
+float HueDistance(float a, float b) {
+  const float d = std::fabs(a - b);
+  return std::min(d, 1.0f - d);  // round the colour circle
+}
+
+TEST(LevelSetup, TheLevelHueComesFromTheWholeCircleAndTheSkySharesIt) {
+  int quarters[4] = {};
+  for (std::uint32_t seed = 1; seed <= 48; ++seed) {
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
     FlowOptions options;
     options.seed = seed;
     FlowScene s(options);
     s.Start();
-    hues.insert(HueOf(s.MainColor("Levels/CourseLow/Ground")));
+    const float h = HueOf(s.MainColor("Levels/CourseLow/Ground"));
+    ASSERT_GE(h, 0.0f);
+    ASSERT_LT(h, 1.0f);
+    ++quarters[static_cast<int>(h * 4.0f)];
+    const flow_test::Sky sky = flow_test::SkyOf(s.gm());
+    for (ColorF colour : {sky.top, sky.middle, sky.bottom}) EXPECT_LT(HueDistance(HueOf(colour), h), 1e-3f);
   }
-  EXPECT_GT(hues.size(), 1u);
+  for (int q = 0; q < 4; ++q) EXPECT_GT(quarters[q], 0) << "no hue in quarter " << q << " of the circle";
 }
 
 TEST(LevelSetup, AtSceneStartTheSkyIsColouredAtOnceAndTheBlendFieldsStayZero) {

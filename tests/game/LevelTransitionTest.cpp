@@ -198,6 +198,28 @@ INSTANTIATE_TEST_SUITE_P(Durations, SkyBlend,
                                            BlendCase{"SixSeconds", 6.0f, 1.5f / 6.0f, 0.01f}),
                          [](const auto& param) { return std::string(param.param.name); });
 
+TEST(SkyBlend, OfNoDurationIsCompleteAfterItsFirstFrameEvenAFrameOfNoTime) {
+  for (float firstFrame : {0.0f, static_cast<float>(kFrame)}) {
+    SCOPED_TRACE(testing::Message() << "a first blended frame of " << firstFrame << " s");
+    FlowOptions options;
+    options.edit = [](nlohmann::json& scene) { flow_test::SetGameManagerField(scene, "gradientDuration", 0.0f); };
+    FlowScene s(options);
+    s.Start();
+    s.AsAfterThePortal();
+    s.gm().LevelComplete();
+    const game::GameManager& gm = s.gm();
+    ASSERT_GT(s.RunUntil([&] { return gm.gradientColoring; }), 0.0);
+    s.ctx.RunFrame(firstFrame);
+    EXPECT_EQ(flow_test::SkyOf(gm).top, gm.oldTopCol) << "the first blended frame shows the old colours";
+    EXPECT_EQ(gm.colorTime, 1.0f);
+    s.ctx.RunFrame(0.0f);
+    const Sky sky = flow_test::SkyOf(gm);
+    EXPECT_EQ(sky.top, gm.newTopCol);
+    EXPECT_EQ(sky.middle, gm.newMidCol);
+    EXPECT_EQ(sky.bottom, gm.newBotCol);
+  }
+}
+
 TEST(LevelTransition, AfterLevelFifteenTheFirstLayoutIsReusedAboveTheOthersAndArmedAgain) {
   FlowScene s(WithFifteenTinyLevels(3.0f));
   s.Start();

@@ -79,6 +79,26 @@ INSTANTIATE_TEST_SUITE_P(Heights, ProgressBar,
                                            BarCase{"AboveTheHole", 9.0f, 1.0f}),
                          [](const auto& param) { return std::string(param.param.name); });
 
+TEST(ProgressBar, AFinishHoleAtTheLevelBaseStillGivesAFiniteFill) {
+  struct Case {
+    float headY;
+    float fill;
+    const char* what;
+  };
+  // The divisor is zero: any height above fills the bar, any below empties it, and level with
+  // both (nought over nought) shows it empty.
+  for (const Case& c : {Case{0.5f, 1.0f, "above"}, Case{-0.5f, 0.0f, "below"}, Case{0.0f, 0.0f, "level with it"}}) {
+    SCOPED_TRACE(c.what);
+    FlowScene s;
+    s.Start();
+    s.AsAfterThePortal();
+    s.At("Levels/CourseLow/FinalPlatform/FinishPortal").SetPosition({-20.0f, 0.0f, 0.0f});
+    s.At("Snake/HeadAnchor/Head").SetPosition({6.0f, c.headY, 0.0f});
+    s.ctx.RunFrame();
+    EXPECT_EQ(s.Get<engine::Image>("UI/Game/Bar").fillAmount(), c.fill);
+  }
+}
+
 TEST(GameOver, ReportsTheFailedLevelSwapsTheScreensAndKeepsTheStoredLevel) {
   FlowScene s;
   s.StoreLevel(2);

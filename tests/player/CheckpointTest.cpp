@@ -108,15 +108,17 @@ TEST(Checkpoint, ATriggerOfAnotherTagDoesNothing) {
   engine::Collider& marker = *s.Find("Levels/CourseOne/Marker").GetComponent<engine::Collider>();
   auto& log = s.body().object().AddComponent<TriggerLog>();
   s.StartDrag({0, 300});
+  // A body to cut, then no more drops: only the trigger could change the chain now.
+  ASSERT_TRUE(s.TicksUntil([&] { return s.chainLength() == 2; }, 60));
+  ASSERT_EQ(log.Count(marker), 0) << "still below the marker";
+  s.pc().minSphereDis = 1000;
   ASSERT_TRUE(s.TicksUntil([&] { return log.Count(marker) == 1; }, 60));
-  const int chain = s.chainLength();
-  ASSERT_GT(chain, 1);
+  EXPECT_EQ(s.chainLength(), 2);
+  EXPECT_TRUE(s.pc().bodySphereList[1]->activeSelf());
   EXPECT_TRUE(marker.enabled());
   EXPECT_TRUE(s.pc().takeInput);
   EXPECT_FALSE(s.pc().finish);
   EXPECT_EQ(game::CameraFollow::ins->target.ptr(), &s.head());
-  s.Ticks(1);
-  EXPECT_GE(s.chainLength(), chain);
 }
 
 }  // namespace

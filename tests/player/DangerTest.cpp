@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "PlayerControllerTestAccess.h"
@@ -56,6 +57,45 @@ TEST(Danger, TheRampShowsThePreviousStepsColourAndShakesOnlyPastOne) {
   EXPECT_EQ(pc.burstTime, 1.5f);
   EXPECT_NEAR(pc.vibrateTime, 0.02f / 1.0f, 1e-7f);
   painted(1.0f);
+}
+
+TEST(Danger, TheCameraShakesInEveryShakingStep) {
+  SnakeCourse s(Settings{{"vibrateDuration", 100}});
+  game::PlayerController& pc = s.pc();
+  pc.burstTime = 1.5f;
+  pc.vibrateSpheres = true;
+  game::CameraShake& shake = *game::CameraShake::ins;
+  const Vec3 rest = shake.startPos;
+  const Vec3 axis = shake.axisShake;
+  ASSERT_GT(axis.x, 0.0f);
+  for (int i = 0; i < 5; ++i) {
+    // Far off, so that only a new jitter can bring the camera back near its rest position.
+    shake.transform().SetLocalPosition(rest + Vec3{100, 100, 100});
+    AsPhysicsStep([&] { pc.BurstColorTowardsRed(); });
+    const Vec3 jitter = shake.transform().localPosition() - rest;
+    EXPECT_LE(std::fabs(jitter.x), axis.x) << "step " << i;
+    EXPECT_LE(std::fabs(jitter.y), axis.y) << "step " << i;
+    EXPECT_LE(std::fabs(jitter.z), axis.z) << "step " << i;
+  }
+}
+
+TEST(Danger, TheBurstComesOnlyOnceTheShakeTimePassesOne) {
+  // Steps of 0.02 s on a shake of 0.04 s: the shake time goes 0.5, exactly 1, then 1.5.
+  SnakeCourse s(Settings{{"vibrateDuration", 0.04}}, SnakeCourse::SnakeAt(8));
+  game::PlayerController& pc = s.pc();
+  pc.burstTime = 1.5f;
+  pc.vibrateSpheres = true;
+  auto step = [&] { AsPhysicsStep([&] { pc.BurstColorTowardsRed(); }); };
+  step();
+  EXPECT_EQ(pc.vibrateTime, 0.5f);
+  step();
+  EXPECT_EQ(pc.vibrateTime, 1.0f);
+  EXPECT_TRUE(pc.takeInput) << "exactly 1 does not burst yet";
+  EXPECT_TRUE(s.head().object().activeInHierarchy());
+  step();
+  EXPECT_FALSE(pc.takeInput);
+  EXPECT_FALSE(s.head().object().activeInHierarchy());
+  EXPECT_TRUE(s.rb().isKinematic);
 }
 
 TEST(Danger, TheColourRecoversTwoAndAHalfTimesAsFastOnlyWhileTheFingerIsUp) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "PlayerControllerTestAccess.h"
 #include "SnakeCourse.h"
 #include "engine/physics/BoxCollider.h"
@@ -17,10 +19,10 @@ constexpr int kPlatformLayer = 8;
 // A block far from the course: x from 99 to 101, z from -1 to 1, top face at y 0.
 constexpr Vec3 kBlockTop{100, 0, 0};
 
-void AddBlock(SnakeCourse& s) {
+void AddBlock(SnakeCourse& s, Vec3 top = kBlockTop) {
   engine::SceneObject& block = s.ctx.Create("Block");
   block.SetLayer(kPlatformLayer);
-  block.transform().SetPosition(kBlockTop - Vec3{0, 0.5f, 0});
+  block.transform().SetPosition(top - Vec3{0, 0.5f, 0});
   block.transform().SetLocalScale({2, 1, 2});
   block.AddComponent<engine::BoxCollider>();
 }
@@ -129,6 +131,40 @@ TEST(GroundProbe, LeavingTheGroundLiftsTheBodyOnceAlongItsDownAxis) {
       ASSERT_FALSE(Grounded(s));
       EXPECT_TRUE(Near(s.rb().velocity(), c.velocity, 1e-4f)) << "airborne step " << i;
     }
+  }
+}
+
+TEST(GroundProbe, AirborneTheSpheresHangFromTheBodyAndLandingLeavesThemWhereTheyAre) {
+  SnakeCourse s(Settings{{"bodySphereMax", 4}}, SnakeCourse::SnakeAt(8));
+  s.StartDrag({0, 300});
+  // In the air the head anchor flies by itself, so it drifts away from the body it hangs from.
+  auto hangingApart = [&] {
+    return !Grounded(s) && s.chainLength() == 4 && Distance(s.anchor().position(), s.body().position()) > 0.3f;
+  };
+  ASSERT_TRUE(s.TicksUntil(hangingApart, 100));
+
+  // Hanging: moving the body carries every sphere along.
+  const Vec3 shift{0.25f, -0.5f, 0};
+  std::vector<Vec3> where;
+  for (int i = 1; i < 4; ++i) where.push_back(s.pc().bodySphereList[i]->transform().position());
+  s.body().SetPosition(s.body().position() + shift);
+  for (int i = 1; i < 4; ++i) {
+    EXPECT_TRUE(Near(s.pc().bodySphereList[i]->transform().position(), where[i - 1] + shift, 1e-5f)) << "sphere " << i;
+  }
+
+  // Landing: the body jumps onto the head anchor, the spheres stay where they hung.
+  where.clear();
+  for (int i = 1; i < 4; ++i) where.push_back(s.pc().bodySphereList[i]->transform().position());
+  const Vec3 anchor = s.anchor().position();
+  AddBlock(s, anchor - Vec3{0, 0.5f, 0});
+  PlayerControllerTestAccess::CheckSphereCollision(s.pc());
+  ASSERT_TRUE(Grounded(s));
+  EXPECT_TRUE(Near(s.body().position(), anchor, 1e-5f));
+  EXPECT_EQ(s.anchor().parent(), &s.body());
+  for (int i = 1; i < 4; ++i) {
+    const engine::Transform& sphere = s.pc().bodySphereList[i]->transform();
+    EXPECT_EQ(sphere.parent(), nullptr) << "sphere " << i;
+    EXPECT_TRUE(Near(sphere.position(), where[i - 1], 1e-5f)) << "sphere " << i;
   }
 }
 

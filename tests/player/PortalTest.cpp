@@ -3,14 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "PlayerControllerTestAccess.h"
 #include "SnakeCourse.h"
 #include "camera/CameraFollow.h"
+#include "engine/graphics/Material.h"
 #include "engine/scene/AuthoringFault.h"
 
 namespace {
 using game::PlayerControllerTestAccess;
 using player_test::Near;
+using player_test::Painted;
 using player_test::Settings;
 using player_test::SnakeCourse;
 using player_test::TriggerLog;
@@ -68,13 +72,41 @@ TEST(Portal, EnteringItTakesControlAndPullsTheHeadIn) {
   // The head reaches the portal and dives; input stays off, so the shake neither bursts nor fades.
   const float burstTime = pc.burstTime;
   const float vibrateTime = pc.vibrateTime;
+  ASSERT_TRUE(s.TicksUntil([&] { return pc.targetPos != portal.transform().position(); }, 60)) << "the dive begins";
+  const Vec3 approached = s.head().position();
+  EXPECT_LT(Distance(approached, portal.transform().position()), 0.1f);
   ASSERT_TRUE(s.TicksUntil([&] { return s.head().position().z > 2.0f; }, 60));
-  // The approach ends within 0.1 of the portal; the dive goes straight in from there.
-  EXPECT_TRUE(Near(s.head().position(), portal.transform().position() + Vec3{0, 0, s.head().position().z}, 0.1f));
+  // Straight on from where the approach ended to 15 behind the portal.
+  const Vec3 diveTarget = portal.transform().position() + Vec3{0, 0, 15};
+  const float along = (s.head().position().z - approached.z) / (diveTarget.z - approached.z);
+  EXPECT_TRUE(Near(s.head().position(), approached + (diveTarget - approached) * along, 1e-5f));
   EXPECT_EQ(pc.burstTime, burstTime);
   EXPECT_EQ(pc.vibrateTime, vibrateTime);
   EXPECT_FALSE(pc.takeInput);
   EXPECT_TRUE(s.head().object().activeInHierarchy()) << "no burst";
+}
+
+TEST(Portal, TheApproachMovesTheHeadBySpeedTimesTheStepUntilItIsWithinReach) {
+  for (float speed : {6.0f, 2.5f}) {
+    SCOPED_TRACE(testing::Message() << "speed " << speed);
+    SnakeCourse s(Settings{{"speed", speed}});
+    game::PlayerController& pc = s.pc();
+    const Vec3 portal = Portal(s).transform().position();
+    pc.ReachedFinishPortal(Portal(s));
+    const float step = speed * 0.02f;
+    // Each step goes straight at the portal, stopping on it; the dive begins in the first frame
+    // that ends closer than 0.1.
+    for (int frame = 0; pc.targetPos == portal; ++frame) {
+      ASSERT_LT(frame, 200);
+      const Vec3 from = s.anchor().position();
+      const float before = Distance(from, portal);
+      s.Ticks(1);
+      const Vec3 moved = s.anchor().position() - from;
+      ASSERT_NEAR(moved.Length(), std::min(step, before), 1e-5f) << "frame " << frame;
+      ASSERT_TRUE(Near(moved * (1.0f / moved.Length()), (portal - from) * (1.0f / before), 1e-4f)) << "frame " << frame;
+      ASSERT_EQ(pc.targetPos != portal, Distance(s.anchor().position(), portal) < 0.1f) << "frame " << frame;
+    }
+  }
 }
 
 TEST(Portal, ASecondEntryDoesNothing) {
@@ -133,6 +165,47 @@ TEST(Portal, OnlyWhatIsPastTheDepthLimitIsHidden) {
     EXPECT_TRUE(DecorationsHidden(s)) << "whatever the head's depth";
     EXPECT_EQ(pc.allSpheresDisabled, !c.headShown && !c.dropShown);
   }
+}
+
+TEST(Portal, ASphereDroppedInThePortalKeepsTheColourItLastHad) {
+  SnakeCourse s;
+  game::PlayerController& pc = s.pc();
+  engine::SceneObject& pooled = pc.GetPooledSphere();
+  const ColorF last{0.3f, 0.6f, 0.9f, 1};
+  VisualRenderer(pooled).material()->SetColor("_Color", last);
+  pc.c = {1, 0, 0, 1};
+  pc.prevPos = s.head().position() - Vec3{0, 1, 0};
+
+  PlayerControllerTestAccess::FinalSnakeMovement(pc);
+  ASSERT_EQ(s.chainLength(), 2);
+  ASSERT_EQ(pc.bodySphereList[1].ptr(), &pooled);
+  EXPECT_EQ(Painted(pooled), last);
+}
+
+TEST(Portal, ADiveBegunWithTheChainStillMarkedHiddenEndsOneFrameLater) {
+  SnakeCourse s;
+  game::PlayerController& pc = s.pc();
+  engine::Collider& portal = Portal(s);
+  const Vec3 onPortal = portal.transform().position();
+  // As the previous level's portal leaves it; the reset does not clear it.
+  pc.allSpheresDisabled = true;
+  // Already on the portal, with no drop due: no drop refreshes the mark before the dive.
+  s.anchor().SetPosition(onPortal);
+  pc.prevPos = s.head().position();
+  pc.ReachedFinishPortal(portal);
+
+  s.Ticks(1);
+  ASSERT_EQ(pc.targetPos, (onPortal + Vec3{0, 0, 15})) << "the approach has ended and the dive begun";
+  ASSERT_TRUE(pc.finish);
+  const Vec3 body = s.body().position();
+  s.Ticks(1);
+  EXPECT_FALSE(pc.finish) << "the dive is over";
+  EXPECT_EQ(CompletedLevels(), 1);
+  EXPECT_EQ(s.chainLength(), 1);
+  // The transition has carried the snake to the next level since; the head kept its place on it.
+  EXPECT_TRUE(Near(s.anchor().localPosition(), onPortal + Vec3{0, 0, 6 * 0.02f} - body, 1e-5f))
+      << "one step into the dive";
+  EXPECT_TRUE(HeadRenderer(s).enabled()) << "short of the depth limit, the head was never hidden";
 }
 
 TEST(Portal, AStepWithNoDropDueChangesNothing) {

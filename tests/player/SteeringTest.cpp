@@ -8,6 +8,7 @@
 
 #include "PlayerControllerTestAccess.h"
 #include "SnakeCourse.h"
+#include "common/MathUtil.h"
 
 namespace {
 using game::PlayerControllerTestAccess;
@@ -57,6 +58,35 @@ TEST(Steering, ATurnFactorOfOneOrMoreTakesTheHeadingAtOnce) {
     PlayerControllerTestAccess::Move(s.pc(), {-1, 0, 0});
     EXPECT_LT(TurnDistance(s.anchor().rotation(), Quat::Euler(0, 0, 90)), 1e-6f);
   }
+}
+
+TEST(Steering, TheTurnFactorTakenAtTheDragStartHoldsForTheWholeDrag) {
+  // A 200-pixel drag start with rotSpeed 0.5: t = 0.5 * 0.02 * 200 / 4 = 0.5 in every step.
+  SnakeCourse s(Settings{{"rotSpeed", 0.5}});
+  s.StartDrag({0, 200});
+  s.Ticks(2);
+  ASSERT_EQ(s.pc().slideMul, 50.0f);
+
+  // Four times as long and to the right: the turn still goes only half way.
+  s.MoveTo(SnakeCourse::kPress + Vec2{800, 0});
+  s.FrameWithoutTick();
+  const Quat from = s.head().rotation();
+  PlayerControllerTestAccess::PhysicsStep(s.pc());
+  EXPECT_EQ(s.pc().slideMul, 50.0f);
+  EXPECT_LT(TurnDistance(s.anchor().rotation(), Lerp(from, Quat::Euler(0, 0, -90), 0.5f)), 1e-6f);
+}
+
+TEST(Steering, TheSteeredBodyCannotTurn) {
+  SnakeCourse s(Settings{{"bodySphereMax", 1}}, SnakeCourse::SnakeAt(8));
+  s.StartDrag({0, 300});
+  // In the air nothing but the simulation turns the body.
+  ASSERT_TRUE(s.TicksUntil([&] { return s.pc().activeHead == &s.head(); }, 60));
+  const Quat rotation = s.body().rotation();
+  s.rb().SetAngularVelocity({1, 2, 5});
+  s.Ticks(1);
+  ASSERT_EQ(s.pc().activeHead, &s.head()) << "still in the air";
+  EXPECT_LT(TurnDistance(s.body().rotation(), rotation), 1e-7f);
+  EXPECT_EQ(s.rb().angularVelocity(), (Vec3{0, 0, 0}));
 }
 
 TEST(Steering, GroundedSteeringReplacesTheBodyVelocityInThePlayPlane) {

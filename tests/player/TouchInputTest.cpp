@@ -11,6 +11,7 @@
 
 namespace {
 using game::PlayerControllerTestAccess;
+using player_test::Near;
 using player_test::Settings;
 using player_test::SnakeCourse;
 using player_test::Visual;
@@ -161,22 +162,39 @@ TEST(TouchInput, AReleaseWhileInputIsOffChangesNothing) {
   for (int i = 1; i < s.chainLength(); ++i) EXPECT_EQ(s.pc().bodySphereList[i]->transform().parent(), nullptr);
 }
 
-TEST(TouchInput, TheReleaseTakesTheDeadZoneFromTheScreenWidth) {
+TEST(TouchInput, TheStartUpAndTheReleaseTakeTheDeadZoneFromTheScreenWidth) {
   struct Case {
     int width;
     int deadZone;
   };
   for (const Case& c : {Case{1080, 108}, Case{1079, 107}, Case{9, 0}}) {
     SCOPED_TRACE(testing::Message() << "screen " << c.width << " pixels wide");
-    SnakeCourse s;
+    // The screen is set before the scene is built, so the start-up sees it.
+    SnakeCourse s(Settings::object(), [&c](nlohmann::json&) { engine::services.screen.width = c.width; });
+    EXPECT_EQ(s.pc().deadZone, c.deadZone) << "at start-up";
     s.StartDrag({0, 300});
     s.Ticks(3);
     ASSERT_EQ(s.pc().deadZone, 0);
-    engine::services.screen.width = c.width;
     s.Release();
     s.FrameWithoutTick();
-    EXPECT_EQ(s.pc().deadZone, c.deadZone);
+    EXPECT_EQ(s.pc().deadZone, c.deadZone) << "after the release";
   }
+}
+
+TEST(TouchInput, TheReleasedBodyMayTipOverInThePlayPlaneOnly) {
+  SnakeCourse s(Settings::object(), SnakeCourse::SnakeAt(8));
+  s.StartDrag({0, 300});
+  s.Ticks(20);
+  s.Release();
+  s.FrameWithoutTick();
+  ASSERT_GT(s.head().position().y, 2.0f) << "let go in the air, with nothing to touch in the next step";
+  s.rb().SetAngularVelocity({2, 3, 4});
+  const Quat before = s.body().rotation();
+  s.Ticks(1);
+  EXPECT_TRUE(Near(s.body().forward(), before * Vec3{0, 0, 1}, 1e-6f)) << "no spin about X or Y";
+  EXPECT_TRUE(Near(s.body().up(), Quat::Euler(0, 0, 4 * 0.02f * 57.29578f) * (before * Vec3{0, 1, 0}), 1e-4f))
+      << "the spin about Z goes on";
+  EXPECT_TRUE(Near(s.rb().angularVelocity(), {0, 0, 4}, 0.01f)) << "less a little drag";
 }
 
 }  // namespace

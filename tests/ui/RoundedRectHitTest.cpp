@@ -41,7 +41,11 @@ INSTANTIATE_TEST_SUITE_P(
         HitCase{"on the side of the corner square, at the bottom edge", 10, kSize, kLowerLeftPivot, {10, 0}, true},
         HitCase{"deep in the lower-left corner", 10, kSize, kLowerLeftPivot, {2, 2}, false},
         HitCase{"inside the lower-left circle", 10, kSize, kLowerLeftPivot, {3, 3}, true},
-        HitCase{"exactly on the corner circle", 10, kSize, kLowerLeftPivot, {4, 2}, false},
+        // Exactly one radius from each corner's centre (a 6-8-10 triangle): a miss at every corner.
+        HitCase{"exactly on the lower-left circle", 10, kSize, kLowerLeftPivot, {4, 2}, false},
+        HitCase{"exactly on the upper-left circle", 10, kSize, kLowerLeftPivot, {4, 38}, false},
+        HitCase{"exactly on the upper-right circle", 10, kSize, kLowerLeftPivot, {96, 38}, false},
+        HitCase{"exactly on the lower-right circle", 10, kSize, kLowerLeftPivot, {96, 2}, false},
         HitCase{"deep in the upper-left corner", 10, kSize, kLowerLeftPivot, {2, 38}, false},
         HitCase{"inside the upper-left circle", 10, kSize, kLowerLeftPivot, {3, 37}, true},
         HitCase{"deep in the upper-right corner", 10, kSize, kLowerLeftPivot, {98, 38}, false},

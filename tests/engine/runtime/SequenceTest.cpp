@@ -85,6 +85,58 @@ TEST(Sequence, AZeroWaitStillResumesInALaterFrame) {
   EXPECT_EQ(z.steps, 2);
 }
 
+// Starts its sequence from a physics step or a frame update, which both run before the frame's
+// sequences resume; each wait is on a condition that already holds.
+class EagerWaiter : public engine::Component {
+ public:
+  bool fromPhysicsStep = false;
+  int waits = 1;
+  std::vector<std::uint64_t> frames;  // the frame it started in, then the frame each wait ended in
+
+ protected:
+  void PhysicsStep() override {
+    if (fromPhysicsStep) StartOnce();
+  }
+  void FrameUpdate() override {
+    if (!fromPhysicsStep) StartOnce();
+  }
+
+ private:
+  void StartOnce() {
+    if (frames.empty()) StartSequence(Run());
+  }
+  Sequence Run() {
+    frames.push_back(services.time.frameCount());
+    for (int i = 0; i < waits; ++i) {
+      co_await WaitUntil{[] { return true; }};
+      frames.push_back(services.time.frameCount());
+    }
+  }
+};
+
+TEST(Sequence, AWaitOnAConditionThatAlreadyHoldsEndsInTheNextFrame) {
+  struct Case {
+    bool fromPhysicsStep;
+    int waits;
+    const char* what;
+  };
+  const Case cases[] = {
+      {false, 1, "started from a frame update"},
+      {true, 1, "started from a physics step"},
+      {false, 2, "a second wait, begun as the first one ends"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SceneTestContext ctx;
+    auto& waiter = ctx.Create("W").AddComponent<EagerWaiter>();
+    waiter.fromPhysicsStep = c.fromPhysicsStep;
+    waiter.waits = c.waits;
+    ctx.RunFrames(5, 0.02f);  // one physics tick in each frame
+    ASSERT_EQ(waiter.frames.size(), static_cast<std::size_t>(c.waits + 1));
+    for (int i = 1; i <= c.waits; ++i) EXPECT_EQ(waiter.frames[i], waiter.frames[i - 1] + 1) << "wait " << i;
+  }
+}
+
 TEST(Sequence, AConditionIsCheckedOncePerFrame) {
   SceneTestContext ctx;
   auto& s = ctx.Create("S").AddComponent<Sequencer>();
