@@ -107,14 +107,16 @@ void Autoplayer::Feed(engine::Pointer& pointer) {
     waitFrames_ = kTapGapFrames;
     return;
   }
-  engine::Scene* scene = services.scenes.current();
-  if (!scene) return;
-  if (scene != scene_) {
-    // A new scene load starts everything again, the snake's heat included.
-    scene_ = scene;
+  if (!services.scenes.current()) return;
+  // A new scene load starts everything again, the snake's heat included. The count tells one,
+  // not the scene's address: a scene built where the old one stood has a new count.
+  if (services.scenes.loadsDone() != sceneLoad_) {
+    sceneLoad_ = services.scenes.loadsDone();
     level_ = nullptr;
     planner_.reset();
     portals_.clear();
+    points_.clear();
+    recentHeads_.clear();
     mode_ = Mode::Waiting;
     heat_ = 0.0f;
     overFrames_ = 0;
@@ -235,7 +237,8 @@ float Autoplayer::UnsupportedAtRest(game::PlayerController& snake, const Course&
   const std::string sphereName = snake.bodySphere.empty() || !snake.bodySphere.description().contains("name")
                                      ? std::string()
                                      : snake.bodySphere.description()["name"].get<std::string>();
-  std::vector<engine::Transform*> places(scene_->roots().begin(), scene_->roots().end());
+  const engine::Scene& scene = *services.scenes.current();
+  std::vector<engine::Transform*> places(scene.roots().begin(), scene.roots().end());
   if (snake.parentRb) {
     for (engine::Transform* t : snake.parentRb->transform().children()) places.push_back(t);
   }

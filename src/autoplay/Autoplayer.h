@@ -21,7 +21,6 @@
 namespace engine {
 class Collider;
 class Pointer;
-class Scene;
 class SceneObject;
 }  // namespace engine
 
@@ -50,6 +49,8 @@ class Autoplayer {
   bool finished() const { return levelsWanted_ > 0 && levelsCompleted() >= levelsWanted_; }
   // It met a level beyond its planning, said so once on stderr, and plays no more.
   bool gaveUp() const { return gaveUp_; }
+  // Its estimate of the snake's heat: 0 calm, 1 about to shake.
+  float heat() const { return heat_; }
 
  private:
   enum class Mode { Waiting, Settling, Steering };
@@ -86,8 +87,8 @@ class Autoplayer {
   Vec2 legStart_{};
   std::vector<Vec2> recentHeads_;  // for telling a stuck or resting snake
 
-  // The level being played and what is known of it.
-  const engine::Scene* scene_ = nullptr;
+  // The level being played and what is known of it, all of the scene of load number sceneLoad_.
+  int sceneLoad_ = -1;
   const engine::SceneObject* level_ = nullptr;
   float levelBase_ = 0.0f;
   std::unique_ptr<Planner> planner_;
