@@ -4,7 +4,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <numbers>
 
+#include "Loops.h"
+#include "Loudness.h"
 #include "SoundBank.h"
 #include "Synth.h"
 #include "WavFile.h"
@@ -22,12 +25,12 @@ namespace {
 class EverySound : public testing::TestWithParam<SoundRecipe> {};
 
 TEST_P(EverySound, PassesItsOwnCheck) {
-  const SoundReport report = SoundCheck::Run(WavFile::Encode(GetParam().render(), kSampleRate), GetParam().limits);
+  const SoundReport report = SoundCheck::Run(WavFile::Encode(GetParam().Render(), kSampleRate), GetParam().limits);
   for (const std::string& problem : report.problems) ADD_FAILURE() << problem;
 }
 
 TEST_P(EverySound, RendersTheSameSamplesEveryTime) {
-  EXPECT_EQ(GetParam().render(), GetParam().render());
+  EXPECT_EQ(GetParam().Render(), GetParam().Render());
 }
 
 // The files the game ships are what the tool makes now; a change to a recipe without rerunning
@@ -37,8 +40,33 @@ TEST_P(EverySound, MatchesTheShippedFile) {
   std::ifstream in(path, std::ios::binary);
   ASSERT_TRUE(in) << path << " is missing: run soundgen content/sounds";
   const std::vector<std::uint8_t> shipped{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  EXPECT_TRUE(shipped == WavFile::Encode(GetParam().render(), kSampleRate))
+  EXPECT_TRUE(shipped == WavFile::Encode(GetParam().Render(), kSampleRate))
       << path << " is stale: run soundgen content/sounds";
+}
+
+std::vector<std::int16_t> ShippedSamples(const std::string& fileName) {
+  std::ifstream in(std::filesystem::path(SOUNDGEN_CONTENT_SOUNDS) / fileName, std::ios::binary);
+  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::string error;
+  const auto wav = WavFile::Decode(bytes, error);
+  if (!wav) throw std::runtime_error(fileName + ": " + error);
+  return wav->samples;
+}
+
+// The game's files, as a player hears them against each other: the burst over everything, the
+// music under every event.
+TEST(SoundBank, TheShippedFilesKeepTheirLoudnessOrder) {
+  std::vector<MeasuredSound> sounds;
+  double loudestOther = -200.0;
+  double burst = -200.0;
+  for (const SoundRecipe& recipe : SoundBank()) {
+    const double lufs = MeasureLoudness(ShippedSamples(recipe.fileName), kSampleRate).integratedLufs;
+    sounds.push_back({recipe.fileName, recipe.role, lufs});
+    if (recipe.fileName == "burst.wav") burst = lufs;
+    else loudestOther = std::max(loudestOther, lufs);
+  }
+  EXPECT_EQ(SoundCheck::Balance(sounds), std::vector<std::string>{});
+  EXPECT_GT(burst, loudestOther);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bank, EverySound, testing::ValuesIn(SoundBank().begin(), SoundBank().end()),
@@ -78,7 +106,7 @@ class RisingSound : public testing::TestWithParam<Rise> {};
 
 TEST_P(RisingSound, IsHigherLaterThanEarlier) {
   const Rise& rise = GetParam();
-  const std::vector<std::int16_t> pcm = Recipe(rise.fileName).render();
+  const std::vector<std::int16_t> pcm = Recipe(rise.fileName).Render();
   const double early = CrossingRate(pcm, rise.earlyFrom, rise.earlyTo);
   const double late = CrossingRate(pcm, rise.lateFrom, rise.lateTo);
   EXPECT_GT(late, 1.3 * early) << "early " << early << "/s, late " << late << "/s";
@@ -93,6 +121,39 @@ INSTANTIATE_TEST_SUITE_P(Sounds, RisingSound,
                            const std::string name = param.param.fileName;
                            return name.substr(0, name.find('.'));
                          });
+
+// Goertzel: the power of one frequency over [from, to) seconds.
+double PowerAt(const std::vector<std::int16_t>& pcm, double hz, double from, double to) {
+  const auto first = static_cast<std::size_t>(from * kSampleRate);
+  const auto last = static_cast<std::size_t>(to * kSampleRate);
+  const double coefficient = 2.0 * std::cos(2.0 * std::numbers::pi * hz / kSampleRate);
+  double previous = 0.0;
+  double beforePrevious = 0.0;
+  for (std::size_t i = first; i < last; ++i) {
+    const double next = pcm[i] + coefficient * previous - beforePrevious;
+    beforePrevious = previous;
+    previous = next;
+  }
+  return previous * previous + beforePrevious * beforePrevious - coefficient * previous * beforePrevious;
+}
+
+// The warning's partials an octave apart from its lowest, a fraction x of the way up their climb.
+double PartialsPower(const std::vector<std::int16_t>& pcm, double x, double from, double to) {
+  double power = 0.0;
+  for (int k = 1; k < 4; ++k) power += PowerAt(pcm, 150.0 * std::pow(2.0, k + x), from, to);
+  return power;
+}
+
+// The warning keeps on rising: its partials stand where a climb puts them, higher late in the
+// period than early, and not where a steady or falling tone would leave them.
+TEST(Warning, ItsPartialsClimbThroughThePeriod) {
+  const std::vector<std::int16_t> pcm = Recipe("warning.wav").Render();
+  const double early = 0.2 * kWarningPeriod;
+  const double late = 0.7 * kWarningPeriod;
+  constexpr double kWindow = 0.05;
+  EXPECT_GT(PartialsPower(pcm, 0.2, early, early + kWindow), 10.0 * PartialsPower(pcm, 0.7, early, early + kWindow));
+  EXPECT_GT(PartialsPower(pcm, 0.7, late, late + kWindow), 10.0 * PartialsPower(pcm, 0.2, late, late + kWindow));
+}
 
 }  // namespace
 }  // namespace soundgen

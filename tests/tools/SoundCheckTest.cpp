@@ -80,6 +80,17 @@ INSTANTIATE_TEST_SUITE_P(
                           "length 0\\.136 s is outside 0\\.090\\.\\.0\\.110 s"},
                     Fault{"TooBig", [](Buffer&, SoundLimits& l) { l.maxBytes = 8000; },
                           "file is 8864 bytes, over the limit of 8000"},
+                    Fault{"OffItsLoudness", [](Buffer&, SoundLimits& l) { l.loudnessLufs = -30.0; },
+                          "loudness -[0-9]+\\.[0-9]+ LUFS is not within 0\\.5 LU of -30\\.00 LUFS"},
+                    // A loop cut in mid-swing: every repeat would click where the end meets the start.
+                    Fault{"LoopWithAStepAtItsSeam",
+                          [](Buffer& b, SoundLimits& l) {
+                            l.loops = true;
+                            l.minSeconds = 0.0;
+                            b.resize(b.size() - 280);
+                          },
+                          "the loop's seam steps [0-9]+, more than the [0-9]+ of its steepest step \\(a click at every "
+                          "repeat\\)"},
                     Fault{"Empty",
                           [](Buffer& b, SoundLimits& l) {
                             b.clear();
@@ -87,6 +98,52 @@ INSTANTIATE_TEST_SUITE_P(
                           },
                           "no samples"}),
     [](const testing::TestParamInfo<Fault>& param) { return param.param.name; });
+
+TEST(SoundCheck, PassesALoopThatIsLoudAtItsEndsButJoinsWithoutAStep) {
+  // 44 whole periods of 440 Hz in 0.1 s: the last sample leads into the first as any other does.
+  Buffer buffer = MakeBuffer(0.1);
+  AddTone(buffer, {.length = 0.1, .amplitude = 0.5, .attackTime = 0.0, .decayTime = 1e9, .overtones = {}});
+  SoundLimits limits = TenthOfASecond();
+  limits.loops = true;
+  const SoundReport report = CheckBuffer(buffer, limits);
+  EXPECT_TRUE(report.ok()) << report.problems.front();
+  EXPECT_GT(report.endDbfs, -30.0);
+}
+
+struct BalanceCase {
+  const char* name;
+  std::vector<MeasuredSound> sounds;
+  std::vector<std::string> problems;
+};
+
+void PrintTo(const BalanceCase& value, std::ostream* out) {
+  *out << value.name;
+}
+
+class SoundBalance : public testing::TestWithParam<BalanceCase> {};
+
+TEST_P(SoundBalance, NamesEverySoundOutOfOrder) {
+  EXPECT_EQ(SoundCheck::Balance(GetParam().sounds), GetParam().problems);
+}
+
+const MeasuredSound kBurst{"burst.wav", SoundRole::Loudest, -13.0};
+const MeasuredSound kChime{"chime.wav", SoundRole::Event, -16.0};
+const MeasuredSound kMusic{"music.wav", SoundRole::Background, -28.0};
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, SoundBalance,
+    testing::Values(
+        BalanceCase{"InOrder", {kBurst, kChime, kMusic, {"tap.wav", SoundRole::Feedback, -36.0}}, {}},
+        BalanceCase{"LoudestByTooLittle",
+                    {kBurst, {"chime.wav", SoundRole::Event, -14.5}, kMusic},
+                    {"burst.wav (-13.00 LUFS) is not 2.0 LU louder than chime.wav (-14.50 LUFS)"}},
+        BalanceCase{"LoudestBelowAnother",
+                    {kBurst, {"tap.wav", SoundRole::Feedback, -12.0}},
+                    {"burst.wav (-13.00 LUFS) is not 2.0 LU louder than tap.wav (-12.00 LUFS)"}},
+        BalanceCase{"MusicTooCloseToAnEvent",
+                    {kBurst, kChime, {"music.wav", SoundRole::Background, -20.0}},
+                    {"music.wav (-20.00 LUFS) is not 6.0 LU quieter than chime.wav (-16.00 LUFS)"}}),
+    [](const testing::TestParamInfo<BalanceCase>& param) { return param.param.name; });
 
 TEST(SoundCheck, ReportsAnUnreadableFileWithTheDecodersReason) {
   const std::vector<std::uint8_t> bytes = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'};

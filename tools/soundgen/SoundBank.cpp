@@ -4,27 +4,35 @@
 #include <cmath>
 #include <numbers>
 
+#include "Loops.h"
 #include "Synth.h"
 
 namespace soundgen {
 namespace {
 
-SoundLimits Lasting(double minSeconds, double maxSeconds) {
+SoundLimits Lasting(double minSeconds, double maxSeconds, double loudnessLufs) {
   SoundLimits limits;
   limits.minSeconds = minSeconds;
   limits.maxSeconds = maxSeconds;
+  limits.loudnessLufs = loudnessLufs;
   return limits;
 }
 
-std::vector<std::int16_t> Finish(Buffer& buffer, double fadeInTime, double fadeOutTime, double peakDbfs) {
+SoundLimits Looping(double seconds, double loudnessLufs, std::size_t maxBytes) {
+  SoundLimits limits = Lasting(seconds - 0.001, seconds + 0.001, loudnessLufs);
+  limits.loops = true;
+  limits.maxBytes = maxBytes;
+  return limits;
+}
+
+Buffer Finish(Buffer& buffer, double fadeInTime, double fadeOutTime) {
   ApplyFades(buffer, fadeInTime, fadeOutTime);
-  NormalizePeak(buffer, peakDbfs);
-  return ToPcm16(buffer);
+  return std::move(buffer);
 }
 
 // Heard several times a second while steering, so it is quiet, short and has no strong pitch: a
 // falling woody knock with a breath of noise on the attack.
-std::vector<std::int16_t> RenderClick() {
+Buffer ShapeClick() {
   Buffer buffer = MakeBuffer(0.05);
   AddTone(buffer, {.length = 0.05,
                    .startHz = 820.0,
@@ -40,11 +48,11 @@ std::vector<std::int16_t> RenderClick() {
     const double t = SampleTime(i);
     buffer[i] += static_cast<float>(0.25 * std::exp(-t / 0.002)) * lowpass.Process(noise.Next(), 3000.0);
   }
-  return Finish(buffer, 0.0012, 0.012, -10.0);
+  return Finish(buffer, 0.0012, 0.012);
 }
 
 // A UI tap: a soft rounded blip that lifts a little in pitch.
-std::vector<std::int16_t> RenderTap() {
+Buffer ShapeTap() {
   Buffer buffer = MakeBuffer(0.08);
   AddTone(buffer, {.length = 0.08,
                    .startHz = 660.0,
@@ -54,48 +62,53 @@ std::vector<std::int16_t> RenderTap() {
                    .attackTime = 0.003,
                    .decayTime = 0.022,
                    .overtones = {{.ratio = 2.0, .gain = 0.12, .decayScale = 0.5}}});
-  return Finish(buffer, 0.002, 0.015, -9.0);
+  return Finish(buffer, 0.002, 0.015);
 }
 
-// The snake bursting: a low thump and a snap, then a crackle of fragments thinning out.
-std::vector<std::int16_t> RenderBurst() {
-  Buffer buffer = MakeBuffer(0.5);
-  AddTone(buffer, {.length = 0.5,
-                   .startHz = 210.0,
-                   .endHz = 55.0,
-                   .glideTime = 0.09,
-                   .amplitude = 0.75,
-                   .attackTime = 0.0015,
-                   .decayTime = 0.05,
-                   .overtones = {}});
+// The snake bursting, the loudest thing in the game: a deep thump under a wide pop, then a
+// crackle of fragments thinning out. Rounded off hard, so it is dense and loud under the same
+// peak as the rest.
+Buffer ShapeBurst() {
+  constexpr double kLength = 0.8;
+  Buffer buffer = MakeBuffer(kLength);
+  AddTone(buffer, {.length = kLength,
+                   .startHz = 190.0,
+                   .endHz = 48.0,
+                   .glideTime = 0.14,
+                   .amplitude = 0.5,
+                   .attackTime = 0.002,
+                   .decayTime = 0.22,
+                   .overtones = {{.ratio = 2.0, .gain = 0.35, .decayScale = 0.5}}});
 
   Noise noise(0xB0257);
   Noise grains(0x6A41);
-  OnePoleLowpass snapFilter;
+  BandPass popFilter;
   BandPass tailFilter;
   // Takes the hiss off the top so the crunch stays soft on small speakers.
   OnePoleLowpass soften;
   float grainLevel = 0.0f;
-  const float grainFall = static_cast<float>(std::exp(-1.0 / (0.003 * kSampleRate)));
+  const float grainFall = static_cast<float>(std::exp(-1.0 / (0.004 * kSampleRate)));
   for (std::size_t i = 0; i < buffer.size(); ++i) {
     const double t = SampleTime(i);
     const float white = noise.Next();
-    const double snap = 0.7 * (1.0 - std::exp(-t / 0.0004)) * std::exp(-t / 0.012);
+    // The pop: a band of noise round 1.2 kHz, where the ear is keen, swelling in 1 ms.
+    const double pop = 1.6 * (1.0 - std::exp(-t / 0.001)) * std::exp(-t / 0.11);
 
     // Fragments: short grains, dense at first and sparser as they scatter.
-    const double grainsPerSecond = 10.0 + 150.0 * std::exp(-t / 0.12);
+    const double grainsPerSecond = 20.0 + 260.0 * std::exp(-t / 0.18);
     if (0.5f * (grains.Next() + 1.0f) < grainsPerSecond / kSampleRate) {
-      grainLevel = 0.35f + 0.65f * 0.5f * (grains.Next() + 1.0f);
+      grainLevel = 0.4f + 0.6f * 0.5f * (grains.Next() + 1.0f);
     }
     grainLevel *= grainFall;
-    const double tailCentre = 800.0 + 1800.0 * std::exp(-t / 0.15);
-    const double tail = std::exp(-t / 0.16) * (0.9 * grainLevel + 0.12) * (1.0 - std::exp(-t / 0.004));
+    const double tailCentre = 900.0 + 1900.0 * std::exp(-t / 0.2);
+    const double tail = std::exp(-t / 0.35) * (0.9 * grainLevel + 0.15) * (1.0 - std::exp(-t / 0.006));
 
-    const float mix = static_cast<float>(snap) * snapFilter.Process(white, 5000.0) +
-                      static_cast<float>(tail) * 2.5f * tailFilter.Process(white, tailCentre, 1.4);
+    const float mix = static_cast<float>(pop) * popFilter.Process(white, 1200.0, 0.9) +
+                      static_cast<float>(tail) * 4.0f * tailFilter.Process(white, tailCentre, 1.4);
     buffer[i] += soften.Process(mix, 7000.0);
   }
-  return Finish(buffer, 0.001, 0.06, -4.5);
+  SoftClip(buffer, 5);
+  return Finish(buffer, 0.001, 0.08);
 }
 
 // A chime tone: a clear fundamental with a faintly detuned twin for shimmer and bell-like partials
@@ -115,16 +128,16 @@ Tone Chime(double startTime, double length, double hz, double amplitude, double 
 }
 
 // A checkpoint lighting up: two bright notes a fifth apart, rising.
-std::vector<std::int16_t> RenderCheckpoint() {
+Buffer ShapeCheckpoint() {
   Buffer buffer = MakeBuffer(0.5);
   AddTone(buffer, Chime(0.0, 0.5, 1046.50, 0.45, 0.10));   // C6
   AddTone(buffer, Chime(0.11, 0.39, 1567.98, 0.5, 0.16));  // G6
-  return Finish(buffer, 0.002, 0.05, -4.0);
+  return Finish(buffer, 0.002, 0.05);
 }
 
 // Pulled into the portal: air rushing upward, with a soft tone sweeping beneath it, swelling
 // towards the end and then gone.
-std::vector<std::int16_t> RenderPortal() {
+Buffer ShapePortal() {
   constexpr double kLength = 1.0;
   Buffer buffer = MakeBuffer(kLength);
   Noise noise(0x9027A1);
@@ -144,11 +157,11 @@ std::vector<std::int16_t> RenderPortal() {
     const double tone = 0.22 * std::sin(phase) + 0.06 * std::sin(2.0 * phase);
     buffer[i] += static_cast<float>(swell * (whoosh + tone));
   }
-  return Finish(buffer, 0.02, 0.08, -5.0);
+  return Finish(buffer, 0.02, 0.08);
 }
 
 // Level complete: a quick rising major arpeggio on a soft mallet, the top note left to ring.
-std::vector<std::int16_t> RenderComplete() {
+Buffer ShapeComplete() {
   constexpr double kLength = 1.0;
   constexpr std::array<double, 4> kNotes = {523.25, 659.25, 783.99, 1046.50};  // C5 E5 G5 C6
   constexpr double kStep = 0.09;                                               // s between notes
@@ -169,19 +182,30 @@ std::vector<std::int16_t> RenderComplete() {
   }
   // A quiet octave sparkle on the last note.
   AddTone(buffer, Chime(kStep * 3.0, kLength - kStep * 3.0, 2093.0, 0.08, 0.2));
-  return Finish(buffer, 0.002, 0.1, -4.0);
+  return Finish(buffer, 0.002, 0.1);
 }
 
-const std::array<SoundRecipe, 6> kBank = {{
-    {"click.wav", Lasting(0.04, 0.06), RenderClick},
-    {"burst.wav", Lasting(0.4, 0.6), RenderBurst},
-    {"checkpoint.wav", Lasting(0.4, 0.6), RenderCheckpoint},
-    {"portal.wav", Lasting(0.9, 1.1), RenderPortal},
-    {"complete.wav", Lasting(0.9, 1.1), RenderComplete},
-    {"tap.wav", Lasting(0.06, 0.1), RenderTap},
+// The balance, loudest first. The burst ends a run and must be heard over anything; the events
+// of play sit a few LU under it; taps and drops are short and frequent, so quieter still; the
+// music lies well under every event.
+const std::array<SoundRecipe, 8> kBank = {{
+    {"burst.wav", SoundRole::Loudest, Lasting(0.7, 0.9, -13.0), ShapeBurst},
+    {"checkpoint.wav", SoundRole::Event, Lasting(0.4, 0.6, -16.0), ShapeCheckpoint},
+    {"complete.wav", SoundRole::Event, Lasting(0.9, 1.1, -16.0), ShapeComplete},
+    {"portal.wav", SoundRole::Event, Lasting(0.9, 1.1, -17.0), ShapePortal},
+    {"warning.wav", SoundRole::Event, Looping(kWarningPeriod, -18.0, 200 * 1024), ShapeWarning},
+    {"tap.wav", SoundRole::Feedback, Lasting(0.06, 0.1, -24.0), ShapeTap},
+    {"click.wav", SoundRole::Feedback, Lasting(0.04, 0.06, -36.0), ShapeClick},
+    {"music.wav", SoundRole::Background, Looping(kMusicPeriod, -28.0, 1024 * 1024), ShapeMusic},
 }};
 
 }  // namespace
+
+std::vector<std::int16_t> SoundRecipe::Render() const {
+  Buffer buffer = shape();
+  NormalizeLoudness(buffer, limits.loudnessLufs.value_or(-20.0));
+  return ToPcm16(buffer);
+}
 
 std::span<const SoundRecipe> SoundBank() {
   return kBank;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "Loudness.h"
 #include "Synth.h"
 #include "WavFile.h"
 
@@ -17,9 +18,13 @@ double PeakDbfs(std::span<const std::int16_t> samples) {
   return 20.0 * std::log10(peak / 32768.0);
 }
 
+int Step(std::int16_t from, std::int16_t to) {
+  return std::abs(static_cast<int>(to) - static_cast<int>(from));
+}
+
 template <typename... Args>
 std::string Format(const char* pattern, Args... args) {
-  char text[160];
+  char text[200];
   std::snprintf(text, sizeof text, pattern, args...);
   return text;
 }
@@ -55,7 +60,10 @@ SoundReport SoundCheck::Run(std::span<const std::uint8_t> fileBytes, const Sound
     return report;
   }
 
-  report.peakDbfs = PeakDbfs(samples);
+  const LoudnessFigures loudness = MeasureLoudness(samples, wav->sampleRate);
+  report.peakDbfs = loudness.peakDbfs;
+  report.rmsDbfs = loudness.rmsDbfs;
+  report.loudnessLufs = loudness.integratedLufs;
   if (report.peakDbfs >= limits.maxPeakDbfs) {
     report.problems.push_back(Format("peak %.2f dBFS is not below %.2f dBFS", report.peakDbfs, limits.maxPeakDbfs));
   }
@@ -63,9 +71,23 @@ SoundReport SoundCheck::Run(std::span<const std::uint8_t> fileBytes, const Sound
     report.problems.push_back(
         Format("peak %.2f dBFS is below %.2f dBFS: too quiet to hear", report.peakDbfs, limits.minPeakDbfs));
   }
+  if (limits.loudnessLufs && std::abs(report.loudnessLufs - *limits.loudnessLufs) > limits.loudnessToleranceLu) {
+    report.problems.push_back(Format("loudness %.2f LUFS is not within %.1f LU of %.2f LUFS", report.loudnessLufs,
+                                     limits.loudnessToleranceLu, *limits.loudnessLufs));
+  }
   const std::size_t edge = std::min(limits.edgeSamples, samples.size());
   report.startDbfs = PeakDbfs(samples.first(edge));
   report.endDbfs = PeakDbfs(samples.last(edge));
+  if (limits.loops) {
+    const int seam = Step(samples.back(), samples.front());
+    int steepest = 0;
+    for (std::size_t i = 1; i < samples.size(); ++i) steepest = std::max(steepest, Step(samples[i - 1], samples[i]));
+    if (seam > steepest) {
+      report.problems.push_back("the loop's seam steps " + std::to_string(seam) + ", more than the " +
+                                std::to_string(steepest) + " of its steepest step (a click at every repeat)");
+    }
+    return report;
+  }
   if (report.startDbfs >= limits.maxEdgeDbfs) {
     report.problems.push_back(
         Format("starts at %.1f dBFS, not below %.1f dBFS (a click)", report.startDbfs, limits.maxEdgeDbfs));
@@ -75,6 +97,26 @@ SoundReport SoundCheck::Run(std::span<const std::uint8_t> fileBytes, const Sound
         Format("ends at %.1f dBFS, not below %.1f dBFS (a click)", report.endDbfs, limits.maxEdgeDbfs));
   }
   return report;
+}
+
+std::vector<std::string> SoundCheck::Balance(std::span<const MeasuredSound> sounds) {
+  std::vector<std::string> problems;
+  for (const MeasuredSound& high : sounds) {
+    for (const MeasuredSound& low : sounds) {
+      if (&high == &low) continue;
+      const double gap = high.loudnessLufs - low.loudnessLufs;
+      if (high.role == SoundRole::Loudest && gap < kLoudestMarginLu) {
+        problems.push_back(Format("%s (%.2f LUFS) is not %.1f LU louder than %s (%.2f LUFS)", high.fileName.c_str(),
+                                  high.loudnessLufs, kLoudestMarginLu, low.fileName.c_str(), low.loudnessLufs));
+      }
+      if (low.role == SoundRole::Background && high.role != SoundRole::Background &&
+          high.role != SoundRole::Feedback && gap < kBackgroundMarginLu) {
+        problems.push_back(Format("%s (%.2f LUFS) is not %.1f LU quieter than %s (%.2f LUFS)", low.fileName.c_str(),
+                                  low.loudnessLufs, kBackgroundMarginLu, high.fileName.c_str(), high.loudnessLufs));
+      }
+    }
+  }
+  return problems;
 }
 
 }  // namespace soundgen

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "Loudness.h"
+
 namespace soundgen {
 namespace {
 
@@ -98,6 +100,19 @@ void NormalizePeak(Buffer& buffer, double peakDbfs) {
   if (peak <= 0.0f) return;
   const auto gain = static_cast<float>(std::pow(10.0, peakDbfs / 20.0) / peak);
   for (float& sample : buffer) sample *= gain;
+}
+
+void NormalizeLoudness(Buffer& buffer, double loudnessLufs) {
+  const double measured = MeasureLoudness(std::span<const float>(buffer), kSampleRate).integratedLufs;
+  if (measured <= -200.0) return;
+  const auto gain = static_cast<float>(std::pow(10.0, (loudnessLufs - measured) / 20.0));
+  for (float& sample : buffer) sample *= gain;
+}
+
+void SoftClip(Buffer& buffer, double drive) {
+  NormalizePeak(buffer, 0.0);
+  const double scale = 1.0 / std::tanh(drive);
+  for (float& sample : buffer) sample = static_cast<float>(scale * std::tanh(drive * sample));
 }
 
 std::vector<std::int16_t> ToPcm16(const Buffer& buffer) {

@@ -70,6 +70,11 @@ class BandPass {
 void ApplyFades(Buffer& buffer, double fadeInTime, double fadeOutTime);
 // Scales the buffer so its largest magnitude sits at the given level (dBFS, below 0).
 void NormalizePeak(Buffer& buffer, double peakDbfs);
+// Scales the buffer to an integrated loudness (LUFS, see Loudness.h).
+void NormalizeLoudness(Buffer& buffer, double loudnessLufs);
+// Rounds off the loudest peaks (tanh) after scaling the buffer's peak to 1: denser, so a sound can
+// be louder under the same peak. A drive of 1 barely bends; 3 squashes the peaks hard.
+void SoftClip(Buffer& buffer, double drive);
 std::vector<std::int16_t> ToPcm16(const Buffer& buffer);
 
 }  // namespace soundgen

@@ -1,5 +1,6 @@
-// soundgen DIR          renders every sound effect into DIR, then checks what it wrote.
-// soundgen --check DIR  only checks the files already in DIR.
+// soundgen DIR          renders every sound into DIR, then checks what it wrote.
+// soundgen --check DIR  only checks the files already in DIR: each on its own (length, peak,
+//                       loudness, ends or seam, size), then their loudness order.
 
 #include <cstdio>
 #include <filesystem>
@@ -40,7 +41,7 @@ bool Render(const fs::path& directory) {
   }
   for (const soundgen::SoundRecipe& recipe : soundgen::SoundBank()) {
     const fs::path path = directory / recipe.fileName;
-    if (!WriteFile(path, soundgen::WavFile::Encode(recipe.render(), soundgen::kSampleRate))) {
+    if (!WriteFile(path, soundgen::WavFile::Encode(recipe.Render(), soundgen::kSampleRate))) {
       std::fprintf(stderr, "soundgen: %s: cannot write the file\n", path.string().c_str());
       return false;
     }
@@ -50,7 +51,9 @@ bool Render(const fs::path& directory) {
 
 bool Check(const fs::path& directory) {
   bool allOk = true;
-  std::printf("%-16s %8s %8s %10s %10s %10s\n", "file", "bytes", "seconds", "peak dBFS", "start dBFS", "end dBFS");
+  std::vector<soundgen::MeasuredSound> measured;
+  std::printf("%-16s %8s %8s %10s %10s %10s %10s %10s\n", "file", "bytes", "seconds", "peak dBFS", "RMS dBFS", "LUFS",
+              "start dBFS", "end dBFS");
   for (const soundgen::SoundRecipe& recipe : soundgen::SoundBank()) {
     const fs::path path = directory / recipe.fileName;
     std::vector<std::uint8_t> bytes;
@@ -60,12 +63,17 @@ bool Check(const fs::path& directory) {
       continue;
     }
     const soundgen::SoundReport report = soundgen::SoundCheck::Run(bytes, recipe.limits);
-    std::printf("%-16s %8zu %8.3f %10.2f %10.1f %10.1f\n", recipe.fileName.c_str(), report.bytes, report.seconds,
-                report.peakDbfs, report.startDbfs, report.endDbfs);
+    std::printf("%-16s %8zu %8.3f %10.2f %10.2f %10.2f %10.1f %10.1f\n", recipe.fileName.c_str(), report.bytes,
+                report.seconds, report.peakDbfs, report.rmsDbfs, report.loudnessLufs, report.startDbfs, report.endDbfs);
     for (const std::string& problem : report.problems) {
       std::fprintf(stderr, "soundgen: %s: %s\n", path.string().c_str(), problem.c_str());
     }
     allOk = allOk && report.ok();
+    measured.push_back({recipe.fileName, recipe.role, report.loudnessLufs});
+  }
+  for (const std::string& problem : soundgen::SoundCheck::Balance(measured)) {
+    std::fprintf(stderr, "soundgen: %s: %s\n", directory.string().c_str(), problem.c_str());
+    allOk = false;
   }
   return allOk;
 }
