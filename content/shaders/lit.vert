@@ -1,4 +1,3 @@
-#version 330 core
 // Instanced: each copy brings its model matrix and its main colour.
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;

@@ -1,4 +1,3 @@
-#version 330 core
 // Rounded-rectangle UI graphic: see rounded_rect.vert for what each vertex carries.
 //
 // Distances are measured in the frame of the full rectangle (origin at its lower-left corner,

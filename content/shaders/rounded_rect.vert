@@ -1,4 +1,3 @@
-#version 330 core
 // Rounded-rectangle UI graphic. The mesh is plain quads; every vertex carries what the fragment
 // stage needs to round the corners, draw the border band and soften the shadow:
 //   position.z  shadow: blur; border: 1 when the sprite applies to the border

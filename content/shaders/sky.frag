@@ -1,4 +1,3 @@
-#version 330 core
 uniform vec4 _TopColor;
 uniform vec4 _MiddleColor;
 uniform vec4 _BottomColor;

@@ -1,4 +1,3 @@
-#version 330 core
 in vec4 vColor;
 in vec2 vUv0;
 

@@ -37,6 +37,8 @@ Plays Snake Ascent in a window (Esc quits; the mouse is the finger).
   --screenshot FILE   render offscreen and write a PNG at frame --at
   --at FRAME          the frame of --screenshot (default 1)
   --stats             print a JSON summary of the run on stdout when it ends
+  --gl API            draw with "core" (desktop OpenGL 3.3) or "es3" (OpenGL ES 3.0); by default
+                      desktop GL, else ES 3.0 when no desktop context can be made
   --help              this text
 
 Exit status: 0 when the run ends normally, 2 for a bad argument or a refused scene or recording
@@ -67,6 +69,13 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, std::string& erro
     else if (arg == "--data-dir") { if (!value(o.dataDir)) return std::nullopt; }
     else if (arg == "--content") { if (!value(o.content)) return std::nullopt; }
     else if (arg == "--screenshot") { if (!value(o.screenshot)) return std::nullopt; }
+    else if (arg == "--gl") {
+      if (!value(o.gl)) return std::nullopt;
+      if (o.gl != "core" && o.gl != "es3") {
+        error = "--gl takes core or es3, not \"" + o.gl + "\"";
+        return std::nullopt;
+      }
+    }
     else if (arg == "--watch") {
       if (!value(v)) return std::nullopt;
       o.watch.push_back(v);
@@ -113,6 +122,10 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, std::string& erro
   }
   if (o.screenshotAt && o.screenshot.empty()) {
     error = "--at goes with --screenshot FILE";
+    return std::nullopt;
+  }
+  if (!o.gl.empty() && o.headless && o.screenshot.empty()) {
+    error = "--gl has nothing to draw with --headless (no GL)";
     return std::nullopt;
   }
   if (o.levels && !o.autoplay) {

@@ -11,6 +11,7 @@ nlohmann::json MakeRunStats(const RunFigures& figures, const std::vector<std::st
   stats["frames"] = figures.frames;
   stats["game_seconds"] = figures.gameSeconds;
   stats["wall_seconds"] = figures.wallSeconds;
+  if (!figures.glVersion.empty()) stats["gl"] = figures.glVersion;
   stats["levels_completed"] = services.analytics.completedLevels();
   stats["stored_level"] = services.store.HasKey("level") ? nlohmann::json(services.store.GetInt("level", 1)) : nullptr;
   stats["analytics"] = services.analytics.events();

@@ -12,9 +12,10 @@ struct RunFigures {
   unsigned long long frames = 0;
   double gameSeconds = 0.0;
   double wallSeconds = 0.0;
+  std::string glVersion;  // empty: the run drew nothing
 };
 
-// frames, game_seconds, wall_seconds, levels_completed, stored_level, analytics, watch, and what
+// frames, game_seconds, wall_seconds, gl (when the run drew), levels_completed, stored_level, analytics, watch, and what
 // went wrong (authoring faults, store and analytics problems).
 nlohmann::json MakeRunStats(const RunFigures& figures, const std::vector<std::string>& watch);
 

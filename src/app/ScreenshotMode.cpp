@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "app/ContextChoice.h"
 #include "app/Session.h"
 #include "engine/render/Renderer.h"
 #include "engine/platform/Window.h"
@@ -19,13 +20,19 @@ int RunScreenshot(Session& session, float frameTime) {
   // loaded, before any frame ran.
   const std::uint64_t at = options.screenshotAt.value_or(1);
 
-  engine::WindowSettings settings;
+  engine::WindowSettings settings = WindowSettingsFor(options, engine::DeviceProfile::Desktop());
   settings.offscreen = true;
   settings.width = 16;  // the picture has its own target; this only carries the context
   settings.height = 16;
   std::string error;
   auto context = engine::Window::Open(settings, error);
   if (!context) {
+    std::fprintf(stderr, "screenshot: %s\n", error.c_str());
+    return 1;
+  }
+  ReportFallback(*context, "screenshot");
+  session.glVersion = context->glVersion();
+  if (!PictureFits(*context, services.screen.width, services.screen.height, error)) {
     std::fprintf(stderr, "screenshot: %s\n", error.c_str());
     return 1;
   }

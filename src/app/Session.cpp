@@ -112,7 +112,7 @@ int Session::Finish(double wallSeconds) {
     if (!out) std::fprintf(stderr, "recording %s: cannot write the file\n", options_.record.c_str());
   }
   if (options_.stats) {
-    RunFigures figures{loop_->frameIndex(), services.time.time(), wallSeconds};
+    RunFigures figures{loop_->frameIndex(), services.time.time(), wallSeconds, glVersion};
     std::cout << MakeRunStats(figures, options_.watch).dump(2) << std::endl;
   }
   services.scenes.Unload();

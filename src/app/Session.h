@@ -40,6 +40,8 @@ class Session {
   std::uint64_t HeadlessFrames() const;
   // Frame step 6 of every frame goes here; modes that draw set it.
   std::function<void(engine::Scene&)> render;
+  // GL_VERSION of the context the mode draws with, for --stats; empty without GL.
+  std::string glVersion;
 
   // Writes --record, prints --stats, unloads the scene. The exit status: 0 for a normal end, 1
   // when the built-in player ran out of frames before completing --levels or gave up on a level.

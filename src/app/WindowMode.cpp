@@ -5,6 +5,7 @@
 #include <exception>
 #include <thread>
 
+#include "app/ContextChoice.h"
 #include "app/Session.h"
 #include "engine/platform/AudioDevice.h"
 #include "engine/platform/PointerDevice.h"
@@ -55,13 +56,20 @@ struct AudioSession {
 
 int RunWindowed(Session& session) {
   const Options& options = session.options();
-  engine::WindowSettings settings;
+  const engine::DeviceProfile profile = engine::DeviceProfile::ThisDevice();
+  engine::WindowSettings settings = WindowSettingsFor(options, profile);
   if (options.screenWidth) settings.width = *options.screenWidth;
   if (options.screenHeight) settings.height = *options.screenHeight;
   std::string error;
   auto window = engine::Window::Open(settings, error);
   if (!window) {
     std::fprintf(stderr, "snake-ascent: %s\n", error.c_str());
+    return 1;
+  }
+  ReportFallback(*window, "snake-ascent");
+  session.glVersion = window->glVersion();
+  if (!PictureFits(*window, window->drawableWidth(), window->drawableHeight(), error)) {
+    std::fprintf(stderr, "snake-ascent: the window's %s\n", error.c_str());
     return 1;
   }
   services.screen.width = window->drawableWidth();

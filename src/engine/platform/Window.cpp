@@ -1,12 +1,14 @@
 #include "engine/platform/Window.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
+#include "engine/platform/GlContext.h"
 #include "engine/platform/PointerDevice.h"
+#include "engine/platform/PointerMapping.h"
 
 namespace engine {
 
@@ -15,9 +17,14 @@ struct Window::Handles {
   SDL_GLContext context = nullptr;
   bool videoStarted = false;
 
-  ~Handles() {
+  void Release() {
     if (context) SDL_GL_DeleteContext(context);
     if (window) SDL_DestroyWindow(window);
+    context = nullptr;
+    window = nullptr;
+  }
+  ~Handles() {
+    Release();
     if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 };
@@ -34,26 +41,44 @@ bool AskedForDriver(const char* name) {
   return asked && name && std::strcmp(asked, name) == 0;
 }
 
-void SetContextAttributes(int samples) {
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
-  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+const char* ContextName(GlApi api) { return api == GlApi::Es3 ? "OpenGL ES 3.0" : "OpenGL 3.3 core"; }
+
+// The APIs to try, in order. A build compiled against the ES headers has nothing else to offer.
+std::vector<GlApi> ApisToTry(GlApi asked) {
+#if SNAKE_GLES
+  (void)asked;
+  return {GlApi::Es3};
+#else
+  if (asked == GlApi::Auto) return {GlApi::Core, GlApi::Es3};
+  return {asked};
+#endif
 }
 }  // namespace
 
+const char* GlApiName(GlApi api) {
+  switch (api) {
+    case GlApi::Core: return "core";
+    case GlApi::Es3: return "es3";
+    case GlApi::Auto: break;
+  }
+  return "auto";
+}
+
 std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string& error) {
+#if SNAKE_GLES
+  if (settings.api == GlApi::Core) {
+    error = "this build draws with OpenGL ES 3.0 only; --gl core is not available";
+    return nullptr;
+  }
+#endif
   if (settings.offscreen) {
     // Nothing is shown, whatever the environment says: a screenshot must never pop up a window.
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
   }
   SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
-  // Touches arrive as touches; the mouse events SDL would make from them are ignored below.
+  // Touches arrive as touches; the mouse events SDL makes from them are dropped in PollEvents.
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (settings.portraitOnly) SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
 
   std::unique_ptr<Window> w(new Window());
   w->handles_ = std::make_unique<Handles>();
@@ -75,24 +100,36 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
   flags |= settings.offscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE;
   // The offscreen path renders into its own multisampled target; a window asks for samples.
   const int sampleChoices[] = {settings.offscreen ? 0 : 4, 0};
-  for (const int samples : sampleChoices) {
-    SetContextAttributes(samples);
-    h.window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                settings.width, settings.height, flags);
-    if (!h.window) continue;
-    h.context = SDL_GL_CreateContext(h.window);
-    if (h.context) break;
-    SDL_DestroyWindow(h.window);
-    h.window = nullptr;
+  std::string failures;
+  for (const GlApi api : ApisToTry(settings.api)) {
+    for (const int samples : sampleChoices) {
+      SetContextAttributes(api, samples);
+      h.window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  settings.width, settings.height, flags);
+      if (h.window) h.context = SDL_GL_CreateContext(h.window);
+      if (h.context) break;
+      if (samples == 0) failures = std::string(ContextName(api)) + ": " + SDL_GetError();
+      h.Release();
+    }
+    if (!h.context) continue;
+    const GlContextFacts facts = ReadCurrentContext();
+    if (Satisfies(facts.version, api)) {
+      w->api_ = api;
+      w->glVersion_ = facts.versionText;
+      w->maxPictureSide_ = facts.maxPictureSide;
+      break;
+    }
+    // A context older than asked for (some drivers hand one out anyway) is no better than none.
+    failures = std::string(ContextName(api)) + ": this GL offers only \"" + facts.versionText + "\"";
+    h.Release();
   }
-  if (!h.window || !h.context) {
-    error = std::string("cannot make a window with an OpenGL 3.3 core context: ") + SDL_GetError();
+  if (!h.context) {
+    error = "cannot make a window with an " + std::string(ContextName(ApisToTry(settings.api).back())) +
+            " context (" + failures + ")";
     return nullptr;
   }
-  if (epoxy_gl_version() < 33) {
-    error = "OpenGL 3.3 is needed; this context offers " + std::to_string(epoxy_gl_version() / 10) + "." +
-            std::to_string(epoxy_gl_version() % 10);
-    return nullptr;
+  if (settings.api == GlApi::Auto && w->api_ == GlApi::Es3 && ApisToTry(settings.api).size() > 1) {
+    w->fallbackReason_ = "no OpenGL 3.3 core context here; drawing with OpenGL ES 3.0";
   }
   if (settings.vsync) w->vsync_ = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
   else SDL_GL_SetSwapInterval(0);
@@ -115,19 +152,17 @@ int Window::refreshRate() const {
 
 WindowEvents Window::PollEvents(PointerDevice& device) {
   WindowEvents events;
-  int windowWidth = 1;
-  int windowHeight = 1;
-  SDL_GetWindowSize(handles_->window, &windowWidth, &windowHeight);
+  PixelSize window{1, 1};
+  SDL_GetWindowSize(handles_->window, &window.width, &window.height);
   const int oldWidth = drawableWidth_;
   const int oldHeight = drawableHeight_;
-  // Window points (origin top-left, y down) to drawable pixels (origin bottom-left, y up).
-  auto fromWindow = [&](int x, int y) {
-    const float sx = static_cast<float>(drawableWidth_) / static_cast<float>(windowWidth > 0 ? windowWidth : 1);
-    const float sy = static_cast<float>(drawableHeight_) / static_cast<float>(windowHeight > 0 ? windowHeight : 1);
-    return Vec2{(static_cast<float>(x) + 0.5f) * sx, (static_cast<float>(windowHeight - y) - 0.5f) * sy};
-  };
-  auto fromTouch = [&](float x, float y) {
-    return Vec2{x * static_cast<float>(drawableWidth_), (1.0f - y) * static_cast<float>(drawableHeight_)};
+  const auto drawable = [&] { return PixelSize{drawableWidth_, drawableHeight_}; };
+  const auto fromWindow = [&](int x, int y) { return WindowPointToDrawable(x, y, window, drawable()); };
+  const auto fromTouch = [&](const SDL_TouchFingerEvent& f) { return TouchPointToDrawable(f.x, f.y, drawable()); };
+  const auto goBackground = [&] {
+    device.Cancel();
+    if (!background_) events.background = true;
+    background_ = true;
   };
 
   SDL_Event e;
@@ -137,6 +172,8 @@ WindowEvents Window::PollEvents(PointerDevice& device) {
       case SDL_KEYDOWN:
         if (e.key.keysym.sym == SDLK_ESCAPE) events.quit = true;
         break;
+      // Mouse events that SDL made from a touch, and touches made from the mouse, are echoes of
+      // an input already handled: one press is never two.
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
           device.MouseDown(fromWindow(e.button.x, e.button.y));
@@ -151,20 +188,28 @@ WindowEvents Window::PollEvents(PointerDevice& device) {
         if (e.motion.which != SDL_TOUCH_MOUSEID) device.MouseMove(fromWindow(e.motion.x, e.motion.y));
         break;
       case SDL_FINGERDOWN:
-        if (e.tfinger.touchId != SDL_MOUSE_TOUCHID) device.TouchDown(e.tfinger.fingerId, fromTouch(e.tfinger.x, e.tfinger.y));
+        if (e.tfinger.touchId != SDL_MOUSE_TOUCHID) device.TouchDown(e.tfinger.fingerId, fromTouch(e.tfinger));
         break;
       case SDL_FINGERMOTION:
-        if (e.tfinger.touchId != SDL_MOUSE_TOUCHID) device.TouchMove(e.tfinger.fingerId, fromTouch(e.tfinger.x, e.tfinger.y));
+        if (e.tfinger.touchId != SDL_MOUSE_TOUCHID) device.TouchMove(e.tfinger.fingerId, fromTouch(e.tfinger));
         break;
+      // The systems end a cancelled touch with a lift too: it releases like one.
       case SDL_FINGERUP:
-        if (e.tfinger.touchId != SDL_MOUSE_TOUCHID) device.TouchUp(e.tfinger.fingerId, fromTouch(e.tfinger.x, e.tfinger.y));
+        if (e.tfinger.touchId != SDL_MOUSE_TOUCHID) device.TouchUp(e.tfinger.fingerId, fromTouch(e.tfinger));
         break;
       case SDL_APP_WILLENTERBACKGROUND:
-      case SDL_APP_DIDENTERBACKGROUND:
-        device.Cancel();
-        minimised_ = true;
+      case SDL_APP_DIDENTERBACKGROUND: goBackground(); break;
+      case SDL_APP_WILLENTERFOREGROUND: break;  // not drawn yet: wait for the app to be back
+      case SDL_APP_DIDENTERFOREGROUND:
+        if (background_) events.foreground = true;
+        background_ = false;
         break;
-      case SDL_APP_DIDENTERFOREGROUND: minimised_ = false; break;
+      case SDL_APP_LOWMEMORY: events.lowMemory = true; break;
+      case SDL_APP_TERMINATING:
+        device.Cancel();
+        events.terminating = true;
+        events.quit = true;
+        break;
       case SDL_WINDOWEVENT:
         switch (e.window.event) {
           case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -183,7 +228,7 @@ WindowEvents Window::PollEvents(PointerDevice& device) {
           case SDL_WINDOWEVENT_SIZE_CHANGED:
           case SDL_WINDOWEVENT_RESIZED:
             UpdateDrawableSize();
-            SDL_GetWindowSize(handles_->window, &windowWidth, &windowHeight);
+            SDL_GetWindowSize(handles_->window, &window.width, &window.height);
             break;
           default: break;
         }
@@ -199,5 +244,10 @@ WindowEvents Window::PollEvents(PointerDevice& device) {
 void Window::WaitForEvents(int timeoutMilliseconds) { SDL_WaitEventTimeout(nullptr, timeoutMilliseconds); }
 
 void Window::SwapBuffers() { SDL_GL_SwapWindow(handles_->window); }
+
+void Window::KeepAwake(bool awake) {
+  if (awake) SDL_DisableScreenSaver();
+  else SDL_EnableScreenSaver();
+}
 
 }  // namespace engine

@@ -1,7 +1,8 @@
 #pragma once
-// The game's window and its GL 3.3 core context (through SDL), or the same context with nothing
-// shown, through SDL's offscreen driver, for screenshots and tests. Sizes are in pixels of the
-// drawable, which on a high-DPI screen is larger than the window's size in screen points.
+// The game's window and its GL context (through SDL): desktop GL 3.3 core or OpenGL ES 3.0, or
+// the same with nothing shown, through SDL's offscreen driver, for screenshots and tests. Sizes
+// are in pixels of the drawable, which on a high-DPI screen is larger than the window's size in
+// screen points; the pointer, the canvas and every picture use the drawable.
 
 #include <memory>
 #include <string>
@@ -9,6 +10,11 @@
 namespace engine {
 
 class PointerDevice;
+
+// Which GL the context speaks. Auto takes desktop 3.3 core and falls back to ES 3.0 when no core
+// context can be made (a build for phones has ES 3.0 alone).
+enum class GlApi { Auto, Core, Es3 };
+const char* GlApiName(GlApi api);  // "auto", "core", "es3"
 
 struct WindowSettings {
   std::string title = "Snake Ascent";
@@ -18,16 +24,23 @@ struct WindowSettings {
   // names the offscreen driver on purpose.
   bool offscreen = false;
   bool vsync = true;
+  GlApi api = GlApi::Auto;
+  // Phones: the window turns only between the two portrait orientations.
+  bool portraitOnly = false;
 };
 
 struct WindowEvents {
-  bool quit = false;     // closed, or Esc
-  bool resized = false;  // the drawable changed size
+  bool quit = false;        // closed, Esc, the system ending the app, or the display gone
+  bool resized = false;     // the drawable changed size
+  bool background = false;  // the app went to the background (the pointer is already lifted)
+  bool foreground = false;  // ...and came back
+  bool lowMemory = false;   // the system asks for memory back
+  bool terminating = false; // the system is ending the app: save now
 };
 
 class Window {
  public:
-  // nullptr and a one-line `error` when no window or no GL 3.3 context can be made here.
+  // nullptr and a one-line `error` when no window or no GL context of the asked API can be made.
   static std::unique_ptr<Window> Open(const WindowSettings& settings, std::string& error);
   ~Window();
   Window(const Window&) = delete;
@@ -35,18 +48,29 @@ class Window {
 
   int drawableWidth() const { return drawableWidth_; }
   int drawableHeight() const { return drawableHeight_; }
-  // Minimised, hidden or without focus: the game waits.
-  bool paused() const { return minimised_ || !focused_; }
+  // Minimised, hidden, in the background or without focus: the game waits.
+  bool paused() const { return minimised_ || background_ || !focused_; }
   bool vsync() const { return vsync_; }
   // The display's refresh rate in hertz; 0 when unknown.
   int refreshRate() const;
   const std::string& videoDriver() const { return driver_; }
 
-  // Handles every pending event: pointer input goes to `device`, focus and size are tracked.
+  // What the context is: Core or Es3, its GL_VERSION text, and the largest picture side it can
+  // draw (the smaller of its renderbuffer and viewport limits).
+  GlApi glApi() const { return api_; }
+  const std::string& glVersion() const { return glVersion_; }
+  int maxPictureSide() const { return maxPictureSide_; }
+  // Why desktop GL was passed over for ES under GlApi::Auto; empty when it was not.
+  const std::string& fallbackReason() const { return fallbackReason_; }
+
+  // Handles every pending event: pointer input goes to `device`, focus, size and the app's
+  // lifecycle are tracked.
   WindowEvents PollEvents(PointerDevice& device);
   // Sleeps until an event arrives or the time runs out (while paused).
   void WaitForEvents(int timeoutMilliseconds);
   void SwapBuffers();
+  // Keeps the screen from dimming and locking (true), or lets the system decide (false).
+  void KeepAwake(bool awake);
 
  private:
   Window() = default;
@@ -58,7 +82,12 @@ class Window {
   int drawableHeight_ = 0;
   bool vsync_ = false;
   bool minimised_ = false;
+  bool background_ = false;
   bool focused_ = true;
+  GlApi api_ = GlApi::Core;
+  std::string glVersion_;
+  int maxPictureSide_ = 0;
+  std::string fallbackReason_;
 };
 
 }  // namespace engine

@@ -1,9 +1,9 @@
 #include "engine/render/GpuMesh.h"
 
-#include <epoxy/gl.h>
-
 #include <cstddef>
 #include <iterator>
+
+#include "engine/render/Gl.h"
 
 namespace engine {
 namespace {

@@ -1,13 +1,12 @@
 #include "engine/render/MeshPass.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cstring>
 #include <functional>
 
 #include "engine/graphics/Material.h"
 #include "engine/graphics/MeshRenderer.h"
+#include "engine/render/Gl.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/scene/SceneObject.h"
 

@@ -1,8 +1,7 @@
 #include "engine/render/ParticlePass.h"
 
-#include <epoxy/gl.h>
-
 #include "engine/fx/ParticleEffect.h"
+#include "engine/render/Gl.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/scene/Component.h"
 

@@ -1,12 +1,11 @@
 #include "engine/render/Renderer.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <stdexcept>
 
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/DirectionalLight.h"
+#include "engine/render/Gl.h"
 #include "engine/render/MeshPass.h"
 #include "engine/render/ParticlePass.h"
 #include "engine/render/RenderFrame.h"

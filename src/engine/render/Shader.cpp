@@ -1,6 +1,5 @@
 #include "engine/render/Shader.h"
 
-#include <epoxy/gl.h>
 
 #include <cstdio>
 #include <fstream>
@@ -8,6 +7,8 @@
 
 #include "engine/io/SceneFileError.h"
 #include "engine/graphics/Material.h"
+#include "engine/render/Gl.h"
+#include "engine/render/ShaderPrelude.h"
 #include "engine/services/Services.h"
 
 namespace engine {
@@ -61,9 +62,16 @@ bool PlainName(std::string_view name) {
 
 std::unique_ptr<Shader> Shader::FromSource(std::string name, const std::string& vertex, const std::string& fragment,
                                            std::string& error) {
-  const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, name + ".vert", error);
+  for (const auto& [source, stage] : {std::pair{&vertex, ".vert"}, std::pair{&fragment, ".frag"}}) {
+    if (DeclaresShaderVersion(*source)) {
+      error = name + stage + ": has a #version line; shaders are written without one (the version of the GL in use is put first)";
+      return nullptr;
+    }
+  }
+  const ShaderDialect dialect = CurrentGlIsEs() ? ShaderDialect::Es300 : ShaderDialect::Core330;
+  const GLuint vs = Compile(GL_VERTEX_SHADER, WithShaderPrelude(vertex, dialect), name + ".vert", error);
   if (!vs) return nullptr;
-  const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, name + ".frag", error);
+  const GLuint fs = Compile(GL_FRAGMENT_SHADER, WithShaderPrelude(fragment, dialect), name + ".frag", error);
   if (!fs) {
     glDeleteShader(vs);
     return nullptr;

@@ -1,6 +1,7 @@
 #pragma once
-// A GL program made from content/shaders/<name>.vert and <name>.frag (GLSL 330 core). Uniform
-// locations are looked up once per name. Needs a current GL context.
+// A GL program made from content/shaders/<name>.vert and <name>.frag, written once for desktop GL
+// 3.3 and OpenGL ES 3.0 (see ShaderPrelude.h). Uniform locations are looked up once per name.
+// Needs a current GL context.
 
 #include <map>
 #include <memory>
@@ -19,7 +20,7 @@ class Shader {
  public:
   // nullptr, and `error` naming the file and the compiler's complaint, when it cannot be built.
   static std::unique_ptr<Shader> Load(std::string_view name, std::string& error);
-  // Builds a program from source text (tests, and shaders made in code).
+  // Builds a program from source text without a #version line (tests, and shaders made in code).
   static std::unique_ptr<Shader> FromSource(std::string name, const std::string& vertex, const std::string& fragment,
                                             std::string& error);
   ~Shader();

@@ -1,8 +1,7 @@
 #include "engine/render/TextureCache.h"
 
-#include <epoxy/gl.h>
-
 #include "engine/graphics/Bitmap.h"
+#include "engine/render/Gl.h"
 
 namespace engine {
 namespace {

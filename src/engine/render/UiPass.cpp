@@ -1,11 +1,10 @@
 #include "engine/render/UiPass.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cstddef>
 
 #include "engine/graphics/Material.h"
+#include "engine/render/Gl.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/scene/AuthoringFault.h"
 #include "engine/scene/Scene.h"

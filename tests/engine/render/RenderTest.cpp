@@ -21,12 +21,27 @@ void RenderTest::SetUpTestSuite() {
   settings.offscreen = true;
   settings.width = 16;
   settings.height = 16;
+  settings.api = TestedApi();
   std::string error;
   Context() = engine::Window::Open(settings, error);
+  // A render test that quietly skips, or runs on another API than asked, would hide every fault
+  // it is there to catch.
   if (!Context()) {
     std::fprintf(stderr, "render tests: %s\n", error.c_str());
-    std::abort();  // a render test that quietly skips would hide every fault it is there to catch
+    std::abort();
   }
+  if (settings.api != engine::GlApi::Auto && Context()->glApi() != settings.api) {
+    std::fprintf(stderr, "render tests: asked for %s, got \"%s\"\n", engine::GlApiName(settings.api),
+                 Context()->glVersion().c_str());
+    std::abort();
+  }
+}
+
+engine::GlApi TestedApi() {
+  const char* asked = std::getenv("SNAKE_TEST_GL");
+  if (asked && std::string(asked) == "es3") return engine::GlApi::Es3;
+  if (asked && std::string(asked) == "core") return engine::GlApi::Core;
+  return engine::GlApi::Auto;
 }
 
 void RenderTest::TearDownTestSuite() {}

@@ -46,6 +46,9 @@ class RenderTest : public ::testing::Test {
   std::unique_ptr<engine::Renderer> renderer_;
 };
 
+// The API the render tests run on: SNAKE_TEST_GL=core or es3, else the program's default.
+engine::GlApi TestedApi();
+
 // Each channel of the pixel within `tolerance` of the colour (in 0..255 steps).
 ::testing::AssertionResult PixelNear(const engine::Bitmap& image, int x, int y, ColorF expected, int tolerance = 2);
 

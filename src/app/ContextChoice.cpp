@@ -1,0 +1,27 @@
+#include "app/ContextChoice.h"
+
+#include <cstdio>
+
+namespace app {
+
+engine::WindowSettings WindowSettingsFor(const Options& options, const engine::DeviceProfile& device) {
+  engine::WindowSettings settings;
+  if (options.gl == "core") settings.api = engine::GlApi::Core;
+  else if (options.gl == "es3") settings.api = engine::GlApi::Es3;
+  settings.portraitOnly = device.portraitOnly;
+  return settings;
+}
+
+void ReportFallback(const engine::Window& window, const char* who) {
+  if (!window.fallbackReason().empty()) std::fprintf(stderr, "%s: %s\n", who, window.fallbackReason().c_str());
+}
+
+bool PictureFits(const engine::Window& window, int width, int height, std::string& error) {
+  const int side = window.maxPictureSide();
+  if (width <= side && height <= side) return true;
+  error = std::to_string(width) + "x" + std::to_string(height) + " pixels is larger than this GL can draw (" +
+          std::to_string(side) + " a side, " + window.glVersion() + ")";
+  return false;
+}
+
+}  // namespace app

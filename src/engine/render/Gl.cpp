@@ -1,0 +1,18 @@
+#include "engine/render/Gl.h"
+
+namespace engine {
+
+bool CurrentGlIsEs() {
+#if SNAKE_GLES
+  return true;
+#else
+  return !epoxy_is_desktop_gl();
+#endif
+}
+
+std::string CurrentGlVersion() {
+  const auto* text = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  return text ? text : "";
+}
+
+}  // namespace engine

@@ -1,0 +1,21 @@
+#pragma once
+// The one way the renderer reaches GL. A desktop build loads it through libepoxy, which serves a
+// desktop 3.3 core context and an OpenGL ES 3.0 context alike; a SNAKE_GLES build (phones) is
+// compiled against the ES 3.0 headers alone, so a call ES 3.0 lacks does not even compile.
+
+#if SNAKE_GLES
+#include <GLES3/gl3.h>
+#else
+#include <epoxy/gl.h>
+#endif
+
+#include <string>
+
+namespace engine {
+
+// Whether the current context is OpenGL ES; its shaders then take the ES prelude.
+bool CurrentGlIsEs();
+// GL_VERSION of the current context, e.g. "OpenGL ES 3.0 Mesa 22.3.6".
+std::string CurrentGlVersion();
+
+}  // namespace engine

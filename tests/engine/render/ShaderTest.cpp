@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "RenderTest.h"
+#include "engine/render/Shader.h"
+
+namespace render_test {
+namespace {
+
+// Runs on both APIs (see CMakeLists.txt): a shader that only one of them takes fails here.
+TEST_F(RenderTest, EveryShaderOfTheContentBuilds) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(SNAKE_CONTENT_DIR "/shaders")) {
+    names.insert(entry.path().stem().string());
+  }
+  ASSERT_GE(names.size(), 6u);
+  for (const std::string& name : names) {
+    std::string error;
+    EXPECT_NE(engine::Shader::Load(name, error), nullptr) << name << ": " << error;
+  }
+}
+
+TEST_F(RenderTest, CompilerMessagesGiveTheLineOfTheFile) {
+  const std::string vertex = "void main() { gl_Position = vec4(0.0); }\n";
+  const std::string fragment =
+      "out vec4 fragColor;\n"
+      "void main() {\n"
+      "  fragColor = vec4(undeclaredName);\n"
+      "}\n";
+  std::string error;
+  EXPECT_EQ(engine::Shader::FromSource("broken", vertex, fragment, error), nullptr);
+  EXPECT_NE(error.find("broken.frag"), std::string::npos) << error;
+  EXPECT_NE(error.find(":3("), std::string::npos) << "the fault is on line 3 of the file: " << error;
+}
+
+TEST_F(RenderTest, ASourceThatNamesItsOwnVersionIsRefused) {
+  const std::string fragment = "out vec4 fragColor;\nvoid main() { fragColor = vec4(1.0); }\n";
+  for (const std::string vertex : {"#version 330 core\nvoid main() { gl_Position = vec4(0.0); }\n",
+                                   "// a comment first\n  #  version 300 es\nvoid main() { gl_Position = vec4(0.0); }\n"}) {
+    std::string error;
+    EXPECT_EQ(engine::Shader::FromSource("versioned", vertex, fragment, error), nullptr) << vertex;
+    EXPECT_NE(error.find("#version"), std::string::npos) << error;
+  }
+  // A word that only looks like it, in a comment, is not a directive.
+  std::string error;
+  EXPECT_NE(engine::Shader::FromSource("plain", "// no #version here\nvoid main() { gl_Position = vec4(0.0); }\n",
+                                       fragment, error),
+            nullptr)
+      << error;
+}
+
+}  // namespace
+}  // namespace render_test
