@@ -1,12 +1,27 @@
-// One physics tick plus the snake's ground probe (five rays per chain member, stopping at the
-// first hit) for chains of 1 to 100 spheres, grounded and airborne, over 60 static boxes.
+// The engine's physics tick plus the snake's ground probe (five rays per chain member, stopping at
+// the first hit), for chains of 1 to 100 members, grounded and airborne, in two worlds: 60 static
+// boxes in rows, and the game's first level as its file builds it. The body is put back where it
+// started before every tick, so each tick is alike. Prints one CSV line per case.
+//
+//   bench_physics [--world bench|level1] [--members N,N,...] [--describe DIR]
+//
+// --describe writes the worlds as built (DIR/bench.json, DIR/level1.json) for bench_bare_bullet,
+// which builds the same worlds on Bullet alone.
 
-#include <benchmark/benchmark.h>
-
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
-#include "SnakeScene.h"
+#include "ProbeWorld.h"
+#include "TickTimer.h"
+#include "engine/io/Content.h"
+#include "engine/io/SceneFileError.h"
+#include "engine/io/SceneLoader.h"
 #include "engine/loop/RegisterEngineTypes.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -15,101 +30,238 @@
 #include "engine/runtime/Time.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/Services.h"
+#include "player/PlayerController.h"
 
 namespace {
 
-using harness::kPlatformLayer;
-using harness::kProbeDirections;
-using harness::kSnakeLayer;
-constexpr float kProbeLength = 0.6f;
+// The game's own numbers: the body's constraints while steering (no z, no turning), the probe's
+// length (collisionDis), the drop spacing (minSphereDis) and the head's and body spheres' radii.
+constexpr int kSteeringConstraints = 120;
+constexpr float kProbeLength = 1.3f;
+constexpr float kSpacing = 0.5f;
+constexpr float kHeadRadius = 0.5f;
+constexpr float kMemberRadius = 0.45f;
 
-enum class Mode { Grounded, Airborne, AirborneHeadMoving };
+Vec3 V(const std::array<float, 3>& a) {
+  return {a[0], a[1], a[2]};
+}
+std::array<float, 3> A(Vec3 v) {
+  return {v.x, v.y, v.z};
+}
 
-// A level of 60 platforms, 10 across and 6 up, and a snake body carrying a chain of spheres.
-struct ProbeScene {
-  engine::Scene scene{harness::SnakeSceneSettings(), "bench", engine::services.time, engine::services.types.systems()};
-  engine::PhysicsWorld& world = scene.System<engine::PhysicsWorld>();
-  engine::RigidBody* body = nullptr;
-  std::vector<engine::Transform*> members;
-  Vec3 start{};
+engine::SceneSettings GameSettings(engine::Content& content) {
+  return engine::LoadSceneDescription(content, "scenes/game.json", false).settings;
+}
 
-  ProbeScene(int memberCount, Mode mode) {
-    for (int i = 0; i < 60; ++i) {
-      engine::SceneObject& platform = scene.CreateObject("Platform");
-      platform.SetLayer(kPlatformLayer);
-      platform.transform().SetPosition(
-          {static_cast<float>(i % 10) * 6.0f - 27.0f, static_cast<float>(i / 10) * 4.0f, 0});
-      platform.AddComponent<engine::BoxCollider>().size = {5, 0.5f, 2};
+int Layer(const engine::SceneSettings& settings, const char* name) {
+  const int layer = settings.LayerByName(name);
+  if (layer < 0) throw std::runtime_error(std::string("the game scene has no layer ") + name);
+  return layer;
+}
+
+// The snake's and the probe's part of a world description, the same in every world.
+void DescribeSnake(const engine::SceneSettings& settings, probe::World& w) {
+  w.collides = settings.collides;
+  w.spacing = kSpacing;
+  w.headRadius = kHeadRadius;
+  w.memberRadius = kMemberRadius;
+  w.snakeLayer = Layer(settings, "Snake");
+  w.constraints = kSteeringConstraints;
+  w.mass = 1.0f;
+  w.angularDrag = 0.05f;
+  for (const Vec3& d : game::PlayerController::kProbeDirections) w.probeDirections.push_back(A(d));
+  w.probeLength = kProbeLength;
+  w.probeMask = 1u << Layer(settings, "Platform");
+}
+
+// The static colliders of the scene, as the physics world sees them.
+void DescribeStatics(engine::Transform& t, probe::World& w) {
+  for (const auto& component : t.object().components()) {
+    auto* collider = dynamic_cast<engine::Collider*>(component.get());
+    if (!collider || !collider->IsActiveAndEnabled() || collider->attachedRigidbody()) continue;
+    const Vec3 scale = t.lossyScale();
+    const Vec3 s{std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)};
+    probe::StaticCollider c;
+    c.position = A(t.TransformPoint(collider->center));
+    const Quat q = t.rotation();
+    c.rotation = {q.x, q.y, q.z, q.w};
+    if (auto* box = dynamic_cast<engine::BoxCollider*>(collider)) {
+      const Vec3 size = box->size;
+      c.halfExtents = {size.x * s.x * 0.5f, size.y * s.y * 0.5f, size.z * s.z * 0.5f};
+    } else if (auto* sphere = dynamic_cast<engine::SphereCollider*>(collider)) {
+      c.sphere = true;
+      c.radius = sphere->radius * std::max({s.x, s.y, s.z});
     }
-    // Grounded: the head rests just above the top platform row; airborne: high above the level.
-    start = mode == Mode::Grounded ? Vec3{-27, 20.59f, 0} : Vec3{-27, 60, 0};
-    engine::SceneObject& snake = scene.CreateObject("Snake");
-    snake.SetLayer(kSnakeLayer);
-    snake.transform().SetPosition(start);
-    body = &snake.AddComponent<engine::RigidBody>();
-    body->constraints = 120;
+    c.layer = t.object().layer();
+    c.trigger = collider->isTrigger;
+    w.colliders.push_back(c);
+  }
+  for (engine::Transform* child : t.children()) DescribeStatics(*child, w);
+}
+
+// A world's static part, built in the scene; returns its description.
+using WorldBuilder = std::function<probe::World(engine::Scene&, engine::Content&)>;
+
+probe::World BuildBenchWorld(engine::Scene& scene, engine::Content&) {
+  const int platform = Layer(scene.settings(), "Platform");
+  for (int i = 0; i < 60; ++i) {
+    engine::SceneObject& object = scene.CreateObject("Platform");
+    object.SetLayer(platform);
+    object.transform().SetPosition({static_cast<float>(i % 10) * 6.0f - 27.0f, static_cast<float>(i / 10) * 4.0f, 0});
+    object.AddComponent<engine::BoxCollider>().size = {5, 0.5f, 2};
+  }
+  probe::World w;
+  w.name = "bench";
+  // Grounded: the chain lies along the top row (top face at y 20.25); airborne: high above it.
+  w.grounded = {-27.0f, 20.25f + kMemberRadius - 0.01f, 0.0f};
+  w.airborne = {-27.0f, 60.0f, 0.0f};
+  w.rowLength = 1000;
+  return w;
+}
+
+probe::World BuildLevelOne(engine::Scene& scene, engine::Content& content) {
+  const engine::Template level = content.LoadTemplate("levels/level01.json", scene.settings());
+  engine::SceneObject& root = engine::BuildTemplate(scene, level, content, nullptr);
+  root.SetActive(true);
+  // As the game sets a level up: its portal and checkpoints switched on.
+  std::function<void(engine::Transform&)> enable = [&](engine::Transform& t) {
+    for (const auto& c : t.object().components()) {
+      if (auto* collider = dynamic_cast<engine::Collider*>(c.get())) collider->SetEnabled(true);
+    }
+    for (engine::Transform* child : t.children()) enable(*child);
+  };
+  enable(root.transform());
+  probe::World w;
+  w.name = "level1";
+  // Grounded: rows of 20 on the ground (top face at y 0) between the walls; airborne: above the level.
+  w.grounded = {-4.75f, kMemberRadius - 0.01f, 0.0f};
+  w.airborne = {-4.75f, 40.0f, 0.0f};
+  w.rowLength = 20;
+  return w;
+}
+
+struct NamedWorld {
+  const char* name;
+  WorldBuilder build;
+};
+const NamedWorld kWorlds[] = {{"bench", BuildBenchWorld}, {"level1", BuildLevelOne}};
+
+class EngineProbe {
+ public:
+  EngineProbe(const NamedWorld& world, engine::Content& content, int memberCount, probe::Mode mode)
+      : scene_(GameSettings(content), "bench", engine::services.time, engine::services.types.systems()) {
+    description_ = world.build(scene_, content);
+    for (engine::Transform* root : scene_.roots()) DescribeStatics(*root, description_);
+    DescribeSnake(scene_.settings(), description_);
+    const probe::World& w = description_;
+    start_ = V(mode == probe::Mode::Grounded ? w.grounded : w.airborne);
+    engine::SceneObject& snake = scene_.CreateObject("Snake");
+    snake.SetLayer(w.snakeLayer);
+    snake.transform().SetPosition(start_);
+    body_ = &snake.AddComponent<engine::RigidBody>();
+    body_->constraints = w.constraints;
+    body_->mass = w.mass;
+    body_->angularDrag = w.angularDrag;
     for (int i = 0; i < memberCount; ++i) {
-      engine::SceneObject& member = scene.CreateObject("Member", &snake.transform());
-      member.SetLayer(kSnakeLayer);
-      member.transform().SetLocalPosition({0.5f * static_cast<float>(i), 0, 0});
-      member.AddComponent<engine::SphereCollider>().radius = 0.35f;
-      members.push_back(&member.transform());
+      engine::SceneObject& member = scene_.CreateObject("Member", &snake.transform());
+      member.SetLayer(w.snakeLayer);
+      member.transform().SetLocalPosition(V(probe::MemberOffset(w, i)));
+      member.AddComponent<engine::SphereCollider>().radius = probe::MemberRadius(w, i);
+      members_.push_back(&member.transform());
     }
+    for (const auto& d : w.probeDirections) directions_.push_back(V(d));
   }
 
+  const probe::World& description() const { return description_; }
+
+  void Tick() {
+    // The game writes the body every tick; putting it back keeps every tick alike.
+    body_->transform().SetPosition(start_);
+    body_->SetVelocity({});
+    scene_.RunPhysicsTick(engine::Time::kFixedDeltaTime);
+    rays_ += Probe();
+    ++ticks_;
+  }
+  double RaysPerTick() const { return ticks_ ? static_cast<double>(rays_) / static_cast<double>(ticks_) : 0.0; }
+
+ private:
   int Probe() {
+    const engine::LayerMask mask{description_.probeMask};
     int rays = 0;
-    for (engine::Transform* member : members) {
+    for (engine::Transform* member : members_) {
       const Vec3 origin = member->position();
-      for (const Vec3& direction : kProbeDirections) {
+      for (const Vec3& direction : directions_) {
         ++rays;
-        if (world.Raycast(origin, direction, kProbeLength, engine::LayerMask{1u << kPlatformLayer})) return rays;
+        if (world_.Raycast(origin, direction, description_.probeLength, mask)) return rays;
       }
     }
     return rays;
   }
+
+  engine::Scene scene_;
+  engine::PhysicsWorld& world_ = scene_.System<engine::PhysicsWorld>();
+  probe::World description_;
+  engine::RigidBody* body_ = nullptr;
+  std::vector<engine::Transform*> members_;
+  std::vector<Vec3> directions_;
+  Vec3 start_{};
+  long rays_ = 0;
+  long ticks_ = 0;
 };
 
-void BM_TickAndProbe(benchmark::State& state, Mode mode) {
-  static const bool registered = (engine::RegisterEngineTypes(engine::services.types), true);
-  (void)registered;
-  ProbeScene s(static_cast<int>(state.range(0)), mode);
-  std::int64_t rays = 0;
-  float step = 0.0f;
-  for (auto _ : state) {
-    // The game writes the body every tick; put it back so each tick starts alike.
-    s.body->transform().SetPosition(s.start);
-    s.body->SetVelocity({});
-    if (mode == Mode::AirborneHeadMoving) {
-      // The head flies inside the body, so its compound and centre of mass change every tick.
-      step = step > 1.0f ? 0.0f : step + 0.1f;
-      s.members.front()->SetLocalPosition({-step, 0.05f * step, 0});
-    }
-    s.scene.RunPhysicsTick(engine::Time::kFixedDeltaTime);
-    rays += s.Probe();
-  }
-  state.counters["rays/tick"] = benchmark::Counter(static_cast<double>(rays) / static_cast<double>(state.iterations()));
+int Usage() {
+  std::fprintf(stderr, "usage: bench_physics [--world bench|level1] [--members N,N,...] [--describe DIR]\n");
+  return 2;
 }
 
 }  // namespace
 
-BENCHMARK_CAPTURE(BM_TickAndProbe, grounded, Mode::Grounded)
-    ->Arg(1)
-    ->Arg(10)
-    ->Arg(40)
-    ->Arg(100)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_TickAndProbe, airborne, Mode::Airborne)
-    ->Arg(1)
-    ->Arg(10)
-    ->Arg(40)
-    ->Arg(100)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_TickAndProbe, airborne_head_moving, Mode::AirborneHeadMoving)
-    ->Arg(1)
-    ->Arg(10)
-    ->Arg(40)
-    ->Arg(100)
-    ->Unit(benchmark::kMicrosecond);
-
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  std::string only;
+  std::string describe;
+  std::vector<int> counts(std::begin(probe::kMemberCounts), std::end(probe::kMemberCounts));
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--world" && i + 1 < argc)
+      only = argv[++i];
+    else if (arg == "--members" && i + 1 < argc && probe::ParseCounts(argv[i + 1], counts))
+      ++i;
+    else if (arg == "--describe" && i + 1 < argc)
+      describe = argv[++i];
+    else
+      return Usage();
+  }
+  engine::RegisterEngineTypes(engine::services.types);
+  // Materials named in the level come through the services' content.
+  engine::Content& content = engine::services.content;
+  content.SetRoot(SNAKE_CONTENT_DIR);
+  try {
+    if (!describe.empty()) {
+      for (const NamedWorld& world : kWorlds) {
+        const std::string file = describe + "/" + world.name + ".json";
+        std::ofstream out(file);
+        out << probe::WriteWorld(EngineProbe(world, content, 0, probe::Mode::Grounded).description());
+        if (!out) {
+          std::fprintf(stderr, "bench_physics: cannot write %s\n", file.c_str());
+          return 1;
+        }
+      }
+      return 0;
+    }
+    probe::PrintCaseHeader();
+    for (const NamedWorld& world : kWorlds) {
+      if (!only.empty() && only != world.name) continue;
+      for (probe::Mode mode : probe::kModes) {
+        for (int members : counts) {
+          EngineProbe bench(world, content, members, mode);
+          const double ns = probe::NanosecondsPerTick([&bench] { bench.Tick(); });
+          probe::PrintCase("engine", world.name, probe::ModeName(mode), members, ns, bench.RaysPerTick());
+        }
+      }
+    }
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "bench_physics: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}

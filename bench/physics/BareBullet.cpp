@@ -1,0 +1,205 @@
+// The physics library's own figure for what bench_physics times: the same worlds (read from the
+// descriptions bench_physics --describe writes), the same snake body, the same settings and the
+// same probe rays, built on Bullet alone with its public interface and nothing of the engine.
+// Prints one CSV line per case, in bench_physics's form.
+//
+//   bench_bare_bullet [--child-tree N] [--members N,N,...] WORLD.json...
+//
+// --child-tree N gives compounds of N children or more Bullet's child tree (0: never), in place
+// of the rule the world file carries (the engine's); --members times other chain lengths.
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "ProbeWorld.h"
+#include "TickTimer.h"
+
+namespace {
+
+constexpr float kTick = 0.02f;
+const btVector3 kGravity(0.0f, -9.81f, 0.0f);
+
+btVector3 V(const std::array<float, 3>& a) {
+  return {a[0], a[1], a[2]};
+}
+
+// The engine's drag: each tick multiplies the velocity by 1 / (1 + drag * tick).
+float Damping(float drag, float dt) {
+  if (!(drag > 0.0f)) return 0.0f;
+  return std::clamp(1.0f - std::pow(1.0f / (1.0f + drag * dt), 1.0f / dt), 0.0f, 1.0f);
+}
+
+// Pairs by the layer matrix; two static objects never pair.
+class LayerFilter : public btOverlapFilterCallback {
+ public:
+  explicit LayerFilter(const probe::World& world) : world_(world) {}
+  bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+    const auto* first = static_cast<const btCollisionObject*>(a->m_clientObject);
+    const auto* second = static_cast<const btCollisionObject*>(b->m_clientObject);
+    if (first->isStaticObject() && second->isStaticObject()) return false;
+    return (world_.collides[static_cast<std::size_t>(first->getUserIndex())] >> second->getUserIndex()) & 1u;
+  }
+
+ private:
+  const probe::World& world_;
+};
+
+class BareProbe {
+ public:
+  BareProbe(const probe::World& w, int memberCount, probe::Mode mode, int childTreeFrom) : w_(w), filter_(w) {
+    world_.setGravity(kGravity);
+    world_.setForceUpdateAllAabbs(false);
+    world_.getPairCache()->setOverlapFilterCallback(&filter_);
+    for (const probe::StaticCollider& c : w.colliders) {
+      std::unique_ptr<btCollisionShape> shape;
+      if (c.sphere)
+        shape = std::make_unique<btSphereShape>(c.radius);
+      else
+        shape = std::make_unique<btBoxShape>(V(c.halfExtents));
+      auto object = std::make_unique<btCollisionObject>();
+      object->setCollisionShape(shape.get());
+      int flags = btCollisionObject::CF_STATIC_OBJECT;
+      if (c.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+      object->setCollisionFlags(flags);
+      object->setUserIndex(c.layer);
+      object->setWorldTransform(btTransform(btQuaternion(c.rotation[0], c.rotation[1], c.rotation[2], c.rotation[3]),
+                                            V(c.position)));
+      object->forceActivationState(ISLAND_SLEEPING);
+      // Groups and masks by layer: the rays filter with them (pairs go through the filter above).
+      world_.addCollisionObject(object.get(), 1 << c.layer, static_cast<int>(w.collides[static_cast<std::size_t>(c.layer)]));
+      shapes_.push_back(std::move(shape));
+      statics_.push_back(std::move(object));
+    }
+
+    // The snake: one compound of spheres, masses by volume, the body at the principal axes.
+    compound_ = std::make_unique<btCompoundShape>(childTreeFrom > 0 && memberCount >= childTreeFrom, memberCount);
+    std::vector<btScalar> masses;
+    float totalVolume = 0.0f;
+    for (int i = 0; i < memberCount; ++i) {
+      const float r = probe::MemberRadius(w, i);
+      shapes_.push_back(std::make_unique<btSphereShape>(r));
+      compound_->addChildShape(btTransform(btQuaternion::getIdentity(), V(probe::MemberOffset(w, i))), shapes_.back().get());
+      masses.push_back(4.0f / 3.0f * SIMD_PI * r * r * r);
+      totalVolume += masses.back();
+    }
+    for (btScalar& m : masses) m = w.mass * m / totalVolume;
+    btVector3 inertia;
+    compound_->calculatePrincipalAxisTransform(masses.data(), principal_, inertia);
+    const btTransform toPrincipal = principal_.inverse();
+    for (int i = 0; i < memberCount; ++i) {
+      compound_->updateChildTransform(i, toPrincipal * compound_->getChildTransform(i), i + 1 == memberCount);
+    }
+    start_ = btTransform(btQuaternion::getIdentity(), V(mode == probe::Mode::Grounded ? w.grounded : w.airborne)) * principal_;
+    body_ = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(w.mass, nullptr, compound_.get(), inertia));
+    body_->setCenterOfMassTransform(start_);
+    auto freeAxis = [&w](int flag) { return (w.constraints & flag) ? 0.0f : 1.0f; };
+    body_->setLinearFactor(btVector3(freeAxis(2), freeAxis(4), freeAxis(8)));
+    body_->setAngularFactor(btVector3(freeAxis(16), freeAxis(32), freeAxis(64)));
+    body_->setDamping(0.0f, Damping(w.angularDrag, kTick));
+    body_->setFlags(0);  // no gyroscopic terms, as the engine's bodies
+    body_->setUserIndex(w.snakeLayer);
+    body_->forceActivationState(DISABLE_DEACTIVATION);
+    world_.addRigidBody(body_.get(), 1 << w.snakeLayer, static_cast<int>(w.collides[static_cast<std::size_t>(w.snakeLayer)]));
+    for (const auto& d : w.probeDirections) directions_.push_back(V(d) * w.probeLength);
+  }
+
+  ~BareProbe() {
+    world_.removeRigidBody(body_.get());
+    for (auto& object : statics_) world_.removeCollisionObject(object.get());
+  }
+  BareProbe(const BareProbe&) = delete;
+  BareProbe& operator=(const BareProbe&) = delete;
+
+  void Tick() {
+    body_->setCenterOfMassTransform(start_);
+    body_->setLinearVelocity(btVector3(0, 0, 0));
+    world_.stepSimulation(kTick, 0, kTick);
+    rays_ += Probe();
+    ++ticks_;
+  }
+  double RaysPerTick() const { return ticks_ ? static_cast<double>(rays_) / static_cast<double>(ticks_) : 0.0; }
+
+ private:
+  int Probe() {
+    const btTransform& pose = body_->getWorldTransform();
+    int rays = 0;
+    for (int i = 0; i < compound_->getNumChildShapes(); ++i) {
+      const btVector3 from = pose * compound_->getChildTransform(i).getOrigin();
+      for (const btVector3& reach : directions_) {
+        ++rays;
+        btCollisionWorld::ClosestRayResultCallback hit(from, from + reach);
+        hit.m_collisionFilterGroup = btBroadphaseProxy::AllFilter;
+        hit.m_collisionFilterMask = static_cast<int>(w_.probeMask);
+        world_.rayTest(from, from + reach, hit);
+        if (hit.hasHit()) return rays;
+      }
+    }
+    return rays;
+  }
+
+  const probe::World& w_;
+  btDefaultCollisionConfiguration configuration_;
+  btCollisionDispatcher dispatcher_{&configuration_};
+  btDbvtBroadphase broadphase_;
+  btSequentialImpulseConstraintSolver solver_;
+  btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &configuration_};
+  LayerFilter filter_;
+  std::vector<std::unique_ptr<btCollisionShape>> shapes_;
+  std::vector<std::unique_ptr<btCollisionObject>> statics_;
+  std::unique_ptr<btCompoundShape> compound_;
+  std::unique_ptr<btRigidBody> body_;
+  btTransform principal_ = btTransform::getIdentity();
+  btTransform start_ = btTransform::getIdentity();
+  std::vector<btVector3> directions_;
+  long rays_ = 0;
+  long ticks_ = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int childTree = -1;
+  std::vector<int> counts(std::begin(probe::kMemberCounts), std::end(probe::kMemberCounts));
+  std::vector<std::string> files;
+  bool usage = false;
+  for (int i = 1; i < argc && !usage; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--child-tree" && i + 1 < argc)
+      childTree = std::atoi(argv[++i]);
+    else if (arg == "--members" && i + 1 < argc)
+      usage = !probe::ParseCounts(argv[++i], counts);
+    else if (!arg.empty() && arg[0] != '-')
+      files.push_back(arg);
+    else
+      usage = true;
+  }
+  if (usage || files.empty()) {
+    std::fprintf(stderr, "usage: bench_bare_bullet [--child-tree N] [--members N,N,...] WORLD.json...\n");
+    return 2;
+  }
+  try {
+    probe::PrintCaseHeader();
+    for (const std::string& file : files) {
+      const probe::World w = probe::ReadWorldFile(file);
+      for (probe::Mode mode : probe::kModes) {
+        for (int members : counts) {
+          BareProbe bench(w, members, mode, childTree >= 0 ? childTree : w.childTreeFrom);
+          const double ns = probe::NanosecondsPerTick([&bench] { bench.Tick(); });
+          probe::PrintCase("bare", w.name.c_str(), probe::ModeName(mode), members, ns, bench.RaysPerTick());
+        }
+      }
+    }
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "bench_bare_bullet: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
