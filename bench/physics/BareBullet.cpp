@@ -3,10 +3,11 @@
 // same probe rays, built on Bullet alone with its public interface and nothing of the engine.
 // Prints one CSV line per case, in bench_physics's form.
 //
-//   bench_bare_bullet [--child-tree N] [--members N,N,...] WORLD.json...
+//   bench_bare_bullet [--child-tree N] [--members N,N,...] [--ticks N] [--mode grounded|airborne] WORLD.json...
 //
 // --child-tree N gives compounds of N children or more Bullet's child tree (0: never), in place
-// of the rule the world file carries (the engine's); --members times other chain lengths.
+// of the rule the world file carries (the engine's); --members times other chain lengths; --ticks
+// N runs each case N ticks untimed (for counting instructions under callgrind).
 
 #include <btBulletDynamicsCommon.h>
 
@@ -118,7 +119,8 @@ class BareProbe {
   BareProbe(const BareProbe&) = delete;
   BareProbe& operator=(const BareProbe&) = delete;
 
-  void Tick() {
+  // Not inlined, so that callgrind --toggle-collect='*Probe::Tick*' counts ticks alone.
+  [[gnu::noinline]] void Tick() {
     body_->setCenterOfMassTransform(start_);
     body_->setLinearVelocity(btVector3(0, 0, 0));
     world_.stepSimulation(kTick, 0, kTick);
@@ -167,6 +169,8 @@ class BareProbe {
 
 int main(int argc, char** argv) {
   int childTree = -1;
+  long ticks = 0;
+  std::string onlyMode;
   std::vector<int> counts(std::begin(probe::kMemberCounts), std::end(probe::kMemberCounts));
   std::vector<std::string> files;
   bool usage = false;
@@ -174,6 +178,10 @@ int main(int argc, char** argv) {
     const std::string arg = argv[i];
     if (arg == "--child-tree" && i + 1 < argc)
       childTree = std::atoi(argv[++i]);
+    else if (arg == "--mode" && i + 1 < argc)
+      onlyMode = argv[++i];
+    else if (arg == "--ticks" && i + 1 < argc)
+      ticks = std::atol(argv[++i]);
     else if (arg == "--members" && i + 1 < argc)
       usage = !probe::ParseCounts(argv[++i], counts);
     else if (!arg.empty() && arg[0] != '-')
@@ -182,7 +190,7 @@ int main(int argc, char** argv) {
       usage = true;
   }
   if (usage || files.empty()) {
-    std::fprintf(stderr, "usage: bench_bare_bullet [--child-tree N] [--members N,N,...] WORLD.json...\n");
+    std::fprintf(stderr, "usage: bench_bare_bullet [--child-tree N] [--members N,N,...] [--ticks N] [--mode grounded|airborne] WORLD.json...\n");
     return 2;
   }
   try {
@@ -190,9 +198,10 @@ int main(int argc, char** argv) {
     for (const std::string& file : files) {
       const probe::World w = probe::ReadWorldFile(file);
       for (probe::Mode mode : probe::kModes) {
+        if (!onlyMode.empty() && onlyMode != probe::ModeName(mode)) continue;
         for (int members : counts) {
           BareProbe bench(w, members, mode, childTree >= 0 ? childTree : w.childTreeFrom);
-          const double ns = probe::NanosecondsPerTick([&bench] { bench.Tick(); });
+          const double ns = probe::TimeTicks([&bench] { bench.Tick(); }, ticks);
           probe::PrintCase("bare", w.name.c_str(), probe::ModeName(mode), members, ns, bench.RaysPerTick());
         }
       }

@@ -3,14 +3,16 @@
 // boxes in rows, and the game's first level as its file builds it. The body is put back where it
 // started before every tick, so each tick is alike. Prints one CSV line per case.
 //
-//   bench_physics [--world bench|level1] [--members N,N,...] [--describe DIR]
+//   bench_physics [--world bench|level1] [--members N,N,...] [--ticks N] [--mode grounded|airborne] [--describe DIR]
 //
+// --ticks N runs each case N ticks untimed (for counting instructions under callgrind).
 // --describe writes the worlds as built (DIR/bench.json, DIR/level1.json) for bench_bare_bullet,
 // which builds the same worlds on Bullet alone.
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -174,7 +176,8 @@ class EngineProbe {
 
   const probe::World& description() const { return description_; }
 
-  void Tick() {
+  // Not inlined, so that callgrind --toggle-collect='*Probe::Tick*' counts ticks alone.
+  [[gnu::noinline]] void Tick() {
     // The game writes the body every tick; putting it back keeps every tick alike.
     body_->transform().SetPosition(start_);
     body_->SetVelocity({});
@@ -210,7 +213,7 @@ class EngineProbe {
 };
 
 int Usage() {
-  std::fprintf(stderr, "usage: bench_physics [--world bench|level1] [--members N,N,...] [--describe DIR]\n");
+  std::fprintf(stderr, "usage: bench_physics [--world bench|level1] [--members N,N,...] [--ticks N] [--mode grounded|airborne] [--describe DIR]\n");
   return 2;
 }
 
@@ -219,6 +222,8 @@ int Usage() {
 int main(int argc, char** argv) {
   std::string only;
   std::string describe;
+  long ticks = 0;
+  std::string onlyMode;
   std::vector<int> counts(std::begin(probe::kMemberCounts), std::end(probe::kMemberCounts));
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -226,6 +231,10 @@ int main(int argc, char** argv) {
       only = argv[++i];
     else if (arg == "--members" && i + 1 < argc && probe::ParseCounts(argv[i + 1], counts))
       ++i;
+    else if (arg == "--mode" && i + 1 < argc)
+      onlyMode = argv[++i];
+    else if (arg == "--ticks" && i + 1 < argc)
+      ticks = std::atol(argv[++i]);
     else if (arg == "--describe" && i + 1 < argc)
       describe = argv[++i];
     else
@@ -252,9 +261,10 @@ int main(int argc, char** argv) {
     for (const NamedWorld& world : kWorlds) {
       if (!only.empty() && only != world.name) continue;
       for (probe::Mode mode : probe::kModes) {
+        if (!onlyMode.empty() && onlyMode != probe::ModeName(mode)) continue;
         for (int members : counts) {
           EngineProbe bench(world, content, members, mode);
-          const double ns = probe::NanosecondsPerTick([&bench] { bench.Tick(); });
+          const double ns = probe::TimeTicks([&bench] { bench.Tick(); }, ticks);
           probe::PrintCase("engine", world.name, probe::ModeName(mode), members, ns, bench.RaysPerTick());
         }
       }

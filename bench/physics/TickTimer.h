@@ -32,6 +32,14 @@ double NanosecondsPerTick(Tick&& tick, double batchSeconds = 0.02, int batches =
   return best;
 }
 
+// NanosecondsPerTick, or with `ticks` set exactly that many calls and no timing (0 is printed).
+template <class Tick>
+double TimeTicks(Tick&& tick, long ticks) {
+  if (ticks <= 0) return NanosecondsPerTick(tick);
+  for (long i = 0; i < ticks; ++i) tick();
+  return 0.0;
+}
+
 inline void PrintCaseHeader() {
   std::printf("program,world,mode,members,ns_per_tick,rays_per_tick\n");
 }

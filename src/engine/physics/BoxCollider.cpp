@@ -3,7 +3,7 @@
 namespace engine {
 
 ColliderShape BoxCollider::LocalShape() const {
-  return {ColliderShape::Kind::Box, size, 0.0f};
+  return {ColliderShape::Kind::Box, size.get(), 0.0f};
 }
 
 }  // namespace engine

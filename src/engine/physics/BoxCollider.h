@@ -7,7 +7,7 @@ namespace engine {
 
 class BoxCollider : public Collider {
  public:
-  Vec3 size{1.0f, 1.0f, 1.0f};  // full edge lengths in local units
+  ColliderField<Vec3> size{*this, Vec3{1.0f, 1.0f, 1.0f}};  // full edge lengths in local units
 
   ColliderShape LocalShape() const override;
 };

@@ -6,13 +6,27 @@
 
 namespace engine {
 
+void NoteColliderFieldChanged(Collider& owner) {
+  if (owner.world_) owner.world_->FieldsChanged(owner);
+}
+
 Collider::~Collider() {
   if (world_) world_->Remove(*this);
 }
 
 void Collider::Created() {
   world_ = scene().FindSystem<PhysicsWorld>();
-  if (world_) world_->Add(*this);
+  if (!world_) return;
+  world_->Add(*this);
+  WatchChanges();
+}
+
+void Collider::HierarchyChanged() {
+  if (world_) world_->Restructured(*this);
+}
+
+void Collider::TransformChanged(const Transform& origin, TransformChange change) {
+  if (world_) world_->Moved(*this, origin, change);
 }
 
 RigidBody* Collider::attachedRigidbody() const {

@@ -3,9 +3,11 @@
 // object or an ancestor and then moves with that body as part of it; without one it is static.
 // The object's layer and world scale apply. A disabled collider, or one on an inactive object, is
 // out of the world. Changes of parents, activation, layers and transforms are seen by the next
-// query or tick; changes of isTrigger, center and the shape's size at the next tick.
+// query or tick; changes of isTrigger, center and the shape's size at the next tick. The world
+// hears of each change as it is made (the fields tell it when written), never by looking.
 
 #include "common/Vec.h"
+#include "engine/physics/ColliderField.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Component.h"
 
@@ -27,8 +29,8 @@ class Collider : public Component {
  public:
   ~Collider() override;
 
-  bool isTrigger = false;  // overlaps are reported as trigger entries; it never pushes anything
-  Vec3 center{};           // centre of the shape in the object's local space
+  ColliderField<bool> isTrigger{*this, false};  // overlaps are reported as trigger entries; it never pushes anything
+  ColliderField<Vec3> center{*this, Vec3{}};    // centre of the shape in the object's local space
 
   virtual ColliderShape LocalShape() const = 0;
   // The body that carries this collider (nearest enabled RigidBody on this object or an
@@ -37,10 +39,13 @@ class Collider : public Component {
 
  protected:
   void Created() override;
+  void HierarchyChanged() override;
+  void TransformChanged(const Transform& origin, TransformChange change) override;
 
  private:
   friend class PhysicsWorld;
   friend class PhysicsWorld::Impl;
+  friend void NoteColliderFieldChanged(Collider& owner);
   PhysicsWorld* world_ = nullptr;
   int slot_ = -1;  // the world's handle, -1 while it is not known to a world
 };

@@ -71,7 +71,7 @@ void PhysicsWorld::Impl::Add(Collider& collider) {
   record->slot = static_cast<int>(colliders.size());
   collider.slot_ = record->slot;
   colliders.push_back(std::move(record));
-  membershipDirty = true;
+  QueueMembership(collider.slot_);
 }
 
 void PhysicsWorld::Impl::Remove(Collider& collider) {
@@ -82,7 +82,6 @@ void PhysicsWorld::Impl::Remove(Collider& collider) {
   c.component = nullptr;
   if (c.btShape) retiredShapes.push_back(std::move(c.btShape));
   collider.slot_ = -1;
-  membershipDirty = true;
 }
 
 void PhysicsWorld::Impl::Add(RigidBody& body) {
@@ -91,7 +90,9 @@ void PhysicsWorld::Impl::Add(RigidBody& body) {
   record->slot = static_cast<int>(bodies.size());
   body.slot_ = record->slot;
   bodies.push_back(std::move(record));
-  membershipDirty = true;
+  bodiesRestructured = bodiesMoved = true;
+  // The colliders at and below it may now belong to it.
+  QueueSubtree(body.transform());
 }
 
 void PhysicsWorld::Impl::Remove(RigidBody& body) {
@@ -101,7 +102,7 @@ void PhysicsWorld::Impl::Remove(RigidBody& body) {
   b.component = nullptr;
   b.wanted = false;
   body.slot_ = -1;
-  membershipDirty = true;
+  QueueBodyColliders(b.slot);
 }
 
 bool PhysicsWorld::Impl::LayerSetsCollide(std::uint32_t a, std::uint32_t b) const {
@@ -169,6 +170,21 @@ void PhysicsWorld::Add(RigidBody& body) {
 }
 void PhysicsWorld::Remove(RigidBody& body) {
   impl_->Remove(body);
+}
+void PhysicsWorld::Restructured(Collider& collider) {
+  impl_->QueueMembership(collider.slot_);
+}
+void PhysicsWorld::Moved(Collider& collider, const Transform& origin, TransformChange change) {
+  impl_->NoteMoved(collider.slot_, origin, change);
+}
+void PhysicsWorld::FieldsChanged(Collider& collider) {
+  impl_->NoteFieldsChanged(collider.slot_);
+}
+void PhysicsWorld::Restructured(RigidBody&) {
+  impl_->bodiesRestructured = true;
+}
+void PhysicsWorld::Moved(RigidBody&) {
+  impl_->bodiesMoved = true;
 }
 
 }  // namespace engine

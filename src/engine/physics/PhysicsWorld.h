@@ -2,9 +2,11 @@
 // The rigid-body world of one scene: a fixed tick with gravity, the scene's layer collision
 // matrix, ray casts and trigger entries. Components reach it with scene().System<PhysicsWorld>().
 //
-// The world follows the scene lazily: before each tick and before each query it brings itself up
-// to date with what changed since (parents, activation, layers, enabled colliders and bodies,
-// transforms written by code), so a query always sees the scene as it is.
+// The world follows the scene lazily: its colliders and bodies tell it what changed as it changes
+// (parents, activation, layers, enabled colliders and bodies, transforms written by code, the
+// colliders' fields), and before each tick and each query it takes up those changes and only
+// those, so a query always sees the scene as it is and the cost does not grow with the colliders
+// nothing touched.
 
 #include <cstdint>
 #include <memory>
@@ -19,6 +21,8 @@ namespace engine {
 class Collider;
 class RigidBody;
 class Scene;
+class Transform;
+enum class TransformChange;
 
 class PhysicsWorld : public SceneSystem {
  public:
@@ -43,11 +47,17 @@ class PhysicsWorld : public SceneSystem {
   // Ray casts answered since the world was made, hits and misses alike.
   std::uint64_t raycastCount() const;
 
-  // The components' side: they join when created and leave when destroyed.
+  // The components' side: they join when created, leave when destroyed, and say what changed
+  // in between (their hooks call these).
   void Add(Collider& collider);
   void Remove(Collider& collider);
   void Add(RigidBody& body);
   void Remove(RigidBody& body);
+  void Restructured(Collider& collider);
+  void Moved(Collider& collider, const Transform& origin, TransformChange change);
+  void FieldsChanged(Collider& collider);
+  void Restructured(RigidBody& body);
+  void Moved(RigidBody& body);
 
   class Impl;
 

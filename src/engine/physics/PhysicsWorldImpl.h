@@ -8,7 +8,13 @@
 // A body is one Bullet rigid body with a compound shape holding its solid colliders. Static
 // colliders and trigger colliders (static or carried by a body) are collision objects of their
 // own: Bullet answers contacts per object, and a trigger must never push, even when a body
-// carries it.
+// carries it. Those live in Bullet's broadphase only, not in its list of objects: every tick Bullet
+// walks that list several times (kinematic state, islands, bounds) whatever is asleep, and a
+// collider of our own never needs any of it, so a level played long ago costs the step nothing.
+// Ray casts find them in a grid of our own (RayGrid).
+//
+// Nothing is polled: the components report changes as they are made, and each sync takes up the
+// queued colliders only, in slot order.
 
 #include <cstdint>
 #include <memory>
@@ -19,6 +25,7 @@
 #include "engine/physics/BulletMemory.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RayGrid.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/SceneSettings.h"
 #include "engine/scene/Transform.h"
@@ -59,11 +66,13 @@ struct ColliderRecord {
   // compound, the pose relative to the body's object.
   Vec3 position{};
   Quat rotation{};
-  // The scene's transform epoch when the pose was last brought up to date; until the collider or
-  // an ancestor changes after it, the pose still holds and need not be worked out again.
-  std::uint64_t poseCheckedAt = 0;
-  // The same for where it belongs (in the world, which body, which layer), by structure epoch.
-  std::uint64_t membershipCheckedAt = 0;
+
+  // Waiting for the next sync: where it belongs (in the world, which body, which layer), its
+  // fields (taken up before a tick), its pose.
+  bool membershipQueued = false;
+  bool fieldsChanged = false;
+  bool poseQueued = false;
+  std::uint64_t rayVisit = 0;  // the ray cast that last tested it
 
   bool InCompound() const { return inWorld && !trigger && body >= 0; }
   bool HasOwnObject() const { return inWorld && (trigger || body < 0); }
@@ -82,7 +91,7 @@ struct BodyRecord {
   // The centre-of-mass frame (principal axes) in the object's frame. Bullet's body sits there;
   // the object's transform stays at the object's origin.
   btTransform principal = btTransform::getIdentity();
-  std::vector<int> children;  // collider slots, in compound order
+  std::vector<int> children;  // collider slots, in compound order (slot order), kept as they attach
   std::uint32_t layers = 0;   // the children's layers
   Vec3 objectPosition{};      // object pose last seen or written
   Quat objectRotation{};
@@ -110,9 +119,13 @@ class PhysicsWorld::Impl {
   void Add(RigidBody& body);
   void Remove(RigidBody& body);
 
-  // Brings Bullet up to date with the scene. Before a tick it also reads the authored fields of
-  // colliders and bodies, which carry no change counter.
+  // Brings Bullet up to date with the changes queued since the last sync. Before a tick it also
+  // takes up changed collider fields and reads the bodies' authored fields.
   void Sync(bool beforeTick);
+  // The components' reports (a slot of -1, a component no world knows, is ignored).
+  void QueueMembership(int slot);
+  void NoteMoved(int slot, const Transform& origin, TransformChange change);
+  void NoteFieldsChanged(int slot);
   void Tick(float dt);
   void DeliverTriggerEntries();
   bool Raycast(Vec3 origin, Vec3 direction, float length, LayerMask mask, RayHit* hit);
@@ -142,9 +155,16 @@ class PhysicsWorld::Impl {
   std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;
   std::vector<btScalar> massScratch;  // the children's masses of the body being rebuilt
 
-  std::uint64_t seenStructure = ~std::uint64_t{0};
-  std::uint64_t seenTransforms = ~std::uint64_t{0};
-  bool membershipDirty = true;
+  // Colliders waiting for the next sync (slots, each once), and whether any body may have been
+  // switched, moved or joined since.
+  std::vector<int> membershipQueue;
+  std::vector<int> poseQueue;
+  std::vector<int> queueScratch;
+  bool bodiesRestructured = true;
+  bool bodiesMoved = true;
+
+  RayGrid rayGrid;  // the colliders with objects of their own, for ray casts
+  std::uint64_t rayVisits = 0;
 
   std::vector<TriggerPair> overlaps;  // as of the last tick
   std::vector<TriggerPair> entries;   // begun in the last tick, to deliver
@@ -154,14 +174,21 @@ class PhysicsWorld::Impl {
 
  private:
   // PhysicsWorldSync.cpp
-  void SyncMembership(bool structure, bool readFields);
-  void SyncPoses();
+  void SyncBodies(bool readFields);
+  void SyncMembership(bool beforeTick);
+  void SyncMembership(ColliderRecord& c, bool beforeTick);
+  void SyncBodyPoses();
+  void SyncPose(ColliderRecord& c);
   void RebuildBodies();
+  void QueueBodyColliders(int bodySlot);
+  void QueueSubtree(Transform& t);
   void Detach(ColliderRecord& c);
   void Attach(ColliderRecord& c);
   void BuildShape(ColliderRecord& c);
   void AddOwnObject(ColliderRecord& c);
   void RemoveOwnObject(ColliderRecord& c);
+  void PlaceOwnObject(ColliderRecord& c);
+  RayGrid::Box OwnObjectBounds(const ColliderRecord& c) const;
   void RemoveBody(BodyRecord& b);
   void RebuildBody(BodyRecord& b);
   void PlaceBody(BodyRecord& b);

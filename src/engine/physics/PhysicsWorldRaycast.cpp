@@ -1,6 +1,8 @@
-// Ray casts: Bullet's broadphase finds the objects whose bounds the ray crosses; the exact test
-// against each collider is ours (RayShapes), so what a ray starting inside a shape sees is the
-// same for every shape.
+// Ray casts. The candidates: every body's colliders (bodies are few), and the colliders with
+// objects of their own filed in the cells the ray crosses (RayGrid), or for a long ray those whose
+// bounds Bullet's broadphase finds on it. The exact test against each is ours (RayShapes), so what
+// a ray starting inside a shape sees is the same for every shape, and the nearest hit does not
+// depend on the order candidates come in.
 
 #include <cmath>
 
@@ -12,6 +14,13 @@ namespace {
 
 using bullet::FromBt;
 using bullet::ToBt;
+
+Vec3 Min(Vec3 a, Vec3 b) {
+  return {std::fmin(a.x, b.x), std::fmin(a.y, b.y), std::fmin(a.z, b.z)};
+}
+Vec3 Max(Vec3 a, Vec3 b) {
+  return {std::fmax(a.x, b.x), std::fmax(a.y, b.y), std::fmax(a.z, b.z)};
+}
 
 class RayQuery : public btBroadphaseRayCallback {
  public:
@@ -25,26 +34,32 @@ class RayQuery : public btBroadphaseRayCallback {
     m_lambda_max = length;
   }
 
+  // From the broadphase (a long ray).
   bool process(const btBroadphaseProxy* proxy) override {
     const auto& object = *static_cast<const btCollisionObject*>(proxy->m_clientObject);
     const auto slot = static_cast<std::size_t>(object.getUserIndex());
-    if (object.getUserIndex2() == static_cast<int>(WorldObjectKind::Body)) {
-      const BodyRecord& body = *world_.bodies[slot];
-      if (!(body.layers & mask_.bits)) return true;
-      const btTransform& pose = object.getWorldTransform();
-      for (std::size_t i = 0; i < body.children.size(); ++i) {
-        const ColliderRecord& c = *world_.colliders[static_cast<std::size_t>(body.children[i])];
-        if (!mask_.Contains(c.layer)) continue;
-        Test(c, pose * body.compound->getChildTransform(static_cast<int>(i)), body.component);
-      }
-      return true;
-    }
-    const ColliderRecord& c = *world_.colliders[slot];
-    if (c.trigger && !world_.settings.queriesHitTriggers) return true;
-    if (!mask_.Contains(c.layer)) return true;
-    RigidBody* carrier = c.body >= 0 ? world_.bodies[static_cast<std::size_t>(c.body)]->component : nullptr;
-    Test(c, object.getWorldTransform(), carrier);
+    if (object.getUserIndex2() == static_cast<int>(WorldObjectKind::Body))
+      TestBody(*world_.bodies[slot]);
+    else
+      TestOwnObject(*world_.colliders[slot]);
     return true;
+  }
+
+  void TestBody(const BodyRecord& body) {
+    if (!(body.layers & mask_.bits)) return;
+    const btTransform& pose = body.body->getWorldTransform();
+    for (std::size_t i = 0; i < body.children.size(); ++i) {
+      const ColliderRecord& c = *world_.colliders[static_cast<std::size_t>(body.children[i])];
+      if (!mask_.Contains(c.layer)) continue;
+      Test(c, pose * body.compound->getChildTransform(static_cast<int>(i)), body.component);
+    }
+  }
+
+  void TestOwnObject(const ColliderRecord& c) {
+    if (c.trigger && !world_.settings.queriesHitTriggers) return;
+    if (!mask_.Contains(c.layer)) return;
+    RigidBody* carrier = c.body >= 0 ? world_.bodies[static_cast<std::size_t>(c.body)]->component : nullptr;
+    Test(c, c.object->getWorldTransform(), carrier);
   }
 
   bool found() const { return best_.collider != nullptr; }
@@ -86,8 +101,25 @@ bool PhysicsWorld::Impl::Raycast(Vec3 origin, Vec3 direction, float length, Laye
   Sync(false);
   const Vec3 unit = direction / directionLength;
   const float reach = std::fmin(length, PhysicsWorld::kMaximumRayLength);
+  const Vec3 end = origin + unit * reach;
   RayQuery query(*this, origin, unit, reach, mask);
-  broadphase.rayTest(ToBt(origin), ToBt(origin + unit * reach), query);
+  // A little wider than the segment, so rounding never leaves out a cell the ray touches.
+  const Vec3 slack{1e-3f, 1e-3f, 1e-3f};
+  const RayGrid::Box span{Min(origin, end) - slack, Max(origin, end) + slack};
+  const std::uint64_t visit = ++rayVisits;
+  const bool near = rayGrid.ForEachNear(span, mask.bits, [this, &query, visit](int slot) {
+    ColliderRecord& c = *colliders[static_cast<std::size_t>(slot)];
+    if (c.rayVisit == visit) return;
+    c.rayVisit = visit;
+    query.TestOwnObject(c);
+  });
+  if (near) {
+    for (const auto& body : bodies) {
+      if (body->added) query.TestBody(*body);
+    }
+  } else {
+    broadphase.rayTest(ToBt(origin), ToBt(end), query);
+  }
   if (!query.found()) return false;
   if (hit) *hit = query.best();
   return true;

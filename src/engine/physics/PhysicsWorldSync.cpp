@@ -49,19 +49,65 @@ RelativePose PoseRelativeTo(const Transform& t, const Transform& ancestor, Vec3 
 }
 
 void PhysicsWorld::Impl::Sync(bool beforeTick) {
-  const bool structure = membershipDirty || scene.structureEpoch() != seenStructure;
-  const bool moved = scene.transformEpoch() != seenTransforms;
-  if (!structure && !moved && !beforeTick) return;
-  if (structure || beforeTick) {
-    SyncMembership(structure, beforeTick);
-    membershipDirty = false;
-    seenStructure = scene.structureEpoch();
+  if (!beforeTick && !bodiesRestructured && !bodiesMoved && membershipQueue.empty() && poseQueue.empty()) return;
+  const bool bodiesChanged = bodiesRestructured || bodiesMoved;
+  SyncBodies(beforeTick);
+  SyncMembership(beforeTick);
+  if (bodiesChanged) SyncBodyPoses();
+  // Poses queued while these ran (a body put back) wait for the next sync, as they always have.
+  queueScratch.swap(poseQueue);
+  std::sort(queueScratch.begin(), queueScratch.end());
+  for (int slot : queueScratch) {
+    ColliderRecord& c = *colliders[static_cast<std::size_t>(slot)];
+    c.poseQueued = false;
+    if (c.component && c.inWorld) SyncPose(c);
   }
-  if (structure || moved) {
-    SyncPoses();
-    seenTransforms = scene.transformEpoch();
-  }
+  queueScratch.clear();
   RebuildBodies();
+}
+
+void PhysicsWorld::Impl::QueueMembership(int slot) {
+  if (slot < 0) return;
+  ColliderRecord& c = *colliders[static_cast<std::size_t>(slot)];
+  if (c.membershipQueued) return;
+  c.membershipQueued = true;
+  membershipQueue.push_back(slot);
+}
+
+void PhysicsWorld::Impl::NoteFieldsChanged(int slot) {
+  if (slot < 0) return;
+  colliders[static_cast<std::size_t>(slot)]->fieldsChanged = true;
+  QueueMembership(slot);
+}
+
+void PhysicsWorld::Impl::NoteMoved(int slot, const Transform& origin, TransformChange change) {
+  if (slot < 0) return;
+  ColliderRecord& c = *colliders[static_cast<std::size_t>(slot)];
+  // Out of the world its pose is read when it joins.
+  if (c.poseQueued || !c.inWorld) return;
+  if (c.InCompound() && change == TransformChange::Pose) {
+    // The body or something above it moved as one: the pose in the body stays, and the body is
+    // placed as a whole.
+    const RigidBody* body = bodies[static_cast<std::size_t>(c.body)]->component;
+    if (body && (&origin == &body->transform() || body->transform().IsChildOf(origin))) return;
+  }
+  c.poseQueued = true;
+  poseQueue.push_back(slot);
+}
+
+void PhysicsWorld::Impl::QueueBodyColliders(int bodySlot) {
+  for (auto& record : colliders) {
+    if (record->component && record->body == bodySlot) QueueMembership(record->slot);
+  }
+}
+
+void PhysicsWorld::Impl::QueueSubtree(Transform& t) {
+  for (const auto& component : t.object().components()) {
+    auto* collider = dynamic_cast<Collider*>(component.get());
+    if (collider && collider->slot_ >= 0 && colliders[static_cast<std::size_t>(collider->slot_)]->component == collider)
+      QueueMembership(collider->slot_);
+  }
+  for (Transform* child : t.children()) QueueSubtree(*child);
 }
 
 int PhysicsWorld::Impl::NearestBody(const Collider& collider) const {
@@ -71,12 +117,13 @@ int PhysicsWorld::Impl::NearestBody(const Collider& collider) const {
   return slot < bodies.size() && bodies[slot]->component == body ? body->slot_ : -1;
 }
 
-void PhysicsWorld::Impl::SyncMembership(bool structure, bool readFields) {
+void PhysicsWorld::Impl::SyncBodies(bool readFields) {
+  if (!bodiesRestructured && !readFields) return;
   for (auto& record : bodies) {
     BodyRecord& b = *record;
     if (!b.component) continue;
     const RigidBody& rb = *b.component;
-    if (structure) {
+    if (bodiesRestructured) {
       const bool wanted = rb.IsActiveAndEnabled();
       if (wanted != b.wanted) {
         b.wanted = wanted;
@@ -85,59 +132,67 @@ void PhysicsWorld::Impl::SyncMembership(bool structure, bool readFields) {
     }
     if (readFields && b.added && (rb.isKinematic != b.kinematic || UsableMass(rb) != b.mass)) b.dirty = true;
   }
+  bodiesRestructured = false;
+}
 
-  // A collider or body joining or leaving may change any collider's body; otherwise only a change
-  // on a collider's object or above it can change where it belongs.
-  const bool everything = membershipDirty;
-  const std::uint64_t now = scene.structureEpoch();
-  for (auto& record : colliders) {
-    ColliderRecord& c = *record;
-    if (!c.component) continue;
-    const bool fresh = !c.btShape;
-    bool inWorld = c.inWorld;
-    int body = c.body;
-    int layer = c.layer;
-    if ((structure || fresh) && (everything || fresh || c.membershipCheckedAt == 0 ||
-                                 c.sceneObject->LatestStructureChangeInHierarchy() > c.membershipCheckedAt)) {
-      c.membershipCheckedAt = now;
-      inWorld = c.component->IsActiveAndEnabled();
-      body = inWorld ? NearestBody(*c.component) : -1;
-      layer = c.sceneObject->layer();
-    }
-    // Out of the world (a level not reached yet) a collider's fields matter only once it joins,
-    // and they are read then: the component itself is not touched until that happens.
-    const bool joins = inWorld && !c.inWorld;
-    if (!inWorld && !c.inWorld && !fresh) continue;
-    const Collider& collider = *c.component;
-    bool trigger = c.trigger;
-    ColliderShape shape = c.shape;
-    Vec3 center = c.center;
-    if (readFields || fresh || joins) {
-      trigger = collider.isTrigger;
-      shape = collider.LocalShape();
-      center = collider.center;
-    }
-    if (!fresh && inWorld == c.inWorld && body == c.body && layer == c.layer && trigger == c.trigger &&
-        shape == c.shape && center == c.center) {
-      continue;
-    }
-    Detach(c);
-    c.inWorld = inWorld;
-    c.body = body;
-    c.layer = layer;
-    c.trigger = trigger;
-    c.shape = shape;
-    c.center = center;
-    Attach(c);
+void PhysicsWorld::Impl::SyncMembership(bool beforeTick) {
+  if (membershipQueue.empty()) return;
+  // Slot order, as the world was always built: two identical runs hand Bullet the same calls.
+  queueScratch.swap(membershipQueue);
+  std::sort(queueScratch.begin(), queueScratch.end());
+  for (int slot : queueScratch) {
+    ColliderRecord& c = *colliders[static_cast<std::size_t>(slot)];
+    c.membershipQueued = false;
+    if (c.component) SyncMembership(c, beforeTick);
   }
+  queueScratch.clear();
+}
+
+void PhysicsWorld::Impl::SyncMembership(ColliderRecord& c, bool beforeTick) {
+  const bool fresh = !c.btShape;
+  const bool inWorld = c.component->IsActiveAndEnabled();
+  const int body = inWorld ? NearestBody(*c.component) : -1;
+  const int layer = c.sceneObject->layer();
+  // Out of the world (a level not reached yet) a collider's fields matter only once it joins,
+  // and they are read then: the component itself is not touched until that happens.
+  const bool joins = inWorld && !c.inWorld;
+  if (!inWorld && !c.inWorld && !fresh) return;
+  const bool readFields = fresh || joins || (beforeTick && c.fieldsChanged);
+  const Collider& collider = *c.component;
+  bool trigger = c.trigger;
+  ColliderShape shape = c.shape;
+  Vec3 center = c.center;
+  if (readFields) {
+    trigger = collider.isTrigger;
+    shape = collider.LocalShape();
+    center = collider.center;
+    c.fieldsChanged = false;
+  } else if (c.fieldsChanged) {
+    QueueMembership(c.slot);  // taken up before the next tick
+  }
+  if (!fresh && inWorld == c.inWorld && body == c.body && layer == c.layer && trigger == c.trigger &&
+      shape == c.shape && center == c.center) {
+    return;
+  }
+  Detach(c);
+  c.inWorld = inWorld;
+  c.body = body;
+  c.layer = layer;
+  c.trigger = trigger;
+  c.shape = shape;
+  c.center = center;
+  Attach(c);
 }
 
 void PhysicsWorld::Impl::Detach(ColliderRecord& c) {
   if (!c.inWorld) return;
-  if (c.InCompound())
-    bodies[static_cast<std::size_t>(c.body)]->dirty = true;
-  else
+  if (c.InCompound()) {
+    BodyRecord& b = *bodies[static_cast<std::size_t>(c.body)];
+    b.children.erase(std::find(b.children.begin(), b.children.end(), c.slot));
+    b.dirty = true;
+  } else {
     RemoveOwnObject(c);
+  }
 }
 
 void PhysicsWorld::Impl::Attach(ColliderRecord& c) {
@@ -152,6 +207,8 @@ void PhysicsWorld::Impl::Attach(ColliderRecord& c) {
       c.position = pose.position;
       c.rotation = pose.rotation;
     }
+    // In slot order, as the compound is built.
+    b.children.insert(std::lower_bound(b.children.begin(), b.children.end(), c.slot), c.slot);
     b.dirty = true;
   } else {
     AddOwnObject(c);
@@ -208,17 +265,43 @@ void PhysicsWorld::Impl::AddOwnObject(ColliderRecord& c) {
   // Asleep, Bullet leaves its bounds alone every tick; ours are set when a sync moves it. Pairs
   // with a body are still tested: the bodies never sleep.
   o.forceActivationState(ISLAND_SLEEPING);
-  world.addCollisionObject(&o, btBroadphaseProxy::StaticFilter, btBroadphaseProxy::AllFilter);
+  // Into the broadphase as Bullet's own addCollisionObject files it, but not into the world's list
+  // of objects (see the top of PhysicsWorldImpl.h).
+  btVector3 low;
+  btVector3 high;
+  c.btShape->getAabb(o.getWorldTransform(), low, high);
+  o.setBroadphaseHandle(broadphase.createProxy(low, high, c.btShape->getShapeType(), &o, btBroadphaseProxy::StaticFilter,
+                                               btBroadphaseProxy::AllFilter, &dispatcher));
   c.objectAdded = true;
+  rayGrid.Place(c.slot, 1u << c.layer, OwnObjectBounds(c));
 }
 
 void PhysicsWorld::Impl::RemoveOwnObject(ColliderRecord& c) {
   if (!c.objectAdded) return;
-  world.removeCollisionObject(c.object.get());
+  btBroadphaseProxy* proxy = c.object->getBroadphaseHandle();
+  broadphase.getOverlappingPairCache()->cleanProxyFromPairs(proxy, &dispatcher);
+  broadphase.destroyProxy(proxy, &dispatcher);
+  c.object->setBroadphaseHandle(nullptr);
   c.objectAdded = false;
+  rayGrid.Remove(c.slot);
 }
 
-void PhysicsWorld::Impl::SyncPoses() {
+void PhysicsWorld::Impl::PlaceOwnObject(ColliderRecord& c) {
+  c.object->setWorldTransform(ToBt(c.position, c.rotation));
+  world.updateSingleAabb(c.object.get());
+  rayGrid.Place(c.slot, 1u << c.layer, OwnObjectBounds(c));
+}
+
+RayGrid::Box PhysicsWorld::Impl::OwnObjectBounds(const ColliderRecord& c) const {
+  // Bullet's bounds of the shape (they hold its collision margin too): never smaller than it.
+  btVector3 low;
+  btVector3 high;
+  c.btShape->getAabb(c.object->getWorldTransform(), low, high);
+  return {FromBt(low), FromBt(high)};
+}
+
+void PhysicsWorld::Impl::SyncBodyPoses() {
+  bodiesMoved = false;
   for (auto& record : bodies) {
     BodyRecord& b = *record;
     if (!b.component || !b.wanted) continue;
@@ -235,50 +318,42 @@ void PhysicsWorld::Impl::SyncPoses() {
     b.objectRotation = rotation;
     if (b.added && !b.dirty) PlaceBody(b);
   }
+}
 
-  // Most colliders (a level's platforms) have not moved since the last sync.
-  const std::uint64_t now = scene.transformEpoch();
-  for (auto& record : colliders) {
-    ColliderRecord& c = *record;
-    if (!c.component || !c.inWorld) continue;
-    const Transform& t = c.component->transform();
-    if (c.poseCheckedAt != 0 && t.LatestChangeInHierarchy() <= c.poseCheckedAt) continue;
-    c.poseCheckedAt = now;
-    const Vec3 scale = t.lossyScale();
-    const bool rescaled = scale != c.scale;
-    if (rescaled) {
-      c.scale = scale;
-      BuildShape(c);
-    }
-    if (c.InCompound()) {
-      BodyRecord& b = *bodies[static_cast<std::size_t>(c.body)];
-      const RelativePose pose = PoseRelativeTo(t, b.component->transform(), c.center);
-      const bool movedInBody = pose.position != c.position || pose.rotation != c.rotation;
-      if (movedInBody && Finite(pose.position, pose.rotation)) {
-        c.position = pose.position;
-        c.rotation = pose.rotation;
-      }
-      if (rescaled || movedInBody) b.dirty = true;
-      continue;
-    }
-    if (rescaled) {
-      RemoveOwnObject(c);
-      AddOwnObject(c);
-      continue;
-    }
-    const Vec3 position = t.TransformPoint(c.center);
-    const Quat rotation = t.rotation();
-    if (position == c.position && rotation == c.rotation) continue;
-    if (!Finite(position, rotation)) {
-      ReportAuthoringFault(PhysicsPlace(*c.component),
-                           "its position or rotation is not a finite number; it stays where it was");
-      continue;
-    }
-    c.position = position;
-    c.rotation = rotation;
-    c.object->setWorldTransform(ToBt(position, rotation));
-    world.updateSingleAabb(c.object.get());
+void PhysicsWorld::Impl::SyncPose(ColliderRecord& c) {
+  const Transform& t = c.component->transform();
+  const Vec3 scale = t.lossyScale();
+  const bool rescaled = scale != c.scale;
+  if (rescaled) {
+    c.scale = scale;
+    BuildShape(c);
   }
+  if (c.InCompound()) {
+    BodyRecord& b = *bodies[static_cast<std::size_t>(c.body)];
+    const RelativePose pose = PoseRelativeTo(t, b.component->transform(), c.center);
+    const bool movedInBody = pose.position != c.position || pose.rotation != c.rotation;
+    if (movedInBody && Finite(pose.position, pose.rotation)) {
+      c.position = pose.position;
+      c.rotation = pose.rotation;
+    }
+    if (rescaled || movedInBody) b.dirty = true;
+    return;
+  }
+  if (rescaled) {
+    RemoveOwnObject(c);
+    AddOwnObject(c);
+    return;
+  }
+  const Vec3 position = t.TransformPoint(c.center);
+  const Quat rotation = t.rotation();
+  if (position == c.position && rotation == c.rotation) return;
+  if (!Finite(position, rotation)) {
+    ReportAuthoringFault(PhysicsPlace(*c.component), "its position or rotation is not a finite number; it stays where it was");
+    return;
+  }
+  c.position = position;
+  c.rotation = rotation;
+  PlaceOwnObject(c);
 }
 
 void PhysicsWorld::Impl::PlaceBody(BodyRecord& b) {
@@ -308,14 +383,8 @@ void PhysicsWorld::Impl::RebuildBody(BodyRecord& b) {
   RigidBody& rb = *b.component;
 
   const std::uint32_t layersBefore = b.layers;
-  b.children.clear();
   b.layers = 0;
-  for (const auto& record : colliders) {
-    if (record->component && record->InCompound() && record->body == b.slot) {
-      b.children.push_back(record->slot);
-      b.layers |= 1u << record->layer;
-    }
-  }
+  for (int slot : b.children) b.layers |= 1u << colliders[static_cast<std::size_t>(slot)]->layer;
   // A body whose kind and layers stay stays in the world with its pairs: Bullet drops the contact
   // state of the old shape by itself, and a flying snake, whose compound changes every tick, then
   // costs no allocation. Otherwise it goes out and back in, so Bullet files it anew and the

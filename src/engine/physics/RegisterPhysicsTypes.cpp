@@ -8,12 +8,26 @@
 #include "engine/physics/TriggerAction.h"
 
 namespace engine {
+
+// A collider field is authored as the value it holds.
+template <class T>
+struct FieldCodec<ColliderField<T>> {
+  static const char* Label() { return FieldCodec<T>::Label(); }
+  static void Read(const Json& v, ColliderField<T>& out, LoadContext& ctx) {
+    T value = out;
+    FieldCodec<T>::Read(v, value, ctx);
+    out = value;
+  }
+  static Json Write(const ColliderField<T>& v) { return FieldCodec<T>::Write(v.get()); }
+};
+
 namespace {
 
 template <class T>
 ComponentTypeBuilder<T> RegisterCollider(ComponentRegistry& registry, const char* name) {
   auto type = registry.Register<T>(name);
-  type.template Field<bool>("isTrigger", &T::isTrigger).template Field<Vec3>("center", &T::center);
+  type.template Field<ColliderField<bool>>("isTrigger", &T::isTrigger)
+      .template Field<ColliderField<Vec3>>("center", &T::center);
   return type;
 }
 

@@ -11,7 +11,17 @@ RigidBody::~RigidBody() {
 
 void RigidBody::Created() {
   world_ = scene().FindSystem<PhysicsWorld>();
-  if (world_) world_->Add(*this);
+  if (!world_) return;
+  world_->Add(*this);
+  WatchChanges();
+}
+
+void RigidBody::HierarchyChanged() {
+  if (world_) world_->Restructured(*this);
+}
+
+void RigidBody::TransformChanged(const Transform&, TransformChange) {
+  if (world_) world_->Moved(*this);
 }
 
 }  // namespace engine

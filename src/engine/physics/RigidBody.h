@@ -45,6 +45,8 @@ class RigidBody : public Component {
 
  protected:
   void Created() override;
+  void HierarchyChanged() override;
+  void TransformChanged(const Transform& origin, TransformChange change) override;
 
  private:
   friend class PhysicsWorld;

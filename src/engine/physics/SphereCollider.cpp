@@ -3,7 +3,7 @@
 namespace engine {
 
 ColliderShape SphereCollider::LocalShape() const {
-  return {ColliderShape::Kind::Sphere, {}, radius};
+  return {ColliderShape::Kind::Sphere, {}, radius.get()};
 }
 
 }  // namespace engine

@@ -7,7 +7,7 @@ namespace engine {
 
 class SphereCollider : public Collider {
  public:
-  float radius = 0.5f;  // local units
+  ColliderField<float> radius{*this, 0.5f};  // local units
 
   ColliderShape LocalShape() const override;
 };

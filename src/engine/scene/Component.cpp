@@ -26,6 +26,12 @@ void Component::SetEnabled(bool enabled) {
 
 bool Component::IsActiveAndEnabled() const { return enabled_ && object_ && object_->activeInHierarchy(); }
 
+void Component::WatchChanges() {
+  if (watchesChanges_ || !object_) return;
+  watchesChanges_ = true;
+  object_->AddChangeWatcher();
+}
+
 void Component::StartSequence(Sequence sequence) { scene().StartSequence(*this, std::move(sequence)); }
 
 std::string Component::TypeName() const { return ReadableTypeName(typeid(*this)); }

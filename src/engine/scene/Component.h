@@ -11,6 +11,7 @@ class Scene;
 class SceneObject;
 class Sequence;
 class Transform;
+enum class TransformChange;
 
 class Component {
  public:
@@ -53,6 +54,19 @@ class Component {
   // The engine's own components react to structural changes here (not a game hook).
   virtual void EnabledChanged() {}
 
+  // For the engine's own components that keep a copy of the scene elsewhere (the physics world):
+  // from this call on, the two hooks below tell them of every change as it is made, so they need
+  // not look at every object to find what changed.
+  void WatchChanges();
+  // The parent, activation, layer or components of this object or of an ancestor changed, or this
+  // component or another one here or above was enabled or disabled.
+  virtual void HierarchyChanged() {}
+  // The transform `origin`, this object's own or an ancestor's, changed in the way given.
+  virtual void TransformChanged(const Transform& origin, TransformChange change) {
+    (void)origin;
+    (void)change;
+  }
+
  private:
   friend class Scene;
   friend class SceneObject;
@@ -64,6 +78,7 @@ class Component {
   unsigned idleHooks_ = 0;
 
   SceneObject* object_ = nullptr;
+  bool watchesChanges_ = false;
   bool enabled_ = true;
   bool created_ = false;
   bool started_ = false;

@@ -47,7 +47,20 @@ void SceneObject::MarkStructureChanged() {
 void SceneObject::StampStructureChange(std::uint64_t epoch) {
   // Handed down at once, like transform changes, so asking is one read.
   structureChangedAt_ = epoch;
+  if (watchers_ > 0) TellStructureChanged();
   for (Transform* child : transform_.children()) child->object().StampStructureChange(epoch);
+}
+
+void SceneObject::TellTransformChanged(const Transform& origin, TransformChange change) {
+  for (const auto& c : components_) {
+    if (c->watchesChanges_) c->TransformChanged(origin, change);
+  }
+}
+
+void SceneObject::TellStructureChanged() {
+  for (const auto& c : components_) {
+    if (c->watchesChanges_) c->HierarchyChanged();
+  }
 }
 
 std::string SceneObject::Path() const {

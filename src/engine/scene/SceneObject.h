@@ -47,6 +47,10 @@ class SceneObject {
   // worked out from them at epoch E still holds while this is at most E.
   std::uint64_t LatestStructureChangeInHierarchy() const { return structureChangedAt_; }
 
+  // A component here watches changes (Component::WatchChanges): from now on this object and its
+  // descendants tell it of every change as it happens.
+  void AddChangeWatcher() { ++watchers_; }
+
   template <class T, class... Args>
   T& AddComponent(Args&&... args) {
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
@@ -68,8 +72,11 @@ class SceneObject {
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
  private:
+  friend class Transform;
   Component& Attach(std::unique_ptr<Component> component);
   void StampStructureChange(std::uint64_t epoch);
+  void TellTransformChanged(const Transform& origin, TransformChange change);
+  void TellStructureChanged();
   Scene* scene_;
   std::string name_;
   std::string tag_;
@@ -80,6 +87,7 @@ class SceneObject {
   // and every pass of a frame asks for it of every component's object.
   mutable std::uint64_t activeKnownAt_ = ~std::uint64_t{0};
   mutable bool activeInHierarchy_ = false;
+  int watchers_ = 0;  // components here that watch changes
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
 };

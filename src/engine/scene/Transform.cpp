@@ -15,17 +15,18 @@ Vec3 SafeDivide(Vec3 a, Vec3 b) {
 }
 }  // namespace
 
-void Transform::Changed() {
+void Transform::Changed(TransformChange change) {
   Scene& scene = object_->scene();
   scene.NoteTransformChanged();
-  StampSubtree(scene.transformEpoch());
+  StampSubtree(scene.transformEpoch(), *this, change);
 }
 
-void Transform::StampSubtree(std::uint64_t epoch) {
-  // Handed down at once, so asking is one read: the physics sync asks for every collider each tick,
-  // and poses change far more rarely below a moved transform than they are asked for.
+void Transform::StampSubtree(std::uint64_t epoch, const Transform& origin, TransformChange change) {
+  // Handed down at once, so asking is one read, and the components that watch hear of it now
+  // rather than looking at every object later.
   changedAt_ = epoch;
-  for (Transform* child : children_) child->StampSubtree(epoch);
+  if (object_->watchers_ > 0) object_->TellTransformChanged(origin, change);
+  for (Transform* child : children_) child->StampSubtree(epoch, origin, change);
 }
 
 Transform& Transform::GetChild(int index) const {
@@ -83,7 +84,7 @@ void Transform::SetParentKeepLocal(Transform* parent) {
   if (object_->activeSelf() && (!parent_ || parent_->object().activeInHierarchy()) != wasActive)
     scene.NoteActivityChanged();
   object_->MarkStructureChanged();
-  Changed();
+  Changed(TransformChange::Parent);
 }
 
 void Transform::SetParent(Transform* parent) {
@@ -104,7 +105,7 @@ Vec3 Transform::position() const {
 
 void Transform::SetPosition(Vec3 world) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
-  Changed();
+  Changed(TransformChange::Pose);
 }
 
 Quat Transform::rotation() const {
@@ -113,7 +114,7 @@ Quat Transform::rotation() const {
 
 void Transform::SetRotation(Quat world) {
   localRotation_ = parent_ ? (parent_->rotation().Inverse() * world).Normalized() : world;
-  Changed();
+  Changed(TransformChange::Pose);
 }
 
 Vec3 Transform::lossyScale() const {
@@ -122,17 +123,17 @@ Vec3 Transform::lossyScale() const {
 
 void Transform::SetLocalPosition(Vec3 local) {
   localPosition_ = local;
-  Changed();
+  Changed(TransformChange::Pose);
 }
 
 void Transform::SetLocalRotation(Quat local) {
   localRotation_ = local;
-  Changed();
+  Changed(TransformChange::Pose);
 }
 
 void Transform::SetLocalScale(Vec3 scale) {
   localScale_ = scale;
-  Changed();
+  Changed(TransformChange::Scale);
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {

@@ -13,6 +13,13 @@ namespace engine {
 
 class SceneObject;
 
+// What a change of a transform was, as told to the components that watch for changes.
+enum class TransformChange {
+  Pose,    // position or rotation: the subtree moved as one
+  Scale,   // local scale
+  Parent,  // a new parent (the world pose kept as far as scale allows)
+};
+
 class Transform {
  public:
   explicit Transform(SceneObject& object) : object_(&object) {}
@@ -69,8 +76,8 @@ class Transform {
   std::uint64_t LatestChangeInHierarchy() const { return changedAt_; }
 
  private:
-  void Changed();
-  void StampSubtree(std::uint64_t epoch);
+  void Changed(TransformChange change);
+  void StampSubtree(std::uint64_t epoch, const Transform& origin, TransformChange change);
   SceneObject* object_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
