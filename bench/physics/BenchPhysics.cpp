@@ -122,8 +122,8 @@ probe::World BuildBenchWorld(engine::Scene& scene, engine::Content&) {
 }
 
 probe::World BuildLevelOne(engine::Scene& scene, engine::Content& content) {
-  const engine::Template level = content.LoadTemplate("levels/level01.json", scene.settings());
-  engine::SceneObject& root = engine::BuildTemplate(scene, level, content, nullptr);
+  const engine::Template level = content.LoadTemplate("levels/level01.json", scene.settings(), engine::services.types);
+  engine::SceneObject& root = engine::BuildTemplate(scene, level, nullptr);
   root.SetActive(true);
   // As the game sets a level up: its portal and checkpoints switched on.
   std::function<void(engine::Transform&)> enable = [&](engine::Transform& t) {

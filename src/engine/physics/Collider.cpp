@@ -3,6 +3,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
 
 namespace engine {
 
@@ -26,6 +27,8 @@ void Collider::HierarchyChanged() {
 }
 
 void Collider::TransformChanged(const Transform& origin, TransformChange change) {
+  // The common case, a body carrying its colliders, is settled here: nothing to tell.
+  if (change == TransformChange::Pose && carrier_ && (&origin == carrier_ || carrier_->IsChildOf(origin))) return;
   if (world_) world_->Moved(*this, origin, change);
 }
 

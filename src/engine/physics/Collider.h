@@ -48,6 +48,9 @@ class Collider : public Component {
   friend void NoteColliderFieldChanged(Collider& owner);
   PhysicsWorld* world_ = nullptr;
   int slot_ = -1;  // the world's handle, -1 while it is not known to a world
+  // The transform of the body whose compound holds it, set by the world: a move of that body, or
+  // of anything above it, as a whole leaves its place in the body as it was.
+  const Transform* carrier_ = nullptr;
 };
 
 }  // namespace engine

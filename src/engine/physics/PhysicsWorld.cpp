@@ -90,7 +90,7 @@ void PhysicsWorld::Impl::Add(RigidBody& body) {
   record->slot = static_cast<int>(bodies.size());
   body.slot_ = record->slot;
   bodies.push_back(std::move(record));
-  bodiesRestructured = bodiesMoved = true;
+  bodiesRestructured = bodiesMoved = changesPending = true;
   // The colliders at and below it may now belong to it.
   QueueSubtree(body.transform());
 }
@@ -181,10 +181,10 @@ void PhysicsWorld::FieldsChanged(Collider& collider) {
   impl_->NoteFieldsChanged(collider.slot_);
 }
 void PhysicsWorld::Restructured(RigidBody&) {
-  impl_->bodiesRestructured = true;
+  impl_->bodiesRestructured = impl_->changesPending = true;
 }
 void PhysicsWorld::Moved(RigidBody&) {
-  impl_->bodiesMoved = true;
+  impl_->bodiesMoved = impl_->changesPending = true;
 }
 
 }  // namespace engine

@@ -17,6 +17,7 @@
 // queued colliders only, in slot order.
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -91,6 +92,7 @@ struct BodyRecord {
   // The centre-of-mass frame (principal axes) in the object's frame. Bullet's body sits there;
   // the object's transform stays at the object's origin.
   btTransform principal = btTransform::getIdentity();
+  btTransform toObject = btTransform::getIdentity();  // principal's inverse
   std::vector<int> children;  // collider slots, in compound order (slot order), kept as they attach
   std::uint32_t layers = 0;   // the children's layers
   Vec3 objectPosition{};      // object pose last seen or written
@@ -98,6 +100,12 @@ struct BodyRecord {
   bool poseInvalid = false;  // code wrote a pose that is not finite
   bool held = false;         // refused this tick
   btTransform beforeTick = btTransform::getIdentity();
+  // Bullet's damping for the drags it was worked out from (NaN: not yet).
+  float dampingDrag = std::numeric_limits<float>::quiet_NaN();
+  float dampingAngularDrag = std::numeric_limits<float>::quiet_NaN();
+  float dampingTick = 0.0f;
+  float linearDamping = 0.0f;
+  float angularDamping = 0.0f;
 };
 
 // A body overlapping a trigger collider (slots).
@@ -162,9 +170,21 @@ class PhysicsWorld::Impl {
   std::vector<int> queueScratch;
   bool bodiesRestructured = true;
   bool bodiesMoved = true;
+  bool changesPending = true;  // any of the above since the last sync
 
   RayGrid rayGrid;  // the colliders with objects of their own, for ray casts
   std::uint64_t rayVisits = 0;
+  // The grid's colliders within reach of the last ray's origin, kept for the next ray from the
+  // same origin with the same reach and mask (a probe casts five from each point) while the grid
+  // stays as it was.
+  struct RayNeighbourhood {
+    bool valid = false;
+    Vec3 origin{};
+    float reach = 0.0f;
+    std::uint32_t mask = 0;
+    std::uint64_t gridVersion = 0;
+    std::vector<int> slots;
+  } rayNeighbourhood;
 
   std::vector<TriggerPair> overlaps;  // as of the last tick
   std::vector<TriggerPair> entries;   // begun in the last tick, to deliver

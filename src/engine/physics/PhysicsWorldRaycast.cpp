@@ -15,23 +15,19 @@ namespace {
 using bullet::FromBt;
 using bullet::ToBt;
 
-Vec3 Min(Vec3 a, Vec3 b) {
-  return {std::fmin(a.x, b.x), std::fmin(a.y, b.y), std::fmin(a.z, b.z)};
-}
-Vec3 Max(Vec3 a, Vec3 b) {
-  return {std::fmax(a.x, b.x), std::fmax(a.y, b.y), std::fmax(a.z, b.z)};
-}
-
 class RayQuery : public btBroadphaseRayCallback {
  public:
   RayQuery(const PhysicsWorld::Impl& world, Vec3 origin, Vec3 direction, float length, LayerMask mask)
-      : world_(world), origin_(origin), direction_(direction), reach_(length), mask_(mask) {
-    const float d[3] = {direction.x, direction.y, direction.z};
+      : world_(world), origin_(origin), direction_(direction), reach_(length), mask_(mask) {}
+
+  // What Bullet's broadphase walk needs of the ray.
+  void ForBroadphase() {
+    const float d[3] = {direction_.x, direction_.y, direction_.z};
     for (int i = 0; i < 3; ++i) {
       m_rayDirectionInverse[i] = d[i] == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / d[i];
       m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
     }
-    m_lambda_max = length;
+    m_lambda_max = reach_;
   }
 
   // From the broadphase (a long ray).
@@ -98,26 +94,38 @@ bool PhysicsWorld::Impl::Raycast(Vec3 origin, Vec3 direction, float length, Laye
       length <= 0.0f) {
     return false;
   }
-  Sync(false);
+  if (changesPending) Sync(false);
   const Vec3 unit = direction / directionLength;
   const float reach = std::fmin(length, PhysicsWorld::kMaximumRayLength);
   const Vec3 end = origin + unit * reach;
   RayQuery query(*this, origin, unit, reach, mask);
-  // A little wider than the segment, so rounding never leaves out a cell the ray touches.
-  const Vec3 slack{1e-3f, 1e-3f, 1e-3f};
-  const RayGrid::Box span{Min(origin, end) - slack, Max(origin, end) + slack};
-  const std::uint64_t visit = ++rayVisits;
-  const bool near = rayGrid.ForEachNear(span, mask.bits, [this, &query, visit](int slot) {
-    ColliderRecord& c = *colliders[static_cast<std::size_t>(slot)];
-    if (c.rayVisit == visit) return;
-    c.rayVisit = visit;
-    query.TestOwnObject(c);
-  });
-  if (near) {
+  RayNeighbourhood& near = rayNeighbourhood;
+  if (!near.valid || !(near.origin == origin) || near.reach != reach || near.mask != mask.bits ||
+      near.gridVersion != rayGrid.version()) {
+    // Every ray of this length from here stays in this box; a little wider, so rounding never
+    // leaves out a cell.
+    const float r = reach + 1e-3f;
+    const RayGrid::Box box{origin - Vec3{r, r, r}, origin + Vec3{r, r, r}};
+    const std::uint64_t visit = ++rayVisits;
+    near.slots.clear();
+    near.valid = rayGrid.ForEachNear(box, mask.bits, [this, &near, visit](int slot) {
+      ColliderRecord& c = *colliders[static_cast<std::size_t>(slot)];
+      if (c.rayVisit == visit) return;
+      c.rayVisit = visit;
+      near.slots.push_back(slot);
+    });
+    near.origin = origin;
+    near.reach = reach;
+    near.mask = mask.bits;
+    near.gridVersion = rayGrid.version();
+  }
+  if (near.valid) {
+    for (int slot : near.slots) query.TestOwnObject(*colliders[static_cast<std::size_t>(slot)]);
     for (const auto& body : bodies) {
       if (body->added) query.TestBody(*body);
     }
   } else {
+    query.ForBroadphase();
     broadphase.rayTest(ToBt(origin), ToBt(end), query);
   }
   if (!query.found()) return false;

@@ -49,7 +49,8 @@ RelativePose PoseRelativeTo(const Transform& t, const Transform& ancestor, Vec3 
 }
 
 void PhysicsWorld::Impl::Sync(bool beforeTick) {
-  if (!beforeTick && !bodiesRestructured && !bodiesMoved && membershipQueue.empty() && poseQueue.empty()) return;
+  if (!beforeTick && !changesPending) return;
+  changesPending = false;
   const bool bodiesChanged = bodiesRestructured || bodiesMoved;
   SyncBodies(beforeTick);
   SyncMembership(beforeTick);
@@ -72,6 +73,7 @@ void PhysicsWorld::Impl::QueueMembership(int slot) {
   if (c.membershipQueued) return;
   c.membershipQueued = true;
   membershipQueue.push_back(slot);
+  changesPending = true;
 }
 
 void PhysicsWorld::Impl::NoteFieldsChanged(int slot) {
@@ -83,16 +85,14 @@ void PhysicsWorld::Impl::NoteFieldsChanged(int slot) {
 void PhysicsWorld::Impl::NoteMoved(int slot, const Transform& origin, TransformChange change) {
   if (slot < 0) return;
   ColliderRecord& c = *colliders[static_cast<std::size_t>(slot)];
-  // Out of the world its pose is read when it joins.
+  // Out of the world its pose is read when it joins. (A move of the body carrying it as a whole
+  // never comes here: Collider::TransformChanged settles that.)
+  (void)origin;
+  (void)change;
   if (c.poseQueued || !c.inWorld) return;
-  if (c.InCompound() && change == TransformChange::Pose) {
-    // The body or something above it moved as one: the pose in the body stays, and the body is
-    // placed as a whole.
-    const RigidBody* body = bodies[static_cast<std::size_t>(c.body)]->component;
-    if (body && (&origin == &body->transform() || body->transform().IsChildOf(origin))) return;
-  }
   c.poseQueued = true;
   poseQueue.push_back(slot);
+  changesPending = true;
 }
 
 void PhysicsWorld::Impl::QueueBodyColliders(int bodySlot) {
@@ -190,6 +190,7 @@ void PhysicsWorld::Impl::Detach(ColliderRecord& c) {
     BodyRecord& b = *bodies[static_cast<std::size_t>(c.body)];
     b.children.erase(std::find(b.children.begin(), b.children.end(), c.slot));
     b.dirty = true;
+    if (c.component) c.component->carrier_ = nullptr;
   } else {
     RemoveOwnObject(c);
   }
@@ -210,6 +211,7 @@ void PhysicsWorld::Impl::Attach(ColliderRecord& c) {
     // In slot order, as the compound is built.
     b.children.insert(std::lower_bound(b.children.begin(), b.children.end(), c.slot), c.slot);
     b.dirty = true;
+    c.component->carrier_ = &b.component->transform();
   } else {
     AddOwnObject(c);
   }
@@ -423,6 +425,7 @@ void PhysicsWorld::Impl::RebuildBody(BodyRecord& b) {
     }
   }
   b.principal = principal;
+  b.toObject = principal.inverse();
 
   if (!b.body) {
     btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, compound, inertia);

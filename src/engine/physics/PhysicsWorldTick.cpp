@@ -92,7 +92,15 @@ void PhysicsWorld::Impl::PrepareBody(BodyRecord& b, float dt) {
   const Vec3 angular = b.held ? Vec3{} : AngularFactor(rb.constraints);
   body.setLinearFactor(ToBt(linear));
   body.setAngularFactor(ToBt(angular));
-  body.setDamping(BulletDamping(rb.drag, dt), BulletDamping(rb.angularDrag, dt));
+  // The damping needs two powers; they change only with the drags.
+  if (rb.drag != b.dampingDrag || rb.angularDrag != b.dampingAngularDrag || dt != b.dampingTick) {
+    b.dampingDrag = rb.drag;
+    b.dampingAngularDrag = rb.angularDrag;
+    b.dampingTick = dt;
+    b.linearDamping = BulletDamping(rb.drag, dt);
+    b.angularDamping = BulletDamping(rb.angularDrag, dt);
+  }
+  body.setDamping(b.linearDamping, b.angularDamping);
   body.setGravity(rb.useGravity ? ToBt(PhysicsWorld::kGravity) : btVector3(0, 0, 0));
   body.setLinearVelocity(ToBt(Scale(rb.velocity_, linear)));
   body.setAngularVelocity(ToBt(Scale(rb.angularVelocity_, angular)));
@@ -138,7 +146,7 @@ void PhysicsWorld::Impl::WriteBack(BodyRecord& b) {
   rb.angularVelocity_ = Scale(angularVelocity, AngularFactor(constraints));
 
   if (now == b.beforeTick) return;
-  const btTransform objectPose = now * b.principal.inverse();
+  const btTransform objectPose = now * b.toObject;
   Transform& t = rb.transform();
   t.SetPosition(FromBt(objectPose.getOrigin()));
   if (!(now.getBasis() == b.beforeTick.getBasis())) t.SetRotation(bullet::RotationOf(objectPose));

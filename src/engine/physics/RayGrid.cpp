@@ -7,16 +7,16 @@
 namespace engine {
 namespace {
 
-constexpr int kCoordinateBits = 21;
-constexpr int kCoordinateLimit = (1 << (kCoordinateBits - 1)) - 1;
+constexpr int kCoordinateLimit = (1 << (20 - 1)) - 1;  // well inside the key's fields
 
 // Cells are centred on multiples of the cell size, so the play plane z = 0 runs through the middle
 // of a row of cells, not along their faces.
 int CellOf(float v) {
-  const float c = std::floor(v / RayGrid::kCellSize + 0.5f);
+  const float c = v * (1.0f / RayGrid::kCellSize) + 0.5f;
   if (!(c > -static_cast<float>(kCoordinateLimit))) return -kCoordinateLimit;  // NaN too
   if (c > static_cast<float>(kCoordinateLimit)) return kCoordinateLimit;
-  return static_cast<int>(c);
+  const int truncated = static_cast<int>(c);
+  return truncated - (c < static_cast<float>(truncated) ? 1 : 0);  // floor, without the library call
 }
 
 }  // namespace
@@ -24,25 +24,6 @@ int CellOf(float v) {
 RayGrid::Range RayGrid::RangeOf(const Box& box) {
   return {{CellOf(box.min.x), CellOf(box.min.y), CellOf(box.min.z)},
           {CellOf(box.max.x), CellOf(box.max.y), CellOf(box.max.z)}};
-}
-
-std::uint64_t RayGrid::Key(int x, int y, int z) {
-  auto field = [](int v) { return static_cast<std::uint64_t>(v + (1 << (kCoordinateBits - 1))); };
-  return (field(x) << (2 * kCoordinateBits)) | (field(y) << kCoordinateBits) | field(z);
-}
-
-std::size_t RayGrid::Home(std::uint64_t key) const {
-  // Fibonacci hashing: the top bits of the product, as many as the table has.
-  const auto bits = static_cast<unsigned>(std::countr_zero(cells_.size()));
-  return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> (64u - bits));
-}
-
-int RayGrid::Find(std::uint64_t key) const {
-  const std::size_t mask = cells_.size() - 1;
-  for (std::size_t i = Home(key);; i = (i + 1) & mask) {
-    if (cells_[i].key == key) return static_cast<int>(i);
-    if (cells_[i].key == kEmpty) return -1;
-  }
 }
 
 int RayGrid::FindOrAdd(std::uint64_t key) {
@@ -61,6 +42,7 @@ int RayGrid::FindOrAdd(std::uint64_t key) {
 void RayGrid::Grow() {
   std::vector<Cell> old(std::max<std::size_t>(64, cells_.size() * 2));
   old.swap(cells_);
+  shift_ = 64u - static_cast<unsigned>(std::countr_zero(cells_.size()));
   const std::size_t mask = cells_.size() - 1;
   for (const Cell& c : old) {
     if (c.key == kEmpty) continue;
@@ -108,6 +90,7 @@ void RayGrid::Place(int slot, std::uint32_t layerBit, const Box& bounds) {
   present_[s] = 1;
   ranges_[s] = r;
   layerBits_[s] = layerBit;
+  ++version_;
   for (int x = r.lo[0]; x <= r.hi[0]; ++x) {
     for (int y = r.lo[1]; y <= r.hi[1]; ++y) {
       for (int z = r.lo[2]; z <= r.hi[2]; ++z) {
@@ -131,6 +114,7 @@ void RayGrid::Remove(int slot) {
   const auto s = static_cast<std::size_t>(slot);
   const Range r = ranges_[s];
   present_[s] = 0;
+  ++version_;
   for (int x = r.lo[0]; x <= r.hi[0]; ++x) {
     for (int y = r.lo[1]; y <= r.hi[1]; ++y) {
       for (int z = r.lo[2]; z <= r.hi[2]; ++z) {

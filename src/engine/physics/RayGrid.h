@@ -39,6 +39,8 @@ class RayGrid {
   bool ForEachNear(const Box& query, std::uint32_t mask, Visit&& visit) const;
 
   int cellCount() const { return cellCount_; }
+  // Moves on with every change of what is filed where.
+  std::uint64_t version() const { return version_; }
 
  private:
   struct Range {
@@ -56,16 +58,29 @@ class RayGrid {
     int first = -1;
   };
 
+  static constexpr int kCoordinateBits = 21;
   static Range RangeOf(const Box& box);
-  static std::uint64_t Key(int x, int y, int z);
-  std::size_t Home(std::uint64_t key) const;
-  int Find(std::uint64_t key) const;  // cell index or -1
+  static std::uint64_t Key(int x, int y, int z) {
+    auto field = [](int v) { return static_cast<std::uint64_t>(v + (1 << (kCoordinateBits - 1))); };
+    return (field(x) << (2 * kCoordinateBits)) | (field(y) << kCoordinateBits) | field(z);
+  }
+  // Fibonacci hashing: the top bits of the product, as many as the table has.
+  std::size_t Home(std::uint64_t key) const { return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> shift_); }
+  int Find(std::uint64_t key) const {  // cell index or -1
+    const std::size_t mask = cells_.size() - 1;
+    for (std::size_t i = Home(key);; i = (i + 1) & mask) {
+      if (cells_[i].key == key) return static_cast<int>(i);
+      if (cells_[i].key == kEmpty) return -1;
+    }
+  }
   int FindOrAdd(std::uint64_t key);
   void EraseCell(std::size_t index);
   void Grow();
 
   std::vector<Cell> cells_;  // size a power of two
+  unsigned shift_ = 64;      // 64 - log2 of that size
   int cellCount_ = 0;
+  std::uint64_t version_ = 0;
   std::vector<Entry> entries_;
   int freeEntry_ = -1;
   // By slot: whether it is filed, under which cells, with which layer.
