@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/ContextChoice.h"
+#include "app/PauseView.h"
 #include "app/Session.h"
 #include "engine/platform/AudioDevice.h"
 #include "engine/platform/PointerDevice.h"
@@ -89,6 +90,7 @@ int RunWindowed(Session& session) {
     pacer.Start();
     auto last = Clock::now();
     bool wasPaused = false;
+    PauseView pauseView;
     while ((frameLimit == 0 || session.loop().frameIndex() < frameLimit) && !session.autoplayDone()) {
       const engine::WindowEvents events = window->PollEvents(device);
       if (events.quit) break;
@@ -97,6 +99,10 @@ int RunWindowed(Session& session) {
         services.screen.height = window->drawableHeight();
       }
       if (window->paused()) {
+        if (pauseView.WhilePaused(services.scenes.current(), events.resized)) {
+          renderer.Render(*services.scenes.current(), window->drawableWidth(), window->drawableHeight());
+          window->SwapBuffers();
+        }
         window->WaitForEvents(kPausedWaitMilliseconds);
         wasPaused = true;
         continue;
@@ -108,6 +114,7 @@ int RunWindowed(Session& session) {
       if (!options.record.empty() || session.replaying()) dt = kFixedFrameTime;
       last = now;
       wasPaused = false;
+      pauseView.Resume(services.scenes.current());
       session.loop().RunFrame(dt);
       session.AfterFrame();
       window->SwapBuffers();

@@ -13,13 +13,15 @@ void CameraFollow::Created() {
   ins = this;
 }
 
+Vec3 CameraFollow::FollowStep(Vec3 current, Vec3 desired, Vec3& velocity, float smoothSpeed, float dt) {
+  return SmoothDamp(current, desired, velocity, smoothSpeed * dt, dt);
+}
+
 void CameraFollow::LateFrameUpdate() {
   const Vec3 desired = target->position() + offset;
   const Vec3 current = transform().position();
-  const float dt = engine::services.time.deltaTime();
-  const float smoothTime = smoothSpeed * dt;
   // World space in, local position out: the rig has no parent, or an identity one.
-  transform().SetLocalPosition(SmoothDamp(current, desired, vel, smoothTime, dt));
+  transform().SetLocalPosition(FollowStep(current, desired, vel, smoothSpeed, engine::services.time.deltaTime()));
 }
 
 }  // namespace game

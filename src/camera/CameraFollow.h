@@ -21,6 +21,11 @@ class CameraFollow : public engine::Component {
 
   ~CameraFollow() override;
 
+  // One follow step from `current` towards `desired` over dt seconds, with the smooth time
+  // smoothSpeed x dt; updates `velocity`. The late frame update takes it, and so does the content
+  // check that flies the camera along a level transition.
+  static Vec3 FollowStep(Vec3 current, Vec3 desired, Vec3& velocity, float smoothSpeed, float dt);
+
  protected:
   void Created() override;
   void LateFrameUpdate() override;

@@ -28,7 +28,6 @@ namespace {
 constexpr int kLevelLayouts = 15;
 constexpr float kSaturation = 0.3f;
 constexpr float kValue = 0.9f;
-constexpr float kLevelGap = 20.0f;  // world units between a level's top and the next one's base
 const char* const kTopColor = "_TopColor";
 const char* const kMiddleColor = "_MiddleColor";
 const char* const kBottomColor = "_BottomColor";
@@ -153,21 +152,21 @@ engine::Sequence GameManager::LevelTransition() {
   engine::Transform& body = ParentOf(ParentOf(*player));
   body.SetPosition(next.transform().GetChild(0).position());
   gradientColoring = false;
-  co_await engine::WaitSeconds{0.5f};
+  co_await engine::WaitSeconds{kTransitionHoldSeconds};
 
   // Stage 2: the sky blends and the camera glides up to the new level.
   gradientColoring = true;
   CameraFollow& follow = Instance(CameraFollow::ins);
-  follow.smoothSpeed = 15.0f;
+  follow.smoothSpeed = kGlideSmoothSpeed;
   follow.target = &body;
-  co_await engine::WaitSeconds{1.5f};
+  co_await engine::WaitSeconds{kTransitionGlideSeconds};
 
   // Stage 3: play on.
   services.analytics.LevelStarted(std::to_string(level));
   gameScreen->SetActive(true);
   Require<PlayerController>(player->object()).ResetForNextLevel();
   CameraFollow& camera = Instance(CameraFollow::ins);
-  camera.smoothSpeed = 1.0f;
+  camera.smoothSpeed = kPlaySmoothSpeed;
   camera.target = player;
   colorTime = 0.0f;
   gradientColoring = false;

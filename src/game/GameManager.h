@@ -25,6 +25,13 @@ class GameManager : public engine::Component {
  public:
   static inline GameManager* ins = nullptr;
 
+  // The level transition's shape, which the content check replays to fly the camera along it.
+  static constexpr float kLevelGap = 20.0f;               // world units from a level's top to the next base
+  static constexpr float kTransitionHoldSeconds = 0.5f;   // stage 1: the camera stays on the portal
+  static constexpr float kTransitionGlideSeconds = 1.5f;  // stage 2: it glides up to the next start
+  static constexpr float kGlideSmoothSpeed = 15.0f;
+  static constexpr float kPlaySmoothSpeed = 1.0f;
+
   // General
   engine::Ref<engine::Transform> player;           // the head visual, which carries the snake
   engine::Ref<engine::ParticleEffect> confettiFX;  // played when a level is completed

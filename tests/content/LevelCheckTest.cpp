@@ -119,6 +119,19 @@ INSTANTIATE_TEST_SUITE_P(
                s["objects"][2]["children"][0]["children"][0]["components"][1]["burstDuration"] = 0;
              },
              "scenes/game.json", "(Head)", "burstDuration must be above 0"},
+        Case{"ADeepSlabTheCameraFliesPast",
+             [](Json&, Json& l, const fs::path&) {
+               l["children"][kGround] = Json::parse(R"({"prefab": "prefabs/platform.json", "name": "Ground",
+                 "position": [0, -5, 0], "scale": [16, 10, 2]})");
+             },
+             "levels/level01.json", "/children/1 (Ground", "% of the view during the transition from Level01 to Level01"},
+        Case{"ASolidInTheCamerasWay",
+             [](Json&, Json& l, const fs::path&) {
+               // Out of the play plane, in front of the tower: on the camera's way up.
+               l["children"].push_back(Json::parse(R"({"prefab": "prefabs/platform.json", "name": "Sign",
+                 "position": [0, -10, -18], "scale": [3, 0.2, 0.2]})"));
+             },
+             "levels/level01.json", "/children/7 (Sign", "the camera comes within 0 of this collider"},
         Case{"ALevelFileNotListed",
              [](Json&, Json& l, const fs::path& folder) {
                fs::create_directories(folder / "levels");

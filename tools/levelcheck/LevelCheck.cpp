@@ -1,5 +1,7 @@
 #include "LevelCheck.h"
 
+#include "TransitionCheck.h"
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -176,6 +178,7 @@ class Checker {
     for (const std::string& f : files) {
       if (!listed.count(f)) Add(f, "/", "the level file is not listed in the GameManager's levels");
     }
+    if (options_.transitions) CheckTransitions(*manager);
     if (static_cast<int>(files.size()) != options_.levelCount) {
       Add(options_.levelFolder, "/",
           std::to_string(files.size()) + " level files, not " + std::to_string(options_.levelCount));
@@ -328,6 +331,28 @@ class Checker {
   void CheckMeetsSnake(const Transform& t, const char* what) {
     if (snakeLayer_ >= 0 && !scene_->settings().LayersCollide(t.object().layer(), snakeLayer_)) {
       Add(t, std::string("the ") + what + "'s layer ignores the snake's, so the snake never enters it");
+    }
+  }
+
+  void CheckTransitions(game::GameManager& manager) {
+    for (const TransitionFlight& flight : FlyTransitions(*scene_, manager)) {
+      report_.transitions.push_back(Describe(flight));
+      const std::string during = " during the transition from " + flight.from + " to " + flight.to;
+      if (flight.nearest && flight.clearance < flight.clearanceNeeded) {
+        std::ostringstream why;
+        why.precision(3);
+        why << "the camera comes within " << flight.clearance << " of this collider" << during
+            << ", closer than its near plane reaches (" << flight.clearanceNeeded << ")";
+        Add(*flight.nearest, why.str());
+      }
+      if (flight.filler && flight.mostFilled > kMostOfViewOneSolidMayFill) {
+        std::ostringstream why;
+        why.precision(3);
+        why << "fills " << std::lround(flight.mostFilled * 100.0f) << "% of the view" << during << ", "
+            << flight.filledAt << " s in (at most " << std::lround(kMostOfViewOneSolidMayFill * 100.0f)
+            << "%): the camera flies past it at close range";
+        Add(*flight.filler, why.str());
+      }
     }
   }
 

@@ -3,8 +3,9 @@
 // on and a scene file cannot say by itself. That every level file is listed, in order, by the game
 // manager; that each level keeps the layout contract (start point, height marker, platforms,
 // checkpoints, the final platform and its portal, its base at height 0); that the snake's settings
-// let the portal dive hide the whole chain; and that the built-in player finds a route up every
-// level within the snake's reach and heat.
+// let the portal dive hide the whole chain; that the built-in player finds a route up every
+// level within the snake's reach and heat; and that the camera's flight from each level to the
+// next stays clear of solids (TransitionCheck.h).
 
 #include <string>
 #include <vector>
@@ -26,11 +27,13 @@ struct Options {
   std::string levelFolder = "levels";
   int levelCount = 15;
   bool routes = true;  // also look for a route up every level
+  bool transitions = true;  // also fly the camera through every level transition
 };
 
 struct Report {
   std::vector<Problem> problems;
   std::vector<std::string> routes;  // one line per level: the route found, for --routes
+  std::vector<std::string> transitions;  // one line per transition: the camera's flight, for --transitions
   int levelsChecked = 0;
 };
 

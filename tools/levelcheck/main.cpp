@@ -12,21 +12,24 @@
 #include "engine/services/Services.h"
 
 namespace {
-const char* const kUsage = R"(usage: levelcheck [--content DIR] [--routes] [--no-routes]
+const char* const kUsage = R"(usage: levelcheck [--content DIR] [--routes] [--no-routes] [--transitions]
 
 Loads scenes/game.json and every levels/*.json of the content folder with the game's own loader
-and checks the level layout contract, the portal dive, the list of levels, and that the built-in
-player finds a route up every level.
+and checks the level layout contract, the portal dive, the list of levels, that the built-in
+player finds a route up every level, and that the camera's flight from each level to the next
+(and from the last to the first) keeps clear of every collider and is never filled by a solid.
 
   --content DIR   the content folder (default: the game's own)
   --routes        print the route found up each level
   --no-routes     skip the route search
+  --transitions   print the camera's flight through each level transition
 )";
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string content;
   bool printRoutes = false;
+  bool printTransitions = false;
   levelcheck::Options options;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -34,6 +37,8 @@ int main(int argc, char** argv) {
       content = argv[++i];
     else if (arg == "--routes")
       printRoutes = true;
+    else if (arg == "--transitions")
+      printTransitions = true;
     else if (arg == "--no-routes")
       options.routes = false;
     else if (arg == "--help" || arg == "-h") {
@@ -53,6 +58,9 @@ int main(int argc, char** argv) {
   const levelcheck::Report report = levelcheck::CheckContent(engine::services.content, options);
   if (printRoutes) {
     for (const std::string& line : report.routes) std::printf("%s\n", line.c_str());
+  }
+  if (printTransitions) {
+    for (const std::string& line : report.transitions) std::printf("%s\n", line.c_str());
   }
   for (const levelcheck::Problem& p : report.problems) std::printf("%s\n", levelcheck::Format(p).c_str());
   if (!report.problems.empty()) {

@@ -1,5 +1,6 @@
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/scene/Scene.h"
@@ -21,6 +22,7 @@ float Canvas::ScaleFactor() const {
   const float w = static_cast<float>(services.screen.width);
   const float h = static_cast<float>(services.screen.height);
   if (!(w > 0.0f && h > 0.0f && referenceResolution.x > 0.0f && referenceResolution.y > 0.0f)) return 1.0f;
+  if (fitReference) return std::min(w / referenceResolution.x, h / referenceResolution.y);
   // Blend in log space, so halfway between 2x and 0.5x is 1x.
   const float byWidth = std::log2(w / referenceResolution.x);
   const float byHeight = std::log2(h / referenceResolution.y);

@@ -1,7 +1,9 @@
 #pragma once
 // The screen-space canvas: the root of the UI, drawn over the 3D scene. Its units are those of the
-// reference resolution, scaled to the screen by a blend of width and height matching, so a layout
-// made for 1080x1920 fits any portrait screen.
+// reference resolution, scaled to the screen either by a blend of width and height matching, or so
+// that the whole reference area fits on the screen and the spare room goes to the longer side: a
+// layout made for 1080x1920 then fits a tall phone, a tablet, a landscape window or a tiny one,
+// with anchors deciding where the spare room goes.
 
 #include "common/Vec.h"
 #include "engine/scene/Component.h"
@@ -16,6 +18,7 @@ class Canvas : public Component {
 
   Vec2 referenceResolution{1080.0f, 1920.0f};
   float matchWidthOrHeight = 0.5f;  // 0 matches width, 1 height, between blends them
+  bool fitReference = false;        // the reference area always fits (overrides matchWidthOrHeight)
   bool pixelPerfect = false;        // snap graphics' rectangles to whole pixels
   int sortOrder = 0;                // canvases draw in this order, lower first
 

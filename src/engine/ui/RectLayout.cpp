@@ -1,5 +1,6 @@
 #include "engine/ui/RectLayout.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/scene/SceneObject.h"
@@ -59,6 +60,20 @@ Vec2 RectLayout::PivotInParent() const {
 Vec2 RectLayout::CanvasPosition() const {
   const RectF r = rect();
   return LocalToCanvas(*this, {r.x, r.y});
+}
+
+Vec2 RectLayout::LocalToCanvasPoint(Vec2 local) const {
+  return LocalToCanvas(*this, local);
+}
+
+RectF RectLayout::CanvasRect() const {
+  const RectF r = rect();
+  const Vec2 a = LocalToCanvas(*this, {r.x, r.y});
+  const Vec2 b = LocalToCanvas(*this, {r.xMax(), r.yMax()});
+  // A negative scale mirrors the corners.
+  const float x = std::min(a.x, b.x);
+  const float y = std::min(a.y, b.y);
+  return {x, y, std::max(a.x, b.x) - x, std::max(a.y, b.y) - y};
 }
 
 Canvas* RectLayout::FindCanvas() const {

@@ -32,6 +32,10 @@ class RectLayout : public Component {
   Vec2 PivotInParent() const;
   // Lower-left corner of the rectangle in canvas space (the canvas's lower-left is (0, 0)).
   Vec2 CanvasPosition() const;
+  // A point of the local plane in canvas space, through this object's and its parents' scales.
+  Vec2 LocalToCanvasPoint(Vec2 local) const;
+  // The rectangle as drawn, in canvas space: scaled as its object and its parents are.
+  RectF CanvasRect() const;
   // The canvas above this object, or nullptr.
   Canvas* FindCanvas() const;
 

@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/PauseOverlay.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiSystem.h"
@@ -66,6 +67,7 @@ void RegisterUiTypes(ComponentRegistry& registry) {
   registry.Register<Canvas>("Canvas")
       .Field("referenceResolution", &Canvas::referenceResolution)
       .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+      .Field("fitReference", &Canvas::fitReference)
       .Field("pixelPerfect", &Canvas::pixelPerfect)
       .Field("sortOrder", &Canvas::sortOrder);
   registry.Register<RectLayout>("RectLayout")
@@ -96,6 +98,7 @@ void RegisterUiTypes(ComponentRegistry& registry) {
       .Field("interactable", &Button::interactable)
       .Field("pressedTint", &Button::pressedTint)
       .Method("Click", &Button::Click);
+  registry.Register<PauseOverlay>("PauseOverlay");
 
   registry.RegisterSystem("ui",
                           [](Scene& scene) -> std::unique_ptr<SceneSystem> { return std::make_unique<UiSystem>(scene); });

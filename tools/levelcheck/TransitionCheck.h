@@ -1,0 +1,42 @@
+#pragma once
+// The camera's flight through every level transition, from the finished level's portal to the
+// next level's start, replayed with the game's own follow step and transition timing: the camera
+// must stay clear of every collider (with room for its near plane), and no solid may fill much of
+// the view on the way. Every level is checked as the finished one, the last with the first after
+// it (the wrap).
+
+#include <string>
+#include <vector>
+
+namespace engine {
+class Scene;
+class Transform;
+}  // namespace engine
+
+namespace game {
+class GameManager;
+}
+
+namespace levelcheck {
+
+// The largest share of the view that one solid may fill during a transition.
+constexpr float kMostOfViewOneSolidMayFill = 0.25f;
+
+struct TransitionFlight {
+  std::string from;                            // the finished level's object name
+  std::string to;                              // the next one's
+  float clearance = 0.0f;                      // the least room between the camera and any collider, world units
+  float clearanceNeeded = 0.0f;                // the room the near plane needs
+  const engine::Transform* nearest = nullptr;  // the collider that came closest
+  float mostFilled = 0.0f;                     // the largest share of the view one solid filled
+  const engine::Transform* filler = nullptr;   // that solid
+  float filledAt = 0.0f;                       // seconds after the transition began
+};
+
+// One flight per level of the manager's list; the scene's levels are moved about (it is a scene
+// built to be checked and thrown away). Empty when the scene has no follow camera.
+std::vector<TransitionFlight> FlyTransitions(engine::Scene& scene, game::GameManager& manager);
+// "Level03 -> Level04: clearance 17.0 (0.35 needed), at most 4% of the view (Ground, 1.62 s)"
+std::string Describe(const TransitionFlight& flight);
+
+}  // namespace levelcheck
