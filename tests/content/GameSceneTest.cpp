@@ -1,5 +1,5 @@
 // The real game scene played through the pointer: a burst ends the run on the game-over screen,
-// Retry reloads the same level, and the built-in player clears the first level with its sounds.
+// whose card comes in once the burst has been seen, Retry reloads the same level, and the built-in player clears the first level with its sounds.
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,11 @@
 #include "engine/scene/AuthoringFault.h"
 #include "engine/services/InputRecording.h"
 #include "engine/services/Services.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectLayout.h"
 #include "engine/ui/TextLabel.h"
+#include "engine/ui/UiSystem.h"
 #include "game/GameManager.h"
 
 namespace {
@@ -60,6 +64,33 @@ TEST(GameScene, SteeringTooLongBurstsTheSnakeOntoTheGameOverScreenAndReportsTheL
   EXPECT_EQ(events[1],
             (nlohmann::json{{"event", "level_finished"}, {"completed", false}, {"score", 0.0}, {"level", "1"}}));
   EXPECT_FALSE(services.store.HasKey("level")) << "a failed level is played again";
+}
+
+TEST(GameScene, TheGameOverCardComesInAboutASecondAfterTheBurstSoTheBurstIsSeen) {
+  GameRun run;
+  Replay replay("content/recordings/burst.json");
+  run.feed = [&](engine::Pointer& p) { replay.Feed(p); };
+  ASSERT_TRUE(run.RunUntil([&] { return Shown(run.manager().gameOverScreen.ptr()); }, 600));
+  run.Frames(1);  // the frame of the burst has been drawn with the screen active
+
+  const auto& card = *run.Find("UI/GameOverScreen/Card").GetComponent<engine::RectLayout>();
+  const auto& dim = *run.Find("UI/GameOverScreen").GetComponent<engine::Image>();
+  const Vec2 retry = run.ScreenCentre("UI/GameOverScreen/Card/Retry");
+  auto cardArea = [&] { return card.CanvasRect().width * card.CanvasRect().height; };
+  EXPECT_EQ(cardArea(), 0.0f) << "the card hides nothing of the burst";
+  EXPECT_LT(dim.color().a, 0.05f) << "nor does the dimmed backdrop";
+  engine::Graphic* early = engine::RaycastUi(run.scene(), retry);
+  EXPECT_TRUE(!early || !engine::ButtonFor(*early)) << "a Retry not yet seen takes no tap";
+
+  run.Frames(30);  // half a second on, the burst is still the picture
+  EXPECT_EQ(cardArea(), 0.0f);
+
+  run.Frames(35);  // after a second, the card is in, whole
+  EXPECT_NEAR(card.CanvasRect().width, card.rect().width, 0.5f);
+  EXPECT_GT(dim.color().a, 0.3f);
+  engine::Graphic* hit = engine::RaycastUi(run.scene(), run.ScreenCentre("UI/GameOverScreen/Card/Retry"));
+  ASSERT_NE(hit, nullptr);
+  EXPECT_EQ(engine::ButtonFor(*hit), run.Find("UI/GameOverScreen/Card/Retry").GetComponent<engine::Button>());
 }
 
 TEST(GameScene, TappingRetryReloadsTheSceneOnTheStartScreenAtTheSameLevel) {

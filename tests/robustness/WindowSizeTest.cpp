@@ -10,9 +10,9 @@
 #include <string>
 
 #include "GameRun.h"
+#include "OffscreenContext.h"
 #include "engine/graphics/Bitmap.h"
 #include "engine/render/Renderer.h"
-#include "engine/platform/Window.h"
 #include "engine/scene/AuthoringFault.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/Services.h"
@@ -38,12 +38,8 @@ int PixelsApart(const engine::Bitmap& a, const engine::Bitmap& b) {
 }
 
 TEST(WindowSize, ShrunkToOnePixelAndBackDrawsTheSamePictureAgain) {
-  engine::WindowSettings window;
-  window.offscreen = true;
-  window.width = 16;
-  window.height = 16;
   std::string error;
-  const auto context = engine::Window::Open(window, error);
+  const auto context = testing_support::OpenOffscreenContext(error);
   ASSERT_TRUE(context) << error;
 
   harness::GameRunSettings settings;

@@ -63,6 +63,37 @@ TEST(RectLayout, NestsInItsParentsRectangle) {
   EXPECT_FALSE(fill.ContainsScreenPoint({345, 871}));
 }
 
+TEST(RectLayout, ItsCanvasRectangleIsScaledAboutEachPivotAsItIsDrawn) {
+  struct Case {
+    const char* what;
+    Vec3 panelScale, fillScale;
+    RectF canvasRect;
+  };
+  // The panel is 400 x 200 at the canvas centre (540, 960); the fill is its lower-left quarter.
+  const Case cases[] = {
+      {"unscaled", {1, 1, 1}, {1, 1, 1}, {340, 860, 200, 100}},
+      {"the panel popped to twice its size", {2, 2, 1}, {1, 1, 1}, {140, 760, 400, 200}},
+      {"the fill shrunk about its own pivot", {1, 1, 1}, {0.5f, 0.5f, 1}, {390, 885, 100, 50}},
+      {"scaled away", {0, 0, 1}, {1, 1, 1}, {540, 960, 0, 0}},
+      {"mirrored", {-1, 1, 1}, {1, 1, 1}, {540, 860, 200, 100}},
+  };
+  for (const Case& c : cases) {
+    SceneTestContext ctx;
+    auto& canvasObject = ctx.Create("Canvas");
+    canvasObject.AddComponent<Canvas>();
+    auto& panelObject = ctx.Create("Panel", &canvasObject);
+    panelObject.AddComponent<RectLayout>().sizeDelta = {400, 200};
+    panelObject.transform().SetLocalScale(c.panelScale);
+    auto& fillObject = ctx.Create("Fill", &panelObject);
+    auto& fill = fillObject.AddComponent<RectLayout>();
+    fill.anchorMin = {0, 0};
+    fill.anchorMax = {0.5f, 0.5f};
+    fill.sizeDelta = {0, 0};
+    fillObject.transform().SetLocalScale(c.fillScale);
+    EXPECT_EQ(c.canvasRect, fill.CanvasRect()) << c.what;
+  }
+}
+
 TEST(RectLayout, PixelPerfectCanvasesSnapTheRectangleToWholeScreenPixels) {
   SceneTestContext ctx;
   engine::services.screen = {1000, 1777};  // a scale that is not a whole number

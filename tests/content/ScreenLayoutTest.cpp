@@ -1,0 +1,276 @@
+// The game's screens laid out on portrait phones, a tablet-shaped tiny window and a landscape
+// desktop window: every visible UI element stays on the screen, the parts of a screen (title,
+// buttons, hint, bar, badges) do not overlap one another, text fits the button or badge it sits
+// in, and the start screen leaves the snake in view. The progress bar hides what is behind it.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "GameRun.h"
+#include "OffscreenContext.h"
+#include "engine/graphics/Bitmap.h"
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/Material.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Scene.h"
+#include "engine/services/Services.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/PauseOverlay.h"
+#include "engine/ui/RectLayout.h"
+#include "engine/ui/TextLabel.h"
+#include "game/GameManager.h"
+
+namespace {
+using content_test::GameRun;
+using engine::services;
+using engine::Transform;
+
+constexpr float kSlack = 0.5f;  // canvas units a rectangle may stray, for rounding
+
+struct ScreenSize {
+  int width, height;
+};
+const ScreenSize kSizes[] = {{720, 1280}, {1080, 1920}, {1170, 2532}, {1920, 1080}, {300, 500}};
+
+enum class Shown { Start, Playing, LevelComplete, GameOver, Paused };
+const Shown kScreens[] = {Shown::Start, Shown::Playing, Shown::LevelComplete, Shown::GameOver, Shown::Paused};
+const char* Name(Shown s) {
+  switch (s) {
+    case Shown::Start: return "the start screen";
+    case Shown::Playing: return "the game screen";
+    case Shown::LevelComplete: return "the level-complete caption";
+    case Shown::GameOver: return "the game-over screen";
+    case Shown::Paused: return "the paused overlay";
+  }
+  return "?";
+}
+
+// Brings the real game to the screen, its animations settled.
+void Show(GameRun& run, Shown screen) {
+  run.Frames(2);
+  if (screen == Shown::Start) return;
+  if (screen == Shown::Paused) {
+    engine::ShowPauseOverlays(run.scene(), true);
+    return;
+  }
+  run.Tap({10, 10});
+  run.Frames(3);
+  if (screen == Shown::LevelComplete) {
+    run.manager().LevelComplete();
+    run.Frames(30);  // popped in, not yet fading
+  } else if (screen == Shown::GameOver) {
+    run.manager().GameOver();
+    run.Frames(120);  // the card has come in
+  }
+}
+
+bool Empty(RectF r) {
+  return !(r.width > kSlack && r.height > kSlack);
+}
+RectF Intersection(RectF a, RectF b) {
+  const float x = std::max(a.x, b.x);
+  const float y = std::max(a.y, b.y);
+  return {x, y, std::min(a.xMax(), b.xMax()) - x, std::min(a.yMax(), b.yMax()) - y};
+}
+RectF Union(RectF a, RectF b) {
+  if (Empty(a)) return b;
+  if (Empty(b)) return a;
+  const float x = std::min(a.x, b.x);
+  const float y = std::min(a.y, b.y);
+  return {x, y, std::max(a.xMax(), b.xMax()) - x, std::max(a.yMax(), b.yMax()) - y};
+}
+bool Inside(RectF inner, RectF outer) {
+  return inner.x >= outer.x - kSlack && inner.y >= outer.y - kSlack && inner.xMax() <= outer.xMax() + kSlack &&
+         inner.yMax() <= outer.yMax() + kSlack;
+}
+// The smallest rectangle around the points added.
+struct Bounds {
+  void Add(Vec2 p) {
+    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+  }
+  RectF rect() const { return lo.x > hi.x ? RectF{} : RectF{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y}; }
+  Vec2 lo{1e30f, 1e30f};
+  Vec2 hi{-1e30f, -1e30f};
+};
+
+std::string Describe(RectF r) {
+  std::ostringstream s;
+  s << "(" << r.x << ", " << r.y << ") " << r.width << " x " << r.height;
+  return s.str();
+}
+
+// A graphic the player sees: on, not transparent, not scaled away.
+engine::Graphic* SeenGraphic(const Transform& t) {
+  if (!t.object().activeInHierarchy()) return nullptr;
+  auto* g = t.object().GetComponent<engine::Graphic>();
+  if (!g || !g->enabled() || g->color().a < 0.01f) return nullptr;
+  if (Empty(g->rectLayout().CanvasRect())) return nullptr;
+  return g;
+}
+
+// What a text draws, in canvas space: its glyphs may reach beyond its rectangle.
+RectF GlyphBounds(engine::TextLabel& text) {
+  const engine::RectLayout& layout = text.rectLayout();
+  Bounds bounds;
+  for (const engine::UIVertex& v : text.Mesh().vertices()) bounds.Add(layout.LocalToCanvasPoint({v.position.x, v.position.y}));
+  return bounds.rect();
+}
+
+// Everything seen of an object and what lies below it.
+RectF SeenExtent(const Transform& t) {
+  if (!t.object().activeInHierarchy()) return {};
+  RectF extent{};
+  if (engine::Graphic* g = SeenGraphic(t)) extent = g->rectLayout().CanvasRect();
+  for (const Transform* child : t.children()) extent = Union(extent, SeenExtent(*child));
+  return extent;
+}
+
+// A layer covers its parent whole (a screen, a dimmed backdrop): layers stack on purpose.
+bool IsLayer(const Transform& t) {
+  const auto* layout = t.object().GetComponent<engine::RectLayout>();
+  return layout && layout->anchorMin == Vec2{0, 0} && layout->anchorMax == Vec2{1, 1} &&
+         layout->sizeDelta == Vec2{0, 0};
+}
+
+std::string PathOf(const Transform& t) {
+  return t.object().Path();
+}
+
+class LayoutCheck {
+ public:
+  LayoutCheck(RectF screen, std::string where) : screen_(screen), where_(std::move(where)) {}
+
+  void Walk(const Transform& t) {
+    if (!t.object().activeInHierarchy()) return;
+    if (engine::Graphic* g = SeenGraphic(t)) {
+      const RectF r = g->rectLayout().CanvasRect();
+      if (!Inside(r, screen_)) Fail(PathOf(t) + " leaves the screen: " + Describe(r));
+      if (auto* text = dynamic_cast<engine::TextLabel*>(g)) CheckText(t, *text);
+    }
+    std::vector<std::pair<const Transform*, RectF>> parts;
+    for (const Transform* child : t.children()) {
+      if (IsLayer(*child)) continue;
+      const RectF extent = SeenExtent(*child);
+      if (!Empty(extent)) parts.push_back({child, extent});
+    }
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+      for (std::size_t j = i + 1; j < parts.size(); ++j) {
+        if (!Empty(Intersection(parts[i].second, parts[j].second))) {
+          Fail(PathOf(*parts[i].first) + " " + Describe(parts[i].second) + " overlaps " + PathOf(*parts[j].first) + " " +
+               Describe(parts[j].second));
+        }
+      }
+    }
+    for (const Transform* child : t.children()) Walk(*child);
+  }
+
+  const std::vector<std::string>& failures() const { return failures_; }
+
+ private:
+  void CheckText(const Transform& t, engine::TextLabel& text) {
+    const RectF glyphs = GlyphBounds(text);
+    if (Empty(glyphs)) return;
+    if (!Inside(glyphs, screen_)) Fail("the text of " + PathOf(t) + " leaves the screen: " + Describe(glyphs));
+    // Text in its own button or badge must fit in it (a text behind a text is a shadow).
+    const Transform* parent = t.parent();
+    engine::Graphic* holder = parent ? SeenGraphic(*parent) : nullptr;
+    if (holder && !dynamic_cast<engine::TextLabel*>(holder) && !Inside(glyphs, holder->rectLayout().CanvasRect())) {
+      Fail("the text of " + PathOf(t) + " " + Describe(glyphs) + " spills out of " + PathOf(*parent) + " " +
+           Describe(holder->rectLayout().CanvasRect()));
+    }
+  }
+  void Fail(const std::string& what) { failures_.push_back(where_ + ": " + what); }
+
+  RectF screen_;
+  std::string where_;
+  std::vector<std::string> failures_;
+};
+
+std::string Where(ScreenSize size, Shown screen) {
+  return std::to_string(size.width) + "x" + std::to_string(size.height) + ", " + Name(screen);
+}
+
+TEST(ScreenLayout, EveryScreenFitsEverySizeWithoutItsPartsOverlapping) {
+  for (const ScreenSize size : kSizes) {
+    for (const Shown screen : kScreens) {
+      GameRun run;
+      services.screen = {size.width, size.height};
+      Show(run, screen);
+      const engine::SceneObject& ui = run.Find("UI");
+      const Vec2 canvas = ui.GetComponent<engine::Canvas>()->Size();
+      LayoutCheck check({0, 0, canvas.x, canvas.y}, Where(size, screen));
+      check.Walk(ui.transform());
+      for (const std::string& f : check.failures()) ADD_FAILURE() << f;
+    }
+  }
+}
+
+TEST(ScreenLayout, TheStartScreenLeavesTheSnakeInView) {
+  for (const ScreenSize size : kSizes) {
+    GameRun run;
+    services.screen = {size.width, size.height};
+    Show(run, Shown::Start);
+    const auto& camera = *run.Find("CameraRig/Camera").GetComponent<engine::Camera>();
+    const float scale = run.Find("UI").GetComponent<engine::Canvas>()->ScaleFactor();
+    // The head, a sphere of radius 0.5, as the camera sees it, in canvas units.
+    const Vec3 head = run.Find("Snake/HeadAnchor/Head").transform().position();
+    Bounds bounds;
+    for (const Vec3 corner : {Vec3{-0.5f, -0.5f, -0.5f}, Vec3{0.5f, 0.5f, -0.5f}}) {
+      const Vec3 p = camera.WorldToScreenPoint(head + corner, size.width, size.height);
+      bounds.Add(Vec2{p.x, p.y} / scale);
+    }
+    const RectF seen = bounds.rect();
+    const Vec2 canvas = run.Find("UI").GetComponent<engine::Canvas>()->Size();
+    EXPECT_TRUE(Inside(seen, {0, 0, canvas.x, canvas.y})) << Where(size, Shown::Start) << ": the snake is off screen";
+    const Transform& start = run.Find("UI/StartScreen").transform();
+    for (const Transform* part : start.children()) {
+      const RectF r = SeenExtent(*part);
+      EXPECT_TRUE(Empty(Intersection(r, seen)))
+          << Where(size, Shown::Start) << ": " << PathOf(*part) << " " << Describe(r) << " covers the snake " << Describe(seen);
+    }
+  }
+}
+
+TEST(ScreenLayout, TheProgressBarHidesWhatIsBehindIt) {
+  std::string error;
+  const auto context = testing_support::OpenOffscreenContext(error);
+  ASSERT_TRUE(context) << error;
+
+  constexpr int kWidth = 540;
+  constexpr int kHeight = 960;
+  GameRun run;
+  services.screen = {kWidth, kHeight};
+  Show(run, Shown::Playing);
+  engine::Renderer renderer;
+  engine::Material& sky = *run.manager().skyboxMat;
+  auto shoot = [&](ColorF skyColour) {
+    for (const char* p : {"_TopColor", "_MiddleColor", "_BottomColor"}) sky.SetColor(p, skyColour);
+    return renderer.RenderToBitmap(run.scene(), kWidth, kHeight);
+  };
+  const engine::Bitmap light = shoot({1, 1, 1, 1});
+  const engine::Bitmap dark = shoot({0.1f, 0.1f, 0.1f, 1});
+
+  const float scale = run.Find("UI").GetComponent<engine::Canvas>()->ScaleFactor();
+  const RectF track = run.Find("UI/GameScreen/Progress/Track").GetComponent<engine::RectLayout>()->CanvasRect();
+  auto pixel = [&](const engine::Bitmap& b, float canvasX, float canvasY) {
+    const int x = static_cast<int>(canvasX * scale);
+    const int y = static_cast<int>(canvasY * scale);
+    return b.pixels[static_cast<std::size_t>(y * b.width + x)];
+  };
+  // Along the middle of the empty half of the track, inside its border.
+  const float middle = track.y + track.height * 0.5f;
+  for (float x = track.x + track.width * 0.5f; x < track.xMax() - 12.0f; x += 4.0f) {
+    EXPECT_EQ(pixel(light, x, middle), pixel(dark, x, middle)) << "the sky shows through the track at x " << x;
+  }
+  // Just above the bar the sky is seen: the two pictures do differ there.
+  EXPECT_NE(pixel(light, track.x + track.width * 0.5f, track.yMax() + 40.0f),
+            pixel(dark, track.x + track.width * 0.5f, track.yMax() + 40.0f));
+}
+
+}  // namespace

@@ -1,0 +1,13 @@
+#include "OffscreenContext.h"
+
+namespace testing_support {
+
+std::unique_ptr<engine::Window> OpenOffscreenContext(std::string& error) {
+  engine::WindowSettings settings;
+  settings.offscreen = true;
+  settings.width = 16;  // pictures have their own targets; this only carries the context
+  settings.height = 16;
+  return engine::Window::Open(settings, error);
+}
+
+}  // namespace testing_support
