@@ -1,7 +1,7 @@
 // The game's screens laid out on portrait phones, a tablet-shaped tiny window and a landscape
 // desktop window: every visible UI element stays on the screen, the parts of a screen (title,
 // buttons, hint, bar, badges) do not overlap one another, text fits the button or badge it sits
-// in, and the start screen leaves the snake in view. The progress bar hides what is behind it.
+// in, and the start screen covers neither the snake nor a platform. The progress bar hides what is behind it.
 
 #include <gtest/gtest.h>
 
@@ -41,19 +41,28 @@ enum class Shown { Start, Playing, LevelComplete, GameOver, Paused };
 const Shown kScreens[] = {Shown::Start, Shown::Playing, Shown::LevelComplete, Shown::GameOver, Shown::Paused};
 const char* Name(Shown s) {
   switch (s) {
-    case Shown::Start: return "the start screen";
-    case Shown::Playing: return "the game screen";
-    case Shown::LevelComplete: return "the level-complete caption";
-    case Shown::GameOver: return "the game-over screen";
-    case Shown::Paused: return "the paused overlay";
+    case Shown::Start:
+      return "the start screen";
+    case Shown::Playing:
+      return "the game screen";
+    case Shown::LevelComplete:
+      return "the level-complete caption";
+    case Shown::GameOver:
+      return "the game-over screen";
+    case Shown::Paused:
+      return "the paused overlay";
   }
   return "?";
 }
 
-// Brings the real game to the screen, its animations settled.
+// Brings the real game to the screen, each animation at its widest: the tap card at the top of
+// its pulse, the caption at the top of its pop, the game-over card come in.
 void Show(GameRun& run, Shown screen) {
+  if (screen == Shown::Start) {
+    run.Frames(43);
+    return;
+  }
   run.Frames(2);
-  if (screen == Shown::Start) return;
   if (screen == Shown::Paused) {
     engine::ShowPauseOverlays(run.scene(), true);
     return;
@@ -62,10 +71,10 @@ void Show(GameRun& run, Shown screen) {
   run.Frames(3);
   if (screen == Shown::LevelComplete) {
     run.manager().LevelComplete();
-    run.Frames(30);  // popped in, not yet fading
+    run.Frames(13);
   } else if (screen == Shown::GameOver) {
     run.manager().GameOver();
-    run.Frames(120);  // the card has come in
+    run.Frames(120);
   }
 }
 
@@ -118,7 +127,8 @@ engine::Graphic* SeenGraphic(const Transform& t) {
 RectF GlyphBounds(engine::TextLabel& text) {
   const engine::RectLayout& layout = text.rectLayout();
   Bounds bounds;
-  for (const engine::UIVertex& v : text.Mesh().vertices()) bounds.Add(layout.LocalToCanvasPoint({v.position.x, v.position.y}));
+  for (const engine::UIVertex& v : text.Mesh().vertices())
+    bounds.Add(layout.LocalToCanvasPoint({v.position.x, v.position.y}));
   return bounds.rect();
 }
 
@@ -162,8 +172,8 @@ class LayoutCheck {
     for (std::size_t i = 0; i < parts.size(); ++i) {
       for (std::size_t j = i + 1; j < parts.size(); ++j) {
         if (!Empty(Intersection(parts[i].second, parts[j].second))) {
-          Fail(PathOf(*parts[i].first) + " " + Describe(parts[i].second) + " overlaps " + PathOf(*parts[j].first) + " " +
-               Describe(parts[j].second));
+          Fail(PathOf(*parts[i].first) + " " + Describe(parts[i].second) + " overlaps " + PathOf(*parts[j].first) +
+               " " + Describe(parts[j].second));
         }
       }
     }
@@ -211,28 +221,47 @@ TEST(ScreenLayout, EveryScreenFitsEverySizeWithoutItsPartsOverlapping) {
   }
 }
 
-TEST(ScreenLayout, TheStartScreenLeavesTheSnakeInView) {
-  for (const ScreenSize size : kSizes) {
-    GameRun run;
-    services.screen = {size.width, size.height};
-    Show(run, Shown::Start);
-    const auto& camera = *run.Find("CameraRig/Camera").GetComponent<engine::Camera>();
-    const float scale = run.Find("UI").GetComponent<engine::Canvas>()->ScaleFactor();
-    // The head, a sphere of radius 0.5, as the camera sees it, in canvas units.
-    const Vec3 head = run.Find("Snake/HeadAnchor/Head").transform().position();
-    Bounds bounds;
-    for (const Vec3 corner : {Vec3{-0.5f, -0.5f, -0.5f}, Vec3{0.5f, 0.5f, -0.5f}}) {
-      const Vec3 p = camera.WorldToScreenPoint(head + corner, size.width, size.height);
-      bounds.Add(Vec2{p.x, p.y} / scale);
-    }
-    const RectF seen = bounds.rect();
-    const Vec2 canvas = run.Find("UI").GetComponent<engine::Canvas>()->Size();
-    EXPECT_TRUE(Inside(seen, {0, 0, canvas.x, canvas.y})) << Where(size, Shown::Start) << ": the snake is off screen";
-    const Transform& start = run.Find("UI/StartScreen").transform();
-    for (const Transform* part : start.children()) {
-      const RectF r = SeenExtent(*part);
-      EXPECT_TRUE(Empty(Intersection(r, seen)))
-          << Where(size, Shown::Start) << ": " << PathOf(*part) << " " << Describe(r) << " covers the snake " << Describe(seen);
+// Where the camera shows a box of the world (centre, half extents), in canvas units.
+RectF OnCanvas(const engine::Camera& camera, Vec3 centre, Vec3 half, ScreenSize size, float scale) {
+  Bounds bounds;
+  for (int corner = 0; corner < 8; ++corner) {
+    const Vec3 p =
+        centre + Vec3{corner & 1 ? half.x : -half.x, corner & 2 ? half.y : -half.y, corner & 4 ? half.z : -half.z};
+    const Vec3 s = camera.WorldToScreenPoint(p, size.width, size.height);
+    bounds.Add(Vec2{s.x, s.y} / scale);
+  }
+  return bounds.rect();
+}
+
+TEST(ScreenLayout, TheStartScreenCoversNeitherTheSnakeNorAPlatformOfAnyLevel) {
+  for (int level = 1; level <= 15; ++level) {
+    for (const ScreenSize size : kSizes) {
+      GameRun run(level);
+      services.screen = {size.width, size.height};
+      Show(run, Shown::Start);
+      const auto& camera = *run.Find("CameraRig/Camera").GetComponent<engine::Camera>();
+      const float scale = run.Find("UI").GetComponent<engine::Canvas>()->ScaleFactor();
+      const Vec2 canvas = run.Find("UI").GetComponent<engine::Canvas>()->Size();
+      const RectF screen{0, 0, canvas.x, canvas.y};
+
+      std::vector<std::pair<std::string, RectF>> world;
+      const Vec3 head = run.Find("Snake/HeadAnchor/Head").transform().position();
+      world.push_back({"the snake", OnCanvas(camera, head, {0.5f, 0.5f, 0.5f}, size, scale)});
+      EXPECT_TRUE(Inside(world[0].second, screen)) << Where(size, Shown::Start) << ": the snake is off screen";
+      game::GameManager& manager = run.manager();
+      for (const Transform* child : manager.levels[manager.levelNo]->transform().children()) {
+        if (!child->object().CompareTag("PlatformObj")) continue;
+        world.push_back({PathOf(*child), OnCanvas(camera, child->position(), child->lossyScale() * 0.5f, size, scale)});
+      }
+
+      for (const Transform* part : run.Find("UI/StartScreen").transform().children()) {
+        const RectF r = SeenExtent(*part);
+        for (const auto& [what, seen] : world) {
+          EXPECT_TRUE(Empty(Intersection(r, Intersection(seen, screen))))
+              << Where(size, Shown::Start) << ": " << PathOf(*part) << " " << Describe(r) << " covers " << what << " "
+              << Describe(seen);
+        }
+      }
     }
   }
 }
