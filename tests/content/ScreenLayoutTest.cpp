@@ -1,7 +1,7 @@
-// The game's screens laid out on portrait phones, a tablet-shaped tiny window and a landscape
-// desktop window: every visible UI element stays on the screen, the parts of a screen (title,
-// buttons, hint, bar, badges) do not overlap one another, text fits the button or badge it sits
-// in, and the start screen covers neither the snake nor a platform. The progress bar hides what is behind it.
+// The game's screens laid out on portrait phones, a tablet, landscape desktop windows and a tiny
+// one: every visible UI element stays on the screen, the parts of a screen (title, buttons, hint,
+// bar, badges) do not overlap one another, text fits the button or badge it sits in, and the start
+// screen covers neither the snake nor a platform. The progress bar hides what is behind it.
 
 #include <gtest/gtest.h>
 
@@ -35,7 +35,9 @@ constexpr float kSlack = 0.5f;  // canvas units a rectangle may stray, for round
 struct ScreenSize {
   int width, height;
 };
-const ScreenSize kSizes[] = {{720, 1280}, {1080, 1920}, {1170, 2532}, {1920, 1080}, {300, 500}};
+// Phones from 9:16 to 9:19.5, a landscape desktop window and a small one, a 3:4 tablet, a tiny window.
+const ScreenSize kSizes[] = {{720, 1280}, {1080, 1920}, {1170, 2532}, {1920, 1080},
+                             {960, 540},  {1536, 2048}, {300, 500}};
 
 enum class Shown { Start, Playing, LevelComplete, GameOver, Paused };
 const Shown kScreens[] = {Shown::Start, Shown::Playing, Shown::LevelComplete, Shown::GameOver, Shown::Paused};
