@@ -8,6 +8,7 @@
 #include "app/ContextChoice.h"
 #include "app/PauseView.h"
 #include "app/Session.h"
+#include "engine/fx/SoundSetting.h"
 #include "engine/platform/AudioDevice.h"
 #include "engine/platform/PointerDevice.h"
 #include "engine/render/Renderer.h"
@@ -42,10 +43,13 @@ class FramePacer {
   Clock::time_point next_;
 };
 
-// The window's sound: the device is open and in the services for as long as this lives.
+// The window's sound: the device is open and in the services for as long as this lives, muted
+// or not as the player last chose.
 struct AudioSession {
   AudioSession() {
-    if (device.Open()) services.audio = &device;
+    if (!device.Open()) return;
+    services.audio = &device;
+    engine::ApplySoundSetting();
   }
   ~AudioSession() {
     if (services.audio == &device) services.audio = nullptr;
@@ -94,10 +98,12 @@ int RunWindowed(Session& session) {
     while ((frameLimit == 0 || session.loop().frameIndex() < frameLimit) && !session.autoplayDone()) {
       const engine::WindowEvents events = window->PollEvents(device);
       if (events.quit) break;
+      if (events.toggleSound) engine::ToggleSoundMuted();
       if (events.resized) {
         services.screen.width = window->drawableWidth();
         services.screen.height = window->drawableHeight();
       }
+      audio.device.SetPaused(window->paused());
       if (window->paused()) {
         if (pauseView.WhilePaused(services.scenes.current(), events.resized)) {
           renderer.Render(*services.scenes.current(), window->drawableWidth(), window->drawableHeight());

@@ -4,6 +4,7 @@
 #include "engine/fx/GradientCodec.h"
 #include "engine/io/ComponentRegistry.h"
 #include "engine/physics/RigidBody.h"
+#include "player/DangerWarning.h"
 #include "player/ParentRB.h"
 #include "player/PlayerController.h"
 
@@ -29,6 +30,9 @@ void RegisterPlayerTypes(engine::ComponentRegistry& registry) {
       .Field("liftForceDiv", &PlayerController::liftForceDiv)
       .Field("collidingLayers", &PlayerController::collidingLayers);
   registry.Register<ParentRB>("ParentRB").Field("pc", &ParentRB::pc);
+  registry.Register<DangerWarning>("DangerWarning")
+      .Field("player", &DangerWarning::player)
+      .Field("warningFX", &DangerWarning::warningFX);
 }
 
 }  // namespace game

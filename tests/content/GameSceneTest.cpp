@@ -19,10 +19,13 @@
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameManager.h"
+#include "player/PlayerController.h"
+#include "support/FakeAudioOutput.h"
 
 namespace {
 using content_test::GameRun;
 using engine::services;
+using testing_support::FakeAudioOutput;
 
 int Plays(GameRun& run, const std::string& path) {
   auto* source = run.Find(path).GetComponent<engine::AudioSource>();
@@ -95,6 +98,7 @@ TEST(GameScene, TheGameOverCardComesInAboutASecondAfterTheBurstSoTheBurstIsSeen)
 
 TEST(GameScene, TappingRetryReloadsTheSceneOnTheStartScreenAtTheSameLevel) {
   GameRun run(4);
+  FakeAudioOutput output;
   Replay replay("content/recordings/burst.json");
   run.feed = [&](engine::Pointer& p) { replay.Feed(p); };
   ASSERT_TRUE(run.RunUntil([&] { return Shown(run.manager().gameOverScreen.ptr()); }, 600));
@@ -113,6 +117,7 @@ TEST(GameScene, TappingRetryReloadsTheSceneOnTheStartScreenAtTheSameLevel) {
   EXPECT_EQ(manager.levelText->text(), "4");
   EXPECT_TRUE(manager.levels[3]->activeSelf()) << "the fourth layout is the one set up";
   EXPECT_TRUE(run.Find("Snake/HeadAnchor").activeInHierarchy());
+  EXPECT_EQ(output.CallsFor("tap.wav").size(), 1u) << "the button's tap";
 }
 
 TEST(GameScene, TheBuiltInPlayerClearsTheFirstLevelThroughThePortalWithItsSounds) {
@@ -151,6 +156,56 @@ TEST(GameScene, AfterABurstTheBuiltInPlayerTapsRetryAndPlaysTheLevelAgain) {
   EXPECT_EQ(events[1].value("completed", true), false);
   EXPECT_EQ(events[2], (nlohmann::json{{"event", "level_started"}, {"level", "1"}}));
   EXPECT_EQ(events[3].value("completed", false), true);
+}
+
+TEST(GameScene, TheWarningSoundsThroughTheShakeAndGivesWayToTheBurst) {
+  GameRun run;
+  FakeAudioOutput output;
+  Replay replay("content/recordings/burst.json");
+  run.feed = [&](engine::Pointer& p) { replay.Feed(p); };
+  auto* snake = run.Find("Snake/HeadAnchor/Head").GetComponent<game::PlayerController>();
+  ASSERT_NE(snake, nullptr);
+
+  ASSERT_TRUE(run.RunUntil([&] { return snake->vibrateSpheres; }, 600));
+  EXPECT_EQ(output.LoopsSounding("warning.wav"), 1) << "in the frame the shake begins";
+  EXPECT_TRUE(output.CallsFor("burst.wav").empty());
+
+  ASSERT_TRUE(run.RunUntil([&] { return Shown(run.manager().gameOverScreen.ptr()); }, 600));
+  EXPECT_EQ(output.LoopsSounding("warning.wav"), 0) << "gone in the frame of the burst";
+  EXPECT_EQ(output.CallsFor("burst.wav").size(), 1u);
+  ASSERT_EQ(output.CallsFor("warning.wav").size(), 2u) << "one loop, one stop";
+  EXPECT_EQ(output.music.filename(), "music.wav") << "the music plays from the first frame";
+}
+
+TEST(GameScene, TheSoundSwitchOnTheStartScreenMutesAndUnmutesWithoutStartingTheLevel) {
+  GameRun run(3);
+  FakeAudioOutput output;
+  game::GameManager& manager = run.manager();
+  auto* label = run.Find("UI/StartScreen/Sound/Label").GetComponent<engine::TextLabel>();
+  ASSERT_NE(label, nullptr);
+  run.Frames(2);
+  EXPECT_EQ(label->text(), "Sound\non");
+
+  run.Tap(run.ScreenCentre("UI/StartScreen/Sound"));
+  run.Frames(3);
+  EXPECT_TRUE(Shown(manager.mainScreen.ptr())) << "a press on the switch is not the first tap";
+  EXPECT_TRUE(services.analytics.events().empty());
+  EXPECT_TRUE(output.muted());
+  EXPECT_EQ(services.store.GetInt("muted", 0), 1);
+  EXPECT_EQ(services.store.GetInt("level", 0), 3);
+  EXPECT_EQ(label->text(), "Sound\noff");
+  EXPECT_EQ(output.CallsFor("tap.wav").size(), 1u);
+
+  run.Tap(run.ScreenCentre("UI/StartScreen/Sound"));
+  run.Frames(3);
+  EXPECT_FALSE(output.muted());
+  EXPECT_EQ(services.store.GetInt("muted", 1), 0);
+  EXPECT_EQ(label->text(), "Sound\non");
+
+  run.Tap(run.ScreenCentre("UI/StartScreen/Tap"));
+  run.Frames(2);
+  EXPECT_FALSE(Shown(manager.mainScreen.ptr())) << "anywhere else, the first tap starts the level";
+  EXPECT_EQ(services.store.GetInt("level", 0), 3);
 }
 
 }  // namespace

@@ -7,15 +7,27 @@
 
 namespace engine {
 
+AudioSource::~AudioSource() {
+  if (looping_) Stop();
+}
+
 void AudioSource::Play() {
+  if (loop && looping_) return;
   ++playCount_;
+  looping_ = loop;
   if (clip.empty() || !services.audio) return;
   try {
-    services.audio->Play(services.content.Resolve(clip.path), volume);
+    sound_ = services.audio->Play(services.content.Resolve(clip.path), volume, loop);
   } catch (const SceneFileError& e) {
     // Only a clip set from code gets here; authored ones were checked when the scene loaded.
     ReportAuthoringFault("AudioSource on '" + object().Path() + "'", e.reason());
   }
+}
+
+void AudioSource::Stop() {
+  looping_ = false;
+  if (services.audio && sound_ != 0) services.audio->Stop(sound_);
+  sound_ = 0;
 }
 
 }  // namespace engine

@@ -2,9 +2,11 @@
 // A sound attached to a scene object. Play() sounds the clip through the services' audio output
 // when there is one; when there is not (headless runs, tests, no device) nothing is heard, and the
 // play is still counted, so behaviour that plays sounds can be checked without hearing them.
+// A looping source plays until Stop(), or until it is destroyed with its scene.
 
 #include "engine/fx/AudioClip.h"
 #include "engine/scene/Component.h"
+#include "engine/services/AudioOutput.h"
 
 namespace engine {
 
@@ -12,12 +14,22 @@ class AudioSource : public Component {
  public:
   AudioClip clip;
   float volume = 1.0f;  // 0..1
+  bool loop = false;    // over and over until stopped
 
+  ~AudioSource() override;
+
+  // Starts the clip. A loop that is already playing goes on as it is.
   void Play();
-  // Plays asked for since the component was made, heard or not.
+  // Fades out what this source last started.
+  void Stop();
+  // A loop was started and not stopped since, heard or not.
+  bool looping() const { return looping_; }
+  // Plays asked for since the component was made, heard or not (a loop going on counts once).
   int playCount() const { return playCount_; }
 
  private:
+  SoundId sound_ = 0;
+  bool looping_ = false;
   int playCount_ = 0;
 };
 

@@ -5,8 +5,11 @@
 #include "engine/fx/AudioClipCodec.h"
 #include "engine/fx/AudioSource.h"
 #include "engine/fx/GradientCodec.h"
+#include "engine/fx/Music.h"
 #include "engine/fx/ParticleEffect.h"
+#include "engine/fx/SoundSwitch.h"
 #include "engine/io/ComponentRegistry.h"
+#include "engine/ui/TextLabel.h"
 
 namespace engine {
 
@@ -43,7 +46,15 @@ void RegisterFxTypes(ComponentRegistry& registry) {
   registry.Register<AudioSource>("AudioSource")
       .Field("clip", &AudioSource::clip)
       .Field("volume", &AudioSource::volume)
-      .Method("Play", &AudioSource::Play);
+      .Field("loop", &AudioSource::loop)
+      .Method("Play", &AudioSource::Play)
+      .Method("Stop", &AudioSource::Stop);
+  registry.Register<Music>("Music").Field("clip", &Music::clip).Field("volume", &Music::volume);
+  registry.Register<SoundSwitch>("SoundSwitch")
+      .Field("label", &SoundSwitch::label)
+      .Field("soundOnText", &SoundSwitch::soundOnText)
+      .Field("soundOffText", &SoundSwitch::soundOffText)
+      .Method("Toggle", &SoundSwitch::Toggle);
   registry.Register<AnimationController>("AnimationController")
       .Field("parameters", &AnimationController::parameters)
       .Field("states", &AnimationController::states)

@@ -4,24 +4,82 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <map>
 #include <set>
+
+#if SNAKE_HAVE_ALSA
+#include <alsa/asoundlib.h>
+#endif
 
 namespace engine {
 namespace {
 constexpr int kFrequency = 44100;
 constexpr int kChannels = 2;
 constexpr int kChunkFrames = 1024;
-// Enough for a burst of every chain member's sound at once.
+// Enough for a burst of every chain member's sound at once, and the music.
 constexpr int kMixChannels = 32;
+// The music keeps a channel of its own, so no burst of effects can take it.
+constexpr int kMusicChannel = 0;
+
+int MixVolume(float volume) {
+  const float v = std::clamp(volume == volume ? volume : 0.0f, 0.0f, 1.0f);
+  return static_cast<int>(v * MIX_MAX_VOLUME + 0.5f);
+}
+
+#if SNAKE_HAVE_ALSA
+void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+// With no sound card ALSA writes its whole search for one to the terminal, eight lines and more;
+// the mixer's error says the same in one, which Open() prints. Only the opening is hushed:
+// anything ALSA has to say later is still heard.
+class QuietSoundSystem {
+ public:
+#if SNAKE_HAVE_ALSA
+  QuietSoundSystem() { snd_lib_error_set_handler(IgnoreAlsaMessage); }
+  ~QuietSoundSystem() { snd_lib_error_set_handler(nullptr); }
+#else
+  QuietSoundSystem() = default;
+#endif
+  QuietSoundSystem(const QuietSoundSystem&) = delete;
+  QuietSoundSystem& operator=(const QuietSoundSystem&) = delete;
+};
 }  // namespace
 
 struct AudioDevice::State {
   bool open = false;
+  bool muted = false;
+  bool paused = false;
   std::map<std::string, Mix_Chunk*> clips;
   std::set<std::string> reported;
   std::string lastProblem;
+  // The sound each channel was last given, so a stale id cannot stop its successor.
+  std::array<SoundId, kMixChannels> channelSound{};
+  SoundId nextSound = 1;
+  std::string musicFile;  // empty: no music asked for
+
+  // The decoded clip, or nullptr when it cannot be decoded (remembered, so it is read and
+  // reported only once).
+  Mix_Chunk* Clip(const std::filesystem::path& wavFile) {
+    const std::string key = wavFile.string();
+    auto it = clips.find(key);
+    if (it == clips.end()) {
+      Mix_Chunk* chunk = Mix_LoadWAV(key.c_str());
+      if (!chunk) {
+        lastProblem = Mix_GetError();
+        if (reported.insert(key).second) std::fprintf(stderr, "audio: %s: %s\n", key.c_str(), lastProblem.c_str());
+      }
+      it = clips.emplace(key, chunk).first;
+    }
+    return it->second;
+  }
+
+  void ApplyMuteAndPause() const {
+    Mix_MasterVolume(muted ? 0 : MIX_MAX_VOLUME);
+    if (paused) Mix_Pause(-1);
+  }
 };
 
 AudioDevice::AudioDevice() : state_(std::make_unique<State>()) {}
@@ -33,6 +91,7 @@ AudioDevice::~AudioDevice() {
 bool AudioDevice::Open() {
   if (state_->open) return true;
   state_->lastProblem.clear();
+  [[maybe_unused]] QuietSoundSystem quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     state_->lastProblem = SDL_GetError();
     std::fprintf(stderr, "audio: no audio device (%s); playing silent\n", state_->lastProblem.c_str());
@@ -45,6 +104,8 @@ bool AudioDevice::Open() {
     return false;
   }
   Mix_AllocateChannels(kMixChannels);
+  Mix_ReserveChannels(kMusicChannel + 1);
+  state_->ApplyMuteAndPause();
   state_->open = true;
   return true;
 }
@@ -56,6 +117,8 @@ void AudioDevice::Close() {
     if (chunk) Mix_FreeChunk(chunk);
   }
   state_->clips.clear();
+  state_->channelSound.fill(0);
+  state_->musicFile.clear();
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   state_->open = false;
@@ -65,34 +128,78 @@ bool AudioDevice::isOpen() const {
   return state_->open;
 }
 
-bool AudioDevice::Play(const std::filesystem::path& wavFile, float volume) {
-  if (!state_->open) return false;
-  const std::string key = wavFile.string();
-  auto it = state_->clips.find(key);
-  if (it == state_->clips.end()) {
-    Mix_Chunk* chunk = Mix_LoadWAV(key.c_str());
-    if (!chunk) {
-      state_->lastProblem = Mix_GetError();
-      // Remembered as missing, so a broken clip is read and reported only once.
-      if (state_->reported.insert(key).second) {
-        std::fprintf(stderr, "audio: %s: %s\n", key.c_str(), state_->lastProblem.c_str());
-      }
-    }
-    it = state_->clips.emplace(key, chunk).first;
-  }
-  if (!it->second) return false;
-  // The volume goes on the channel before it starts, so no sample sounds at the wrong level.
-  for (int channel = 0; channel < kMixChannels; ++channel) {
+SoundId AudioDevice::Play(const std::filesystem::path& wavFile, float volume, bool loop) {
+  if (!state_->open) return 0;
+  Mix_Chunk* clip = state_->Clip(wavFile);
+  if (!clip) return 0;
+  for (int channel = kMusicChannel + 1; channel < kMixChannels; ++channel) {
     if (Mix_Playing(channel)) continue;
-    const float v = std::clamp(volume == volume ? volume : 0.0f, 0.0f, 1.0f);
-    Mix_Volume(channel, static_cast<int>(v * MIX_MAX_VOLUME + 0.5f));
-    return Mix_PlayChannel(channel, it->second, 0) == channel;
+    // The volume goes on the channel before it starts, so no sample sounds at the wrong level.
+    Mix_Volume(channel, MixVolume(volume));
+    if (Mix_PlayChannel(channel, clip, loop ? -1 : 0) != channel) return 0;
+    // A sound started while the game waits holds with the rest.
+    if (state_->paused) Mix_Pause(channel);
+    state_->channelSound[channel] = state_->nextSound;
+    return state_->nextSound++;
   }
-  return false;
+  return 0;
+}
+
+void AudioDevice::Stop(SoundId sound) {
+  if (!state_->open || sound == 0) return;
+  for (int channel = kMusicChannel + 1; channel < kMixChannels; ++channel) {
+    if (state_->channelSound[channel] != sound) continue;
+    state_->channelSound[channel] = 0;
+    if (Mix_Playing(channel)) Mix_FadeOutChannel(channel, kStopFadeMilliseconds);
+    return;
+  }
+}
+
+void AudioDevice::PlayMusic(const std::filesystem::path& wavFile, float volume) {
+  if (!state_->open) return;
+  if (state_->musicFile == wavFile.string() && Mix_Playing(kMusicChannel)) {
+    Mix_Volume(kMusicChannel, MixVolume(volume));
+    return;
+  }
+  Mix_HaltChannel(kMusicChannel);
+  state_->musicFile.clear();
+  Mix_Chunk* clip = state_->Clip(wavFile);
+  if (!clip) return;
+  Mix_Volume(kMusicChannel, MixVolume(volume));
+  if (Mix_PlayChannel(kMusicChannel, clip, -1) != kMusicChannel) return;
+  if (state_->paused) Mix_Pause(kMusicChannel);
+  state_->musicFile = wavFile.string();
+}
+
+void AudioDevice::StopMusic() {
+  if (!state_->open) return;
+  state_->musicFile.clear();
+  if (Mix_Playing(kMusicChannel)) Mix_FadeOutChannel(kMusicChannel, kStopFadeMilliseconds);
+}
+
+void AudioDevice::SetMuted(bool muted) {
+  state_->muted = muted;
+  if (state_->open) Mix_MasterVolume(muted ? 0 : MIX_MAX_VOLUME);
+}
+
+bool AudioDevice::muted() const {
+  return state_->muted;
+}
+
+void AudioDevice::SetPaused(bool paused) {
+  if (state_->paused == paused) return;
+  state_->paused = paused;
+  if (!state_->open) return;
+  if (paused) Mix_Pause(-1);
+  else Mix_Resume(-1);
 }
 
 int AudioDevice::playingCount() const {
   return state_->open ? Mix_Playing(-1) : 0;
+}
+
+bool AudioDevice::musicPlaying() const {
+  return state_->open && !state_->musicFile.empty() && Mix_Playing(kMusicChannel);
 }
 
 const std::string& AudioDevice::lastProblem() const {

@@ -1,7 +1,8 @@
 #pragma once
 // The audio output of the process, through the mixer. The windowed program owns one, opens it
 // and installs it in the services; headless runs and tests make none, and then every sound is
-// silent. Opening never fails hard: with no usable device it prints one line and stays closed.
+// silent. Opening never fails hard: with no usable device it prints one line and stays closed
+// (the sound system's own chatter about the missing device is kept off the terminal).
 
 #include <filesystem>
 #include <memory>
@@ -13,23 +14,32 @@ namespace engine {
 
 class AudioDevice : public AudioOutput {
  public:
+  // A stopped sound fades for this long: short enough to feel immediate, long enough not to click.
+  static constexpr int kStopFadeMilliseconds = 40;
+
   AudioDevice();
   ~AudioDevice() override;
   AudioDevice(const AudioDevice&) = delete;
   AudioDevice& operator=(const AudioDevice&) = delete;
 
-  // True when the device is open (also when it already was).
+  // True when the device is open (also when it already was). Mute and pause carry over.
   bool Open();
   // Stops every sound and frees the loaded clips.
   void Close();
   bool isOpen() const;
 
-  // Starts a WAV file at volume 0..1 (clamped) on a free channel. Clips are decoded once and kept
-  // until Close(). False when closed, when the file cannot be decoded (reported once per file) or
-  // when every channel is busy.
-  bool Play(const std::filesystem::path& wavFile, float volume) override;
-  // Channels sounding right now.
+  // Clips are decoded once and kept until Close(). A clip that cannot be decoded is reported once.
+  SoundId Play(const std::filesystem::path& wavFile, float volume, bool loop) override;
+  void Stop(SoundId sound) override;
+  void PlayMusic(const std::filesystem::path& wavFile, float volume) override;
+  void StopMusic() override;
+  void SetMuted(bool muted) override;
+  bool muted() const override;
+  void SetPaused(bool paused) override;
+
+  // Channels sounding right now, the music's included (a fading sound still counts).
   int playingCount() const;
+  bool musicPlaying() const;
   // Why the last Open() or load failed; empty when all went well.
   const std::string& lastProblem() const;
 

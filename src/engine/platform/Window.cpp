@@ -171,6 +171,8 @@ WindowEvents Window::PollEvents(PointerDevice& device) {
       case SDL_QUIT: events.quit = true; break;
       case SDL_KEYDOWN:
         if (e.key.keysym.sym == SDLK_ESCAPE) events.quit = true;
+        // A held key repeats; one press is one toggle.
+        if (e.key.keysym.sym == SDLK_m && e.key.repeat == 0) events.toggleSound = !events.toggleSound;
         break;
       // Mouse events that SDL made from a touch, and touches made from the mouse, are echoes of
       // an input already handled: one press is never two.

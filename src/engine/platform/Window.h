@@ -36,6 +36,7 @@ struct WindowEvents {
   bool foreground = false;  // ...and came back
   bool lowMemory = false;   // the system asks for memory back
   bool terminating = false; // the system is ending the app: save now
+  bool toggleSound = false; // M: sound off, or on again
 };
 
 class Window {

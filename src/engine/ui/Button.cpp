@@ -18,7 +18,9 @@ Button::~Button() {
 
 void Button::Click() {
   ++clickCount_;
-  CallMethodByName(services.types, target.get(), method, "a button on '" + object().Path() + "'");
+  const std::string caller = "a button on '" + object().Path() + "'";
+  if (clickFX) CallMethodByName(services.types, *clickFX, "Play", caller);
+  CallMethodByName(services.types, target.get(), method, caller);
 }
 
 void Button::Press(UiSystem& system) {

@@ -1,8 +1,9 @@
 #pragma once
 // A clickable UI element. The UI system presses it when the pointer goes down on a graphic of its
 // object or of an object below it, and clicks it when the pointer comes up again over the same
-// button. A click calls `method` by name on every component of `target` that registered a method
-// of that name with the scene-file registry. While pressed, the object's graphic is tinted.
+// button. A click first plays `clickFX` (the "Play" method of its components: the tap sound), then
+// calls `method` by name on every component of `target` that registered a method of that name with
+// the scene-file registry. While pressed, the object's graphic is tinted.
 
 #include <string>
 
@@ -19,6 +20,7 @@ class Button : public Component {
   Button() = default;
   ~Button() override;
 
+  Ref<SceneObject> clickFX;  // optional; played before the method, so a scene reload cannot cut it off
   Ref<SceneObject> target;
   std::string method;
   bool interactable = true;

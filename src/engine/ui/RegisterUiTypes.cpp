@@ -93,6 +93,7 @@ void RegisterUiTypes(ComponentRegistry& registry) {
       .Property("alignment", &TextLabel::alignment, &TextLabel::SetAlignment)
       .Property("verticalAlignment", &TextLabel::verticalAlignment, &TextLabel::SetVerticalAlignment);
   registry.Register<Button>("Button")
+      .Field("clickFX", &Button::clickFX)
       .Field("target", &Button::target)
       .Field("method", &Button::method)
       .Field("interactable", &Button::interactable)

@@ -6,23 +6,15 @@
 
 #include "engine/fx/AudioClipCodec.h"
 #include "engine/fx/AudioSource.h"
+#include "support/FakeAudioOutput.h"
 #include "support/SceneTestContext.h"
 
 namespace {
 using engine::AudioSource;
+using testing_support::FakeAudioOutput;
 using testing_support::SceneTestContext;
 
 constexpr const char* kClick = "fxui/sounds/click.wav";
-
-// An output that notes what it was asked to play.
-class RecordingOutput : public engine::AudioOutput {
- public:
-  bool Play(const std::filesystem::path& wavFile, float volume) override {
-    plays.emplace_back(wavFile, volume);
-    return true;
-  }
-  std::vector<std::pair<std::filesystem::path, float>> plays;
-};
 
 AudioSource& MakeSource(SceneTestContext& ctx) {
   auto& source = ctx.Create("Click").AddComponent<AudioSource>();
@@ -42,27 +34,64 @@ TEST(AudioSource, WithoutAnOutputIsSilentAndStillCountsPlays) {
 
 TEST(AudioSource, PlaysItsClipFromTheContentFolderAtItsVolume) {
   SceneTestContext ctx;
-  RecordingOutput output;
-  engine::services.audio = &output;
+  FakeAudioOutput output;
   auto& source = MakeSource(ctx);
   source.volume = 0.5f;
   source.Play();
-  engine::services.audio = nullptr;
-  ASSERT_EQ(1u, output.plays.size());
-  EXPECT_EQ(engine::services.content.Resolve(kClick), output.plays[0].first);
-  EXPECT_EQ(0.5f, output.plays[0].second);
+  ASSERT_EQ(1u, output.calls.size());
+  EXPECT_EQ("play", output.calls[0].what);
+  EXPECT_EQ("click.wav", output.calls[0].file);
+  EXPECT_EQ(0.5f, output.calls[0].volume);
   EXPECT_EQ(1, source.playCount());
+  EXPECT_FALSE(source.looping());
 }
 
 TEST(AudioSource, AClipSetFromCodeThatLeavesTheContentFolderIsReportedNotPlayed) {
   SceneTestContext ctx;
-  RecordingOutput output;
-  engine::services.audio = &output;
+  FakeAudioOutput output;
   auto& source = MakeSource(ctx);
   source.clip.path = "../outside.wav";
   source.Play();
-  engine::services.audio = nullptr;
-  EXPECT_TRUE(output.plays.empty());
+  EXPECT_TRUE(output.calls.empty());
+  EXPECT_EQ(1, source.playCount());
+}
+
+TEST(AudioSource, ALoopPlaysOnceUntilStoppedAndThenCanStartAgain) {
+  SceneTestContext ctx;
+  FakeAudioOutput output;
+  auto& source = MakeSource(ctx);
+  source.loop = true;
+  source.Play();
+  source.Play();  // already sounding: no second copy on top of the first
+  EXPECT_TRUE(source.looping());
+  EXPECT_EQ(1, output.LoopsSounding("click.wav"));
+  source.Stop();
+  EXPECT_FALSE(source.looping());
+  EXPECT_EQ(0, output.LoopsSounding("click.wav"));
+  source.Play();
+  EXPECT_EQ(1, output.LoopsSounding("click.wav"));
+  ASSERT_EQ(3u, output.calls.size());
+  EXPECT_EQ(output.calls[0].sound, output.calls[1].sound) << "the stop names the loop it ends";
+}
+
+TEST(AudioSource, ALoopStopsWhenItsSceneGoes) {
+  SceneTestContext ctx;
+  FakeAudioOutput output;
+  auto& source = MakeSource(ctx);
+  source.loop = true;
+  source.Play();
+  ctx.LoadSceneText(R"({"objects": []})");  // the scene goes, and the source with it
+  EXPECT_EQ(0, output.LoopsSounding("click.wav"));
+}
+
+TEST(AudioSource, WithoutAnOutputALoopStillKnowsItIsOn) {
+  SceneTestContext ctx;
+  auto& source = MakeSource(ctx);
+  source.loop = true;
+  source.Play();
+  EXPECT_TRUE(source.looping());
+  source.Stop();
+  EXPECT_FALSE(source.looping());
   EXPECT_EQ(1, source.playCount());
 }
 

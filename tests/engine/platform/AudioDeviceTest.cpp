@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <string>
+#include <thread>
 
 #include "engine/fx/AudioSource.h"
 #include "engine/platform/AudioDevice.h"
@@ -75,7 +81,105 @@ TEST(AudioDevice, OpeningWithoutAUsableDeviceFailsGracefully) {
   EXPECT_FALSE(device.Open());
   EXPECT_FALSE(device.isOpen());
   EXPECT_FALSE(device.lastProblem().empty());
-  EXPECT_FALSE(device.Play(engine::services.content.Resolve(kClick), 1.0f));
+  EXPECT_EQ(0u, device.Play(engine::services.content.Resolve(kClick), 1.0f, false));
+}
+
+std::filesystem::path Clip() {
+  return engine::services.content.Resolve(kClick);
+}
+
+// The dummy driver plays in real time on its own thread: waits until `done` holds, or two seconds.
+bool Eventually(const std::function<bool()>& done) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
+// The click lasts 50 ms: after this, a sound played once has ended.
+void OutlastTheClip() {
+  std::this_thread::sleep_for(std::chrono::milliseconds(250));
+}
+
+TEST(AudioDevice, ALoopPlaysOnUntilStoppedAndThenFadesAway) {
+  WithAudioDriver driver("dummy");
+  SceneTestContext ctx;
+  AudioDevice device;
+  ASSERT_TRUE(device.Open()) << device.lastProblem();
+  const engine::SoundId loop = device.Play(Clip(), 1.0f, true);
+  const engine::SoundId once = device.Play(Clip(), 1.0f, false);
+  ASSERT_NE(loop, 0u);
+  ASSERT_NE(once, loop);
+  OutlastTheClip();
+  EXPECT_EQ(device.playingCount(), 1) << "the one-shot ended, the loop goes on";
+  device.Stop(loop);
+  EXPECT_TRUE(Eventually([&] { return device.playingCount() == 0; }));
+}
+
+TEST(AudioDevice, StoppingASoundThatEndedLeavesTheNextOnItsChannelAlone) {
+  WithAudioDriver driver("dummy");
+  SceneTestContext ctx;
+  AudioDevice device;
+  ASSERT_TRUE(device.Open());
+  const engine::SoundId ended = device.Play(Clip(), 1.0f, false);
+  ASSERT_TRUE(Eventually([&] { return device.playingCount() == 0; }));
+  const engine::SoundId next = device.Play(Clip(), 1.0f, true);  // takes the channel the first had
+  ASSERT_NE(next, ended);
+  device.Stop(ended);
+  OutlastTheClip();
+  EXPECT_EQ(device.playingCount(), 1);
+}
+
+TEST(AudioDevice, TheMusicKeepsItsChannelWhenEffectsTakeAllTheRest) {
+  WithAudioDriver driver("dummy");
+  SceneTestContext ctx;
+  AudioDevice device;
+  ASSERT_TRUE(device.Open());
+  device.PlayMusic(Clip(), 0.5f);
+  int started = 0;
+  for (int i = 0; i < 40; ++i) started += device.Play(Clip(), 1.0f, true) != 0;
+  EXPECT_LT(started, 40) << "the effects ran out of channels";
+  device.PlayMusic(Clip(), 0.7f);  // the same music again: it goes on
+  OutlastTheClip();
+  EXPECT_TRUE(device.musicPlaying());
+  EXPECT_EQ(device.playingCount(), started + 1);
+  device.StopMusic();
+  EXPECT_FALSE(device.musicPlaying());
+}
+
+TEST(AudioDevice, MutingSilencesMusicAndEffectsAlikeAndCarriesOverAnOpening) {
+  WithAudioDriver driver("dummy");
+  SceneTestContext ctx;
+  AudioDevice device;
+  device.SetMuted(true);
+  ASSERT_TRUE(device.Open());
+  EXPECT_EQ(Mix_MasterVolume(-1), 0) << "every channel, the music's too";
+  device.PlayMusic(Clip(), 1.0f);
+  device.Play(Clip(), 1.0f, true);
+  EXPECT_EQ(device.playingCount(), 2) << "muted sounds go on, unheard";
+  device.SetMuted(false);
+  EXPECT_EQ(Mix_MasterVolume(-1), MIX_MAX_VOLUME);
+}
+
+TEST(AudioDevice, PausedEverySoundHoldsAndANewOneWaitsWithThem) {
+  WithAudioDriver driver("dummy");
+  SceneTestContext ctx;
+  AudioDevice device;
+  ASSERT_TRUE(device.Open());
+  device.PlayMusic(Clip(), 1.0f);
+  // The mixer marks a pause with SDL's clock, and a mark of 0 reads as no pause; the clock reads 0
+  // until a millisecond after SDL first started it, which in a test can be just now.
+  SDL_Delay(2);
+  device.SetPaused(true);
+  device.Play(Clip(), 1.0f, false);
+  OutlastTheClip();
+  EXPECT_EQ(Mix_Paused(-1), 2);
+  EXPECT_EQ(device.playingCount(), 2) << "the one-shot has not played while paused";
+  device.SetPaused(false);
+  EXPECT_EQ(Mix_Paused(-1), 0);
+  EXPECT_TRUE(Eventually([&] { return device.playingCount() == 1; })) << "it plays once resumed";
 }
 
 }  // namespace

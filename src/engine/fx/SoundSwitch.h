@@ -1,0 +1,30 @@
+#pragma once
+// A button's face for the sound setting: its click (a Button calling "Toggle") mutes or unmutes,
+// and its label always says what the setting is, however it was changed (the key M too).
+
+#include <string>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+
+namespace engine {
+
+class TextLabel;
+
+class SoundSwitch : public Component {
+ public:
+  Ref<TextLabel> label;
+  std::string soundOnText = "Sound on";
+  std::string soundOffText = "Sound off";
+
+  void Toggle();
+
+ protected:
+  void Created() override;
+  void FrameUpdate() override;
+
+ private:
+  void ShowSetting();
+};
+
+}  // namespace engine

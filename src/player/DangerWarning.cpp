@@ -1,0 +1,19 @@
+#include "player/DangerWarning.h"
+
+#include "engine/fx/AudioSource.h"
+#include "player/PlayerController.h"
+
+namespace game {
+
+bool DangerWarning::Shaking(const PlayerController& snake) {
+  // The burst clears takeInput and hides the head, and leaves vibrateSpheres as it was.
+  return snake.vibrateSpheres && snake.takeInput && snake.IsActiveAndEnabled();
+}
+
+void DangerWarning::LateFrameUpdate() {
+  const bool shaking = Shaking(*player);
+  if (shaking && !warningFX->looping()) warningFX->Play();
+  if (!shaking && warningFX->looping()) warningFX->Stop();
+}
+
+}  // namespace game

@@ -1,0 +1,31 @@
+#pragma once
+// The warning sound of a shaking snake: a loop that plays while the snake vibrates and stops as
+// soon as it cools (the finger lifted, the next level) or bursts. It only watches the snake's own
+// state, so the danger rules stay where they are. It sits outside the snake, since the burst hides
+// the snake's head and everything on it.
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+
+namespace engine {
+class AudioSource;
+}
+
+namespace game {
+
+class PlayerController;
+
+class DangerWarning : public engine::Component {
+ public:
+  engine::Ref<PlayerController> player;
+  engine::Ref<engine::AudioSource> warningFX;  // a loop
+
+  // The snake shakes now: vibrating, still steered, and not burst.
+  static bool Shaking(const PlayerController& snake);
+
+ protected:
+  // After every frame update, so a release handled this frame is already seen.
+  void LateFrameUpdate() override;
+};
+
+}  // namespace game

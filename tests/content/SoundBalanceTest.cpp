@@ -1,0 +1,71 @@
+// The sounds of the game scene as a player hears them: each file's measured loudness at the
+// volume the scene plays it. The files are balanced by the sound generator; a volume in the scene
+// must not undo that balance.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "GameRun.h"
+#include "Loudness.h"
+#include "SoundBank.h"
+#include "WavFile.h"
+#include "engine/fx/AudioSource.h"
+#include "engine/fx/Music.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/services/Services.h"
+
+namespace {
+using content_test::GameRun;
+
+double FileLoudness(const engine::AudioClip& clip) {
+  std::ifstream in(engine::services.content.Resolve(clip.path), std::ios::binary);
+  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::string error;
+  const auto wav = soundgen::WavFile::Decode(bytes, error);
+  if (!wav) throw std::runtime_error(clip.path + ": " + error);
+  return soundgen::MeasureLoudness(wav->samples, wav->sampleRate).integratedLufs;
+}
+
+soundgen::SoundRole RoleOf(const std::string& fileName) {
+  for (const soundgen::SoundRecipe& recipe : soundgen::SoundBank()) {
+    if (recipe.fileName == fileName) return recipe.role;
+  }
+  throw std::runtime_error(fileName + " is not a sound the generator makes");
+}
+
+// Every clip the scene plays, at the loudest volume it is played at.
+void Collect(engine::Transform& t, std::map<std::string, soundgen::MeasuredSound>& heard) {
+  auto add = [&](const engine::AudioClip& clip, float volume) {
+    if (clip.empty()) return;
+    const std::string name = std::filesystem::path(clip.path).filename().string();
+    const double lufs = FileLoudness(clip) + 20.0 * std::log10(std::max(volume, 1e-6f));
+    auto [it, added] = heard.try_emplace(name, soundgen::MeasuredSound{name, RoleOf(name), lufs});
+    if (!added) it->second.loudnessLufs = std::max(it->second.loudnessLufs, lufs);
+  };
+  for (const auto& component : t.object().components()) {
+    if (auto* source = dynamic_cast<engine::AudioSource*>(component.get())) add(source->clip, source->volume);
+    if (auto* music = dynamic_cast<engine::Music*>(component.get())) add(music->clip, music->volume);
+  }
+  for (engine::Transform* child : t.children()) Collect(*child, heard);
+}
+
+TEST(SoundBalance, AsHeardInTheGameTheBurstIsLoudestAndTheMusicUnderEveryEvent) {
+  GameRun run;
+  std::map<std::string, soundgen::MeasuredSound> heard;
+  for (engine::Transform* root : run.scene().roots()) Collect(*root, heard);
+  for (const char* expected : {"burst.wav", "warning.wav", "tap.wav", "music.wav", "checkpoint.wav", "portal.wav"}) {
+    EXPECT_EQ(heard.count(expected), 1u) << expected << " is not played by the scene";
+  }
+  std::vector<soundgen::MeasuredSound> sounds;
+  for (const auto& [name, sound] : heard) sounds.push_back(sound);
+  EXPECT_EQ(soundgen::SoundCheck::Balance(sounds), std::vector<std::string>{});
+}
+
+}  // namespace
