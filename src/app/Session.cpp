@@ -8,6 +8,7 @@
 
 #include "app/RunStats.h"
 #include "engine/io/SceneFileError.h"
+#include "engine/platform/DeviceProfile.h"
 #include "engine/services/Services.h"
 
 namespace app {
@@ -24,6 +25,8 @@ constexpr std::uint64_t kFramesAfterReplay = 300;
 constexpr std::uint64_t kAutoplayFramesPerLevel = 60 * 150;
 
 fs::path DefaultDataDir() {
+  // A phone gives each app its own folder; a desktop follows the XDG rule.
+  if (auto phone = engine::DeviceProfile::ThisDevice().DataFolder()) return *phone;
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "snake-ascent";
   if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local/share/snake-ascent";
   return fs::path("snake-ascent-data");

@@ -14,6 +14,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/platform/Window.h"
 #include "engine/services/Services.h"
+#include "engine/ui/FontAtlas.h"
 
 
 namespace app {
@@ -57,9 +58,22 @@ struct AudioSession {
   }
   engine::AudioDevice device;
 };
+
+// The app may be ended without another word once it is in the background.
+void SaveProgress() {
+  services.store.Flush();
+  services.analytics.Flush();
+}
+
+// Everything here is built again by the frame that next needs it.
+void ReleaseMemory(engine::Renderer& renderer, engine::AudioDevice& audio) {
+  renderer.ReleaseCaches();
+  engine::FontAtlas::ReleaseUnused();
+  audio.ReleaseIdleClips();
+}
 }  // namespace
 
-int RunWindowed(Session& session) {
+int RunWindowed(Session& session, const WindowModeHooks& hooks) {
   const Options& options = session.options();
   const engine::DeviceProfile profile = engine::DeviceProfile::ThisDevice();
   engine::WindowSettings settings = WindowSettingsFor(options, profile);
@@ -95,8 +109,17 @@ int RunWindowed(Session& session) {
     auto last = Clock::now();
     bool wasPaused = false;
     PauseView pauseView;
+    bool awake = false;
     while ((frameLimit == 0 || session.loop().frameIndex() < frameLimit) && !session.autoplayDone()) {
+      if (hooks.beforeEvents) hooks.beforeEvents(session.loop().frameIndex());
       const engine::WindowEvents events = window->PollEvents(device);
+      if (events.background || events.terminating) SaveProgress();
+      if (events.lowMemory) ReleaseMemory(renderer, audio.device);
+      if (hooks.afterEvents) hooks.afterEvents(renderer);
+      if (profile.keepAwakeDuringPlay && awake == window->paused()) {
+        awake = !window->paused();
+        window->KeepAwake(awake);
+      }
       if (events.quit) break;
       if (events.toggleSound) engine::ToggleSoundMuted();
       if (events.resized) {
@@ -105,7 +128,7 @@ int RunWindowed(Session& session) {
       }
       audio.device.SetPaused(window->paused());
       if (window->paused()) {
-        if (pauseView.WhilePaused(services.scenes.current(), events.resized)) {
+        if (!window->inBackground() && pauseView.WhilePaused(services.scenes.current(), events.resized)) {
           renderer.Render(*services.scenes.current(), window->drawableWidth(), window->drawableHeight());
           window->SwapBuffers();
         }

@@ -10,6 +10,8 @@
 
 #include "app/CommandLine.h"
 #include "app/Run.h"
+#include "app/Session.h"
+#include "app/WindowMode.h"
 #include "support/SceneTestContext.h"
 
 namespace app_test {
@@ -21,7 +23,9 @@ struct RunResult {
 };
 
 // `args` without the program name.
-inline RunResult RunProgram(std::vector<std::string> args) {
+// `run` gets the parsed options and returns the exit status.
+template <class Runner>
+RunResult RunProgramWith(std::vector<std::string> args, Runner run) {
   { testing_support::SceneTestContext registerTypes; }
   args.insert(args.begin(), "snake-ascent");
   std::vector<char*> argv;
@@ -33,11 +37,24 @@ inline RunResult RunProgram(std::vector<std::string> args) {
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
   RunResult result;
-  result.status = app::Run(*options, nullptr);
+  result.status = run(*options);
   result.errors = testing::internal::GetCapturedStderr();
   const std::string out = testing::internal::GetCapturedStdout();
   if (!out.empty()) result.stats = nlohmann::json::parse(out, nullptr, false);
   return result;
+}
+
+inline RunResult RunProgram(std::vector<std::string> args) {
+  return RunProgramWith(std::move(args), [](const app::Options& options) { return app::Run(options, nullptr); });
+}
+
+// In a window (SDL_VIDEODRIVER=offscreen makes it a hidden one), with the hooks of the window mode.
+inline RunResult RunWindowedProgram(std::vector<std::string> args, const app::WindowModeHooks& hooks) {
+  return RunProgramWith(std::move(args), [&](const app::Options& options) {
+    app::Session session(options);
+    if (const int status = session.Prepare(nullptr)) return status;
+    return app::RunWindowed(session, hooks);
+  });
 }
 
 }  // namespace app_test

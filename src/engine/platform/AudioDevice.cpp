@@ -194,6 +194,32 @@ void AudioDevice::SetPaused(bool paused) {
   else Mix_Resume(-1);
 }
 
+int AudioDevice::ReleaseIdleClips() {
+  if (!state_->open) return 0;
+  std::set<const Mix_Chunk*> playing;
+  for (int channel = 0; channel < kMixChannels; ++channel) {
+    if (Mix_Playing(channel)) playing.insert(Mix_GetChunk(channel));
+  }
+  int freed = 0;
+  for (auto it = state_->clips.begin(); it != state_->clips.end();) {
+    // A clip that failed to decode stays remembered, so it is not read and reported again.
+    if (it->second && !playing.count(it->second)) {
+      Mix_FreeChunk(it->second);
+      it = state_->clips.erase(it);
+      ++freed;
+    } else {
+      ++it;
+    }
+  }
+  return freed;
+}
+
+int AudioDevice::clipCount() const {
+  int count = 0;
+  for (const auto& [file, chunk] : state_->clips) count += chunk ? 1 : 0;
+  return count;
+}
+
 int AudioDevice::playingCount() const {
   return state_->open ? Mix_Playing(-1) : 0;
 }

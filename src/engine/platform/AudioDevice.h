@@ -37,9 +37,14 @@ class AudioDevice : public AudioOutput {
   bool muted() const override;
   void SetPaused(bool paused) override;
 
-  // Channels sounding right now, the music's included (a fading sound still counts).
+  // Frees the decoded clips no channel is playing (they are decoded again when next played);
+  // how many were freed.
+  int ReleaseIdleClips();
+  // Channels sounding right now, the music's included (a fading sound still counts), and clips
+  // kept decoded.
   int playingCount() const;
   bool musicPlaying() const;
+  int clipCount() const;
   // Why the last Open() or load failed; empty when all went well.
   const std::string& lastProblem() const;
 

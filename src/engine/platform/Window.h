@@ -51,6 +51,9 @@ class Window {
   int drawableHeight() const { return drawableHeight_; }
   // Minimised, hidden, in the background or without focus: the game waits.
   bool paused() const { return minimised_ || background_ || !focused_; }
+  // Sent to the background by the system: nothing may be drawn then (a phone ends an app whose GL
+  // draws in the background).
+  bool inBackground() const { return background_; }
   bool vsync() const { return vsync_; }
   // The display's refresh rate in hertz; 0 when unknown.
   int refreshRate() const;

@@ -1,5 +1,6 @@
 #include "engine/render/GpuMesh.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <iterator>
 
@@ -83,6 +84,14 @@ GpuMesh& PrimitiveMeshes::Get(PrimitiveMesh kind) {
   if (index >= std::size(meshes_)) index = 0;  // a value outside the enumeration draws a box
   if (!meshes_[index]) meshes_[index] = std::make_unique<GpuMesh>(Mesh::Primitive(static_cast<PrimitiveMesh>(index)));
   return *meshes_[index];
+}
+
+void PrimitiveMeshes::Clear() {
+  for (auto& mesh : meshes_) mesh.reset();
+}
+
+int PrimitiveMeshes::count() const {
+  return static_cast<int>(std::count_if(std::begin(meshes_), std::end(meshes_), [](const auto& m) { return m != nullptr; }));
 }
 
 }  // namespace engine

@@ -46,6 +46,8 @@ namespace engine {
 class PrimitiveMeshes {
  public:
   GpuMesh& Get(PrimitiveMesh kind);
+  void Clear();
+  int count() const;
 
  private:
   std::unique_ptr<GpuMesh> meshes_[5];

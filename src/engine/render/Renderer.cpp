@@ -224,6 +224,16 @@ Bitmap Renderer::RenderToBitmap(Scene& scene, int width, int height) {
   return impl_->offscreen.Resolve();
 }
 
+void Renderer::ReleaseCaches() {
+  impl_->meshes.Clear();
+  impl_->textures.Clear();
+  impl_->shaders.Clear();
+}
+
+Renderer::CachedResources Renderer::cachedResources() const {
+  return {impl_->meshes.count(), impl_->textures.count(), impl_->shaders.count()};
+}
+
 int Renderer::lastFrameDrawCalls() const { return impl_->stats.drawCalls; }
 const RenderStats& Renderer::lastFrameStats() const { return impl_->stats; }
 

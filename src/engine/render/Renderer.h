@@ -34,6 +34,16 @@ class Renderer {
   int lastFrameDrawCalls() const;
   const RenderStats& lastFrameStats() const;
 
+  // Frees what the next frame that needs it builds again: GPU meshes, textures and shader
+  // programs (the system asks for memory back). Between frames only.
+  void ReleaseCaches();
+  struct CachedResources {
+    int meshes = 0;
+    int textures = 0;
+    int shaders = 0;
+  };
+  CachedResources cachedResources() const;
+
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;

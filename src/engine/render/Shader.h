@@ -55,6 +55,7 @@ class ShaderCache {
  public:
   Shader* Get(std::string_view name);
   void Clear() { shaders_.clear(); }
+  int count() const { return static_cast<int>(shaders_.size()); }
 
  private:
   std::map<std::string, std::unique_ptr<Shader>, std::less<>> shaders_;

@@ -43,6 +43,11 @@ unsigned TextureCache::Get(const std::shared_ptr<Bitmap>& bitmap) {
   return entry.texture;
 }
 
+void TextureCache::Clear() {
+  for (auto& [key, entry] : entries_) glDeleteTextures(1, &entry.texture);
+  entries_.clear();
+}
+
 void TextureCache::Collect() {
   for (auto it = entries_.begin(); it != entries_.end();) {
     if (it->second.bitmap.expired()) {

@@ -22,6 +22,9 @@ class TextureCache {
   unsigned white() const { return white_; }
   // Frees the textures of bitmaps that are gone.
   void Collect();
+  // Frees every texture but the white one; each is uploaded again when next drawn.
+  void Clear();
+  int count() const { return static_cast<int>(entries_.size()); }
 
  private:
   struct Entry {

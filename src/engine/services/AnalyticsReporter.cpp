@@ -1,5 +1,7 @@
 #include "engine/services/AnalyticsReporter.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -21,6 +23,10 @@ void AnalyticsReporter::Close() {
   if (out_) std::fclose(out_);
   out_ = nullptr;
   file_.clear();
+}
+
+void AnalyticsReporter::Flush() {
+  if (out_ && std::fflush(out_) == 0) ::fsync(::fileno(out_));
 }
 
 void AnalyticsReporter::LevelStarted(const std::string& level) {

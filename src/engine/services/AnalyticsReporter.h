@@ -29,6 +29,9 @@ class AnalyticsReporter {
   // {"event": "level_finished", "completed": true, "score": 0, "level": "3"}
   void LevelFinished(bool completed, float score, const std::string& level);
 
+  // Makes the lines written so far durable (the app may be ended at any moment from now on).
+  void Flush();
+
   const std::vector<nlohmann::json>& events() const { return events_; }
   // Levels finished with completed true since Open (asked every frame by the built-in player).
   int completedLevels() const { return completedLevels_; }

@@ -55,6 +55,7 @@ void PersistentStore::Open(const fs::path& dataDir) {
   values_.clear();
   lastProblem_.clear();
   reportedWriteFailure_ = false;
+  unsaved_ = false;
   file_.clear();
   if (dataDir.empty()) return;
   std::error_code ec;
@@ -67,6 +68,7 @@ void PersistentStore::Open(const fs::path& dataDir) {
 void PersistentStore::Close() {
   values_.clear();
   file_.clear();
+  unsaved_ = false;
 }
 
 void PersistentStore::Load() {
@@ -116,7 +118,12 @@ int PersistentStore::GetInt(const std::string& key, int defaultValue) const {
 void PersistentStore::SetInt(const std::string& key, int value) {
   values_[key] = value;
   if (file_.empty()) return;
-  Write();
+  unsaved_ = !Write();
+}
+
+bool PersistentStore::Flush() {
+  if (unsaved_ && !file_.empty()) unsaved_ = !Write();
+  return !unsaved_;
 }
 
 bool PersistentStore::Write() {

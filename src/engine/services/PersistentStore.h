@@ -27,6 +27,9 @@ class PersistentStore {
   // Sets the value and writes the file at once. When the file cannot be written the value is
   // still kept for this run, and the failure is reported once.
   void SetInt(const std::string& key, int value);
+  // Writes the file again when the last write failed (the app may be ended at any moment from
+  // now on). True when the file holds every value.
+  bool Flush();
 
   const std::filesystem::path& file() const { return file_; }
   // What went wrong last (empty when all is well): for --stats and tests.
@@ -43,6 +46,7 @@ class PersistentStore {
   std::map<std::string, int> values_;
   std::string lastProblem_;
   bool reportedWriteFailure_ = false;
+  bool unsaved_ = false;  // the file lacks a value that was set
 };
 
 }  // namespace engine

@@ -56,6 +56,22 @@ std::shared_ptr<FontAtlas::Font> FontAtlas::LoadFont(FontFace face) {
 
 FontAtlas::~FontAtlas() = default;
 
+int FontAtlas::ReleaseUnused() {
+  Library& library = services.caches.Get<Library>();
+  int released = 0;
+  for (auto it = library.atlases.begin(); it != library.atlases.end();) {
+    if (it->second && it->second.use_count() == 1) {
+      it = library.atlases.erase(it);
+      ++released;
+    } else {
+      ++it;
+    }
+  }
+  // A font that could not be read stays remembered as missing (reported once).
+  std::erase_if(library.fonts, [](const auto& entry) { return entry.second && entry.second.use_count() == 1; });
+  return released;
+}
+
 std::shared_ptr<const FontAtlas> FontAtlas::Get(FontFace face, int pixelSize) {
   auto& atlases = services.caches.Get<Library>().atlases;
   const int size = std::clamp(pixelSize, kMinPixelSize, kMaxPixelSize);

@@ -41,6 +41,9 @@ class FontAtlas {
   static std::shared_ptr<const FontAtlas> Get(FontFace face, int pixelSize);
   // The font files the faces come from.
   static const char* FontFile(FontFace face);
+  // Drops the atlases no label holds and the fonts no atlas uses; they are built again when
+  // asked for. How many atlases went.
+  static int ReleaseUnused();
 
   int pixelSize() const { return pixelSize_; }
   const std::shared_ptr<Bitmap>& bitmap() const { return bitmap_; }

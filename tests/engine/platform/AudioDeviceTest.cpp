@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -180,6 +181,29 @@ TEST(AudioDevice, PausedEverySoundHoldsAndANewOneWaitsWithThem) {
   device.SetPaused(false);
   EXPECT_EQ(Mix_Paused(-1), 0);
   EXPECT_TRUE(Eventually([&] { return device.playingCount() == 1; })) << "it plays once resumed";
+}
+
+// Asked for memory back, the device frees what is silent and keeps what sounds.
+TEST(AudioDevice, ReleasingIdleClipsKeepsTheOnesPlaying) {
+  WithAudioDriver driver("dummy");
+  SceneTestContext ctx;
+  AudioDevice device;
+  ASSERT_TRUE(device.Open());
+  const auto click = engine::services.content.Resolve(kClick);
+  const auto music = engine::services.content.Resolve("sounds/music.wav");
+  ASSERT_TRUE(device.Play(click, 1.0f));
+  ASSERT_TRUE(device.Play(music, 1.0f));
+  ASSERT_EQ(device.clipCount(), 2);
+  // The click is short: wait until only the music still sounds.
+  for (int i = 0; i < 200 && device.playingCount() > 1; ++i) SDL_Delay(10);
+  ASSERT_EQ(device.playingCount(), 1);
+
+  EXPECT_EQ(device.ReleaseIdleClips(), 1);
+  EXPECT_EQ(device.clipCount(), 1);
+  EXPECT_EQ(device.playingCount(), 1) << "the music plays on";
+  // A freed clip is decoded again when it is next wanted.
+  EXPECT_TRUE(device.Play(click, 1.0f));
+  EXPECT_EQ(device.clipCount(), 2);
 }
 
 }  // namespace

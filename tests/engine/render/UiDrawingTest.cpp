@@ -5,6 +5,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectLayout.h"
+#include "engine/ui/TextLabel.h"
 
 namespace render_test {
 namespace {
@@ -136,6 +137,33 @@ TEST_F(UiDrawingTest, StretchedImageFollowsTheScreenWhenItIsResized) {
   const engine::Bitmap wide = Render(128, 96);
   EXPECT_TRUE(PixelNear(wide, 124, 5, kImage));
   EXPECT_TRUE(PixelNear(wide, 124, 20, kScene));
+}
+
+// Asked for memory back, the renderer lets go of its meshes, textures and programs; the next frame
+// builds them again and draws the same picture.
+TEST_F(UiDrawingTest, ReleasedCachesAreBuiltAgainForTheSamePicture) {
+  auto& canvas = SetUpCanvas();
+  AddImage(canvas, {8, 16}, {20, 30}, kImage);
+  auto& label = context().Create("Label", &canvas);
+  label.AddComponent<engine::RectLayout>().sizeDelta = {60, 20};
+  auto& text = label.AddComponent<engine::TextLabel>();
+  text.SetText("Level 3");
+  text.SetFontSize(12);
+  const engine::Bitmap before = Render(64, 96);
+  const auto cached = renderer().cachedResources();
+  ASSERT_GT(cached.meshes, 0);
+  ASSERT_GT(cached.textures, 0) << "the glyph atlas";
+  ASSERT_GT(cached.shaders, 1);
+
+  renderer().ReleaseCaches();
+  const auto released = renderer().cachedResources();
+  EXPECT_EQ(released.meshes, 0);
+  EXPECT_EQ(released.textures, 0);
+  EXPECT_EQ(released.shaders, 0);
+
+  const engine::Bitmap after = Render(64, 96);
+  EXPECT_EQ(after.pixels, before.pixels);
+  EXPECT_EQ(renderer().cachedResources().textures, cached.textures);
 }
 
 }  // namespace

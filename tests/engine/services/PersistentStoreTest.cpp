@@ -111,4 +111,24 @@ TEST(PersistentStore, AFolderThatIsAFileIsReportedNotFatal) {
   EXPECT_FALSE(store.lastProblem().empty());
 }
 
+// Before the app may be ended (sent to the background), a value that could not be saved gets
+// another try.
+TEST(PersistentStore, FlushSavesAValueWhoseWriteFailedOnceTheFolderTakesItAgain) {
+  TempDir dir;
+  PersistentStore store;
+  store.Open(dir.path());
+  // A folder in the file's place refuses the rename that would replace it.
+  fs::create_directories(dir.path() / PersistentStore::kFileName / "blocker");
+  testing::internal::CaptureStderr();
+  store.SetInt("level", 5);
+  EXPECT_FALSE(store.Flush());
+  testing::internal::GetCapturedStderr();
+  fs::remove_all(dir.path() / PersistentStore::kFileName);
+
+  EXPECT_TRUE(store.Flush());
+  PersistentStore again;
+  again.Open(dir.path());
+  EXPECT_EQ(again.GetInt("level", 1), 5);
+}
+
 }  // namespace

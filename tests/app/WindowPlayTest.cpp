@@ -1,0 +1,215 @@
+// Whole runs in a (hidden) window, fed by real SDL events: a finger steers as the mouse does, and
+// the app's lifecycle pauses, saves and ends the game as a phone expects.
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <functional>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "InProcessRun.h"
+#include "SdlInputScript.h"
+#include "engine/platform/AudioDevice.h"
+#include "engine/render/Renderer.h"
+#include "engine/services/Services.h"
+#include "support/SceneTestContext.h"
+
+namespace {
+using app_test::RunResult;
+using app_test::SdlInputScript;
+using engine::services;
+
+// Powers of two, so a finger's 0..1 position lands on exactly the pixel the mouse gives.
+constexpr int kWidth = 512;
+constexpr int kHeight = 1024;
+constexpr const char* kHead = "Snake/HeadAnchor/Head";
+
+std::string Slurp(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// A tap that starts the level, then a drag up and to the right, held, then lifted.
+SdlInputScript TapAndDrag(SdlInputScript::Device device) {
+  SdlInputScript script(device, kWidth, kHeight);
+  script.Press(10, 256, 800).Release(12, 256, 800);
+  script.Press(30, 256, 800);
+  for (int k = 1; k <= 40; ++k) script.Move(30 + static_cast<std::uint64_t>(k), 256 + k, 800 - 6 * k);
+  script.Release(110, 296, 560);
+  return script;
+}
+
+struct WindowRun {
+  RunResult result;
+  std::string recording;
+};
+
+// `onEvents`, when given, sees each frame's renderer after the window's answer to its events.
+WindowRun PlayInWindow(SdlInputScript& script, std::uint64_t frames, std::vector<std::string> extra = {},
+                       std::function<void(const engine::Renderer&)> onEvents = nullptr,
+                       std::vector<std::uint64_t>* looks = nullptr) {
+  testing_support::TempDir dir;
+  const std::string record = (dir.path() / "input.json").string();
+  std::vector<std::string> args = {"--content", SNAKE_CONTENT_DIR, "--data-dir",  dir.path().string(),
+                                   "--screen",  "512x1024",        "--frames",    std::to_string(frames),
+                                   "--record",  record,            "--stats",     "--watch",
+                                   kHead};
+  args.insert(args.end(), extra.begin(), extra.end());
+  app::WindowModeHooks hooks;
+  hooks.beforeEvents = [&](std::uint64_t frame) {
+    services.targetFrameRate = -1;  // no need to wait for the clock: --record fixes each frame's time
+    if (looks) looks->push_back(frame);
+    script.Feed(frame);
+  };
+  hooks.afterEvents = onEvents;
+  WindowRun run;
+  run.result = app_test::RunWindowedProgram(args, hooks);
+  run.recording = Slurp(record);
+  return run;
+}
+
+nlohmann::json EndState(const RunResult& run) {
+  nlohmann::json state = run.stats;
+  if (state.is_object()) state.erase("wall_seconds");
+  return state;
+}
+
+TEST(WindowPlay, AFingerDragSteersTheSameAsTheSameDragWithTheMouse) {
+  SdlInputScript mouse = TapAndDrag(SdlInputScript::Device::Mouse);
+  SdlInputScript finger = TapAndDrag(SdlInputScript::Device::Finger);
+  SdlInputScript nothing(SdlInputScript::Device::Finger, kWidth, kHeight);
+  const WindowRun withMouse = PlayInWindow(mouse, 150);
+  const WindowRun withFinger = PlayInWindow(finger, 150);
+  const WindowRun idle = PlayInWindow(nothing, 150);
+
+  ASSERT_EQ(withMouse.result.status, 0) << withMouse.result.errors;
+  ASSERT_EQ(withFinger.result.status, 0) << withFinger.result.errors;
+  EXPECT_TRUE(mouse.done() && finger.done());
+  EXPECT_EQ(EndState(withFinger.result), EndState(withMouse.result));
+  EXPECT_EQ(withFinger.recording, withMouse.recording);
+  // And the drag did steer: the head is not where it rests.
+  EXPECT_NE(withFinger.result.stats["watch"][kHead]["position"], idle.result.stats["watch"][kHead]["position"]);
+  EXPECT_EQ(withFinger.result.stats["analytics"].size(), 1u) << "the tap started the level";
+}
+
+nlohmann::json RecordedEvents(const WindowRun& run) {
+  return nlohmann::json::parse(run.recording, nullptr, false).value("events", nlohmann::json::array());
+}
+
+TEST(WindowPlay, TheBackgroundLiftsTheFingerAndStopsTheGameUntilItComesBack) {
+  SdlInputScript script(SdlInputScript::Device::Finger, kWidth, kHeight);
+  script.Press(10, 256, 800).Release(12, 256, 800).Press(30, 256, 800);
+  for (int k = 1; k <= 20; ++k) script.Move(30 + static_cast<std::uint64_t>(k), 256, 800 - 6 * k);
+  script.App(60, SDL_APP_WILLENTERBACKGROUND).App(60, SDL_APP_DIDENTERBACKGROUND);
+  script.App(60, SDL_APP_WILLENTERFOREGROUND).App(60, SDL_APP_DIDENTERFOREGROUND);
+  script.Release(80, 256, 600);  // the lift the system never delivered in time
+  std::vector<std::uint64_t> looks;
+  const WindowRun run = PlayInWindow(script, 120, {}, nullptr, &looks);
+
+  ASSERT_EQ(run.result.status, 0) << run.result.errors;
+  EXPECT_TRUE(script.done());
+  // Four looks at the events while away, and not one frame ran in between.
+  EXPECT_EQ(std::count(looks.begin(), looks.end(), 60u), 5) << "frame 60 itself, then each message";
+  // No game time went by in the background, and play went on after it.
+  EXPECT_EQ(run.result.stats.value("frames", 0u), 120u);
+  EXPECT_NEAR(run.result.stats.value("game_seconds", 0.0), 2.0, 1e-4);
+  // The finger was lifted as the app left, and nothing pressed again.
+  const nlohmann::json events = RecordedEvents(run);
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.back().value("frame", 0u), 60u) << events.dump();
+  EXPECT_EQ(events.back().value("down", true), false) << events.dump();
+}
+
+TEST(WindowPlay, TheSystemEndingTheAppEndsTheRunAsAQuitDoesWithItsOutputs) {
+  SdlInputScript script(SdlInputScript::Device::Finger, kWidth, kHeight);
+  script.Press(10, 256, 800).Release(12, 256, 800).Press(20, 256, 800).Move(25, 256, 700);
+  script.App(40, SDL_APP_TERMINATING);
+  const WindowRun run = PlayInWindow(script, 1000);
+
+  ASSERT_EQ(run.result.status, 0) << run.result.errors;
+  EXPECT_EQ(run.result.stats.value("frames", 0u), 40u);
+  const nlohmann::json events = RecordedEvents(run);
+  EXPECT_FALSE(events.empty()) << "the recording is written: " << run.recording;
+  EXPECT_EQ(run.result.stats["analytics"].size(), 1u);
+}
+
+TEST(WindowPlay, LowMemoryFreesWhatIsBuiltAgainAndThePlayGoesOnUnchanged) {
+  SdlInputScript plain = TapAndDrag(SdlInputScript::Device::Finger);
+  SdlInputScript squeezed = TapAndDrag(SdlInputScript::Device::Finger);
+  squeezed.App(60, SDL_APP_LOWMEMORY);
+  const WindowRun reference = PlayInWindow(plain, 150);
+  bool released = false;
+  int clipsLeft = -1;
+  const WindowRun run = PlayInWindow(squeezed, 150, {}, [&](const engine::Renderer& renderer) {
+    if (released || !squeezed.done()) return;
+    released = true;
+    const auto cached = renderer.cachedResources();
+    EXPECT_EQ(cached.meshes + cached.textures + cached.shaders, 0);
+    if (auto* audio = dynamic_cast<engine::AudioDevice*>(services.audio)) clipsLeft = audio->clipCount() - audio->playingCount();
+  });
+
+  ASSERT_EQ(run.result.status, 0) << run.result.errors;
+  EXPECT_TRUE(released);
+  EXPECT_LE(clipsLeft, 0) << "no silent clip is kept";
+  EXPECT_EQ(EndState(run.result), EndState(reference.result));
+  EXPECT_EQ(run.recording, reference.recording);
+}
+
+// The built-in player finishes a level in a window; a progress write that failed gets its next
+// try when the app goes to the background, and the process killed right after has lost nothing.
+TEST(WindowPlay, KilledRightAfterTheBackgroundTheProgressAndAnalyticsAreKept) {
+  testing_support::TempDir dir;
+  const std::filesystem::path progress = dir.path() / engine::PersistentStore::kFileName;
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    SdlInputScript script(SdlInputScript::Device::Finger, kWidth, kHeight);
+    bool sentAway = false;
+    app::WindowModeHooks hooks;
+    hooks.beforeEvents = [&](std::uint64_t frame) {
+      services.targetFrameRate = -1;
+      std::error_code ec;
+      // A folder in the file's place makes the level's save fail when it comes.
+      if (frame == 1) std::filesystem::create_directories(progress / "blocker", ec);
+      if (sentAway) ::raise(SIGKILL);
+      if (services.analytics.completedLevels() >= 1) {
+        std::filesystem::remove_all(progress, ec);
+        script.App(frame, SDL_APP_DIDENTERBACKGROUND);
+        sentAway = true;
+      }
+      script.Feed(frame);
+    };
+    app_test::RunWindowedProgram({"--content", SNAKE_CONTENT_DIR, "--data-dir", dir.path().string(), "--screen",
+                                  "256x512", "--autoplay", "--record", (dir.path() / "input.json").string(),
+                                  "--frames", "6000"},
+                                 hooks);
+    ::_exit(3);  // never killed: the level was not finished
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
+  EXPECT_EQ(WTERMSIG(status), SIGKILL);
+
+  engine::PersistentStore store;
+  store.Open(dir.path());
+  EXPECT_EQ(store.GetInt("level", 1), 2) << Slurp(progress);
+  std::istringstream lines(Slurp(dir.path() / engine::AnalyticsReporter::kFileName));
+  std::vector<nlohmann::json> events;
+  for (std::string line; std::getline(lines, line);) events.push_back(nlohmann::json::parse(line, nullptr, false));
+  ASSERT_GE(events.size(), 2u);
+  EXPECT_EQ(events[0].value("event", ""), "level_started");
+  EXPECT_EQ(events[1].value("event", ""), "level_finished");
+  EXPECT_EQ(events[1].value("completed", false), true);
+}
+
+}  // namespace

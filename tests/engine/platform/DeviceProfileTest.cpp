@@ -1,0 +1,74 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/platform/DeviceProfile.h"
+#include "engine/platform/PointerMapping.h"
+#include "engine/platform/Window.h"
+#include "support/SceneTestContext.h"
+
+namespace {
+using engine::DeviceProfile;
+using engine::PixelSize;
+
+TEST(DeviceProfile, APhoneKeepsItsDataInTheFolderTheSystemGivesTheApp) {
+  testing_support::TempDir home;
+  const char* old = std::getenv("XDG_DATA_HOME");
+  const std::string saved = old ? old : "";
+  ::setenv("XDG_DATA_HOME", home.path().c_str(), 1);
+  const auto phone = DeviceProfile::Phone().DataFolder();
+  const auto desktop = DeviceProfile::Desktop().DataFolder();
+  if (old) ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
+  else ::unsetenv("XDG_DATA_HOME");
+
+  ASSERT_TRUE(phone);
+  // Here SDL's preferences path lies under the XDG data folder; on a phone it is the app's own.
+  EXPECT_EQ(phone->string().rfind(home.path().string(), 0), 0u) << phone->string();
+  EXPECT_TRUE(std::filesystem::is_directory(*phone));
+  EXPECT_FALSE(desktop) << "a desktop keeps the program's own folder rule";
+}
+
+TEST(DeviceProfile, APortraitWindowAsksForPortraitOnlyAndKeepsTheScreenAwakeWhenTold) {
+  SDL_ResetHints();
+  engine::WindowSettings settings;
+  settings.offscreen = true;
+  settings.width = 16;
+  settings.height = 16;
+  settings.portraitOnly = true;
+  std::string error;
+  const auto window = engine::Window::Open(settings, error);
+  ASSERT_TRUE(window) << error;
+  const char* orientations = SDL_GetHint(SDL_HINT_ORIENTATIONS);
+  ASSERT_NE(orientations, nullptr);
+  EXPECT_STREQ(orientations, "Portrait PortraitUpsideDown");
+  window->KeepAwake(false);
+  EXPECT_TRUE(SDL_IsScreenSaverEnabled());
+  window->KeepAwake(true);
+  EXPECT_FALSE(SDL_IsScreenSaverEnabled());
+}
+
+struct MappingCase {
+  const char* name;
+  PixelSize window;
+  PixelSize drawable;
+  int x, y;  // window points from the top-left
+  Vec2 expected;
+};
+
+// A high-DPI screen has more drawable pixels than window points; the pointer lands on the pixels.
+TEST(PointerMapping, MousePointsLandOnTheDrawablesPixelsFromTheBottomLeft) {
+  const MappingCase cases[] = {
+      {"same size, top-left point", {100, 200}, {100, 200}, 0, 0, {0.5f, 199.5f}},
+      {"same size, bottom-right point", {100, 200}, {100, 200}, 99, 199, {99.5f, 0.5f}},
+      {"twice the pixels", {100, 200}, {200, 400}, 10, 20, {21.0f, 359.0f}},
+      {"one and a half", {100, 200}, {150, 300}, 0, 199, {0.75f, 0.75f}},
+  };
+  for (const MappingCase& c : cases) {
+    EXPECT_EQ(engine::WindowPointToDrawable(c.x, c.y, c.window, c.drawable), c.expected) << c.name;
+  }
+  EXPECT_EQ(engine::TouchPointToDrawable(0.25f, 0.25f, {200, 400}), (Vec2{50, 300})) << "a finger, twice the pixels";
+}
+
+}  // namespace
