@@ -191,8 +191,8 @@ TEST(AudioDevice, ReleasingIdleClipsKeepsTheOnesPlaying) {
   ASSERT_TRUE(device.Open());
   const auto click = engine::services.content.Resolve(kClick);
   const auto music = engine::services.content.Resolve("sounds/music.wav");
-  ASSERT_TRUE(device.Play(click, 1.0f));
-  ASSERT_TRUE(device.Play(music, 1.0f));
+  ASSERT_NE(device.Play(click, 1.0f, false), 0u);
+  device.PlayMusic(music, 1.0f);
   ASSERT_EQ(device.clipCount(), 2);
   // The click is short: wait until only the music still sounds.
   for (int i = 0; i < 200 && device.playingCount() > 1; ++i) SDL_Delay(10);
@@ -202,7 +202,7 @@ TEST(AudioDevice, ReleasingIdleClipsKeepsTheOnesPlaying) {
   EXPECT_EQ(device.clipCount(), 1);
   EXPECT_EQ(device.playingCount(), 1) << "the music plays on";
   // A freed clip is decoded again when it is next wanted.
-  EXPECT_TRUE(device.Play(click, 1.0f));
+  EXPECT_NE(device.Play(click, 1.0f, false), 0u);
   EXPECT_EQ(device.clipCount(), 2);
 }
 
