@@ -114,7 +114,7 @@ void Autoplayer::Feed(engine::Pointer& pointer) {
     sceneLoad_ = services.scenes.loadsDone();
     level_ = nullptr;
     planner_.reset();
-    portals_.clear();
+    levels_.clear();
     points_.clear();
     recentHeads_.clear();
     mode_ = Mode::Waiting;
@@ -132,8 +132,9 @@ void Autoplayer::Feed(engine::Pointer& pointer) {
       manager->player ? manager->player->object().GetComponent<game::PlayerController>() : nullptr;
 
   // Once in the portal the snake takes no input and neither heats nor cools until the next level.
-  engine::SceneObject* current = snake ? CurrentLevel(*manager, Head(*snake)) : nullptr;
-  const bool inPortal = current && !PortalArmed(*current);
+  bool armed = false;
+  const engine::SceneObject* current = snake ? CurrentLevel(*manager, Head(*snake), armed) : nullptr;
+  const bool inPortal = current && !armed;
   // The heat follows what the finger does in the frame that begins now.
   if (playing && snake && !inPortal) {
     const float rate = services.time.frameDeltaTime() / std::max(snake->burstDuration, 0.01f);
@@ -194,35 +195,47 @@ void Autoplayer::Play(engine::Pointer& pointer, const game::GameManager& manager
   StartLeg(pointer, manager, snake);
 }
 
-bool Autoplayer::PortalArmed(const engine::SceneObject& level) const {
-  auto known = std::find_if(portals_.begin(), portals_.end(), [&](const auto& p) { return p.first == &level; });
-  if (known == portals_.end()) {
-    const engine::Collider* portal = nullptr;
-    for (const engine::Transform* child : level.transform().children()) {
+bool Autoplayer::PortalArmed(KnownLevel& known) const {
+  if (!known.portalFound) {
+    known.portalFound = true;
+    for (const engine::Transform* child : known.level->transform().children()) {
       if (child->object().name() != "FinalPlatform" || child->childCount() == 0) continue;
-      portal = child->GetChild(0).object().GetComponent<engine::Collider>();
+      known.portal = child->GetChild(0).object().GetComponent<engine::Collider>();
       break;
     }
-    known = portals_.insert(portals_.end(), {&level, portal});
   }
-  return known->second && known->second->enabled();
+  return known.portal && known.portal->enabled();
 }
 
-engine::SceneObject* Autoplayer::CurrentLevel(const game::GameManager& manager, Vec2 head) const {
+float Autoplayer::Base(KnownLevel& known) const {
+  const engine::Transform& t = known.level->transform();
+  if (known.baseRead && t.LatestChangeInHierarchy() == known.placedAt) return known.base;
+  known.baseRead = true;
+  known.placedAt = t.LatestChangeInHierarchy();
+  known.base = t.position().y;
+  return known.base;
+}
+
+engine::SceneObject* Autoplayer::CurrentLevel(const game::GameManager& manager, Vec2 head, bool& armed) const {
   // Finished levels stay where they were built, below; the one being played still has its portal
   // armed, and lies highest below the snake.
   engine::SceneObject* best = nullptr;
-  bool bestArmed = false;
+  float bestBase = 0.0f;
+  armed = false;
+  levels_.resize(static_cast<std::size_t>(manager.levels.Count()));
+  std::size_t i = 0;
   for (const auto& ref : manager.levels) {
+    KnownLevel& known = levels_[i++];
     engine::SceneObject* level = ref.ptr();
     if (!level || !level->activeInHierarchy()) continue;
-    const float base = level->transform().position().y;
+    if (known.level != level) known = KnownLevel{level};
+    const float base = Base(known);
     if (base > head.y + 1.0f) continue;
-    const bool armed = PortalArmed(*level);
-    const bool better = !best || (armed && !bestArmed) || (armed == bestArmed && base > best->transform().position().y);
-    if (better) {
+    const bool portalArmed = PortalArmed(known);
+    if (!best || (portalArmed && !armed) || (portalArmed == armed && base > bestBase)) {
       best = level;
-      bestArmed = armed;
+      bestBase = base;
+      armed = portalArmed;
     }
   }
   return best;
@@ -251,7 +264,8 @@ float Autoplayer::UnsupportedAtRest(game::PlayerController& snake, const Course&
 
 bool Autoplayer::StartLeg(engine::Pointer& pointer, const game::GameManager& manager, game::PlayerController& snake) {
   const Vec2 head = Head(snake);
-  engine::SceneObject* level = CurrentLevel(manager, head);
+  bool armed = false;
+  engine::SceneObject* level = CurrentLevel(manager, head, armed);
   if (!level) return false;
   const float base = level->transform().position().y;
   if (level != level_ || std::fabs(base - levelBase_) > 0.01f || !planner_) {

@@ -60,9 +60,21 @@ class Autoplayer {
   void Play(engine::Pointer& pointer, const game::GameManager& manager, game::PlayerController& snake);
   bool StartLeg(engine::Pointer& pointer, const game::GameManager& manager, game::PlayerController& snake);
   void Steer(engine::Pointer& pointer, game::PlayerController& snake);
-  engine::SceneObject* CurrentLevel(const game::GameManager& manager, Vec2 head) const;
-  // The level's portal still takes the snake in (it stops once entered, until set up again).
-  bool PortalArmed(const engine::SceneObject& level) const;
+  // What is known of one of the manager's levels in this scene: asked every frame, so its portal
+  // is found once and its height read again only once it has moved.
+  struct KnownLevel {
+    const engine::SceneObject* level = nullptr;
+    bool portalFound = false;
+    const engine::Collider* portal = nullptr;  // nullptr: it has none
+    bool baseRead = false;
+    std::uint64_t placedAt = 0;  // its transform's latest change when the base was read
+    float base = 0.0f;
+  };
+  // The level being played, or nullptr; `armed`: its portal still takes the snake in (it stops
+  // once entered, until set up again).
+  engine::SceneObject* CurrentLevel(const game::GameManager& manager, Vec2 head, bool& armed) const;
+  bool PortalArmed(KnownLevel& known) const;
+  float Base(KnownLevel& known) const;
   float UnsupportedAtRest(game::PlayerController& snake, const Course& course) const;
   Vec2 Head(game::PlayerController& snake) const;
   Vec2 Anchor() const;
@@ -92,8 +104,7 @@ class Autoplayer {
   const engine::SceneObject* level_ = nullptr;
   float levelBase_ = 0.0f;
   std::unique_ptr<Planner> planner_;
-  // Each level's portal collider (nullptr: it has none), found once per scene: asked every frame.
-  mutable std::vector<std::pair<const engine::SceneObject*, const engine::Collider*>> portals_;
+  mutable std::vector<KnownLevel> levels_;  // by place in the manager's list of levels
 };
 
 }  // namespace autoplay

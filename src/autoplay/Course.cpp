@@ -14,6 +14,8 @@
 namespace autoplay {
 namespace {
 constexpr float kCos30 = 0.8660254f;
+// World units by which a ray misses a box for certain, whatever the rounding of the exact test.
+constexpr float kFarOff = 1e-3f;
 
 float MaxAxis(Vec3 v) {
   return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)});
@@ -193,22 +195,36 @@ void Course::SupportAlong(Vec2 a, Vec2 b, float length, int samples, std::vector
   // Sample i sits at s = i / samples: the samples within [lo, hi].
   auto first = [&](double s) { return static_cast<int>(std::clamp(std::ceil(s * n - 1e-9), 0.0, n + 1.0)); };
   auto last = [&](double s) { return static_cast<int>(std::clamp(std::floor(s * n + 1e-9), -1.0, n)); };
+  auto mark = [&](int from, int to) {
+    if (from <= to) std::fill(out.begin() + from, out.begin() + to + 1, char{1});
+  };
   for (const Box& box : boxes) {
     if (maxX < box.xMin - reachX || minX > box.xMax + reachX || maxY < box.yMin || minY > box.yMax + length) continue;
     // A probe that starts inside the box does not report it.
-    const Interval inside = Inside(a, b, box);
+    bool insideKnown = false;
     int insideFirst = samples + 1;
     int insideLast = -1;
-    if (!inside.Empty()) {
-      insideFirst = static_cast<int>(std::clamp(std::floor(inside.lo * n) + 1.0, 0.0, n + 1.0));
-      insideLast = static_cast<int>(std::clamp(std::ceil(inside.hi * n) - 1.0, -1.0, n));
-    }
     for (const Vec2& d : kProbeRays) {
+      // Where this ray cannot reach the box by far more than rounding, it does not hit it.
+      const float dx = length * d.x;
+      if (box.xMin > maxX + std::max(0.0f, dx) + kFarOff || box.xMax < minX + std::min(0.0f, dx) - kFarOff ||
+          box.yMax < minY + length * d.y - kFarOff) {
+        continue;
+      }
       const Interval hit = RayStartsHitting(a, b, d, length, box);
       if (hit.Empty()) continue;
-      for (int i = first(hit.lo), end = last(hit.hi); i <= end; ++i) {
-        if (i < insideFirst || i > insideLast) out[static_cast<std::size_t>(i)] = 1;
+      if (!insideKnown) {
+        insideKnown = true;
+        const Interval inside = Inside(a, b, box);
+        if (!inside.Empty()) {
+          insideFirst = static_cast<int>(std::clamp(std::floor(inside.lo * n) + 1.0, 0.0, n + 1.0));
+          insideLast = static_cast<int>(std::clamp(std::ceil(inside.hi * n) - 1.0, -1.0, n));
+        }
       }
+      const int from = first(hit.lo);
+      const int to = last(hit.hi);
+      mark(from, std::min(to, insideFirst - 1));
+      mark(std::max(from, insideLast + 1), to);
     }
   }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace autoplay {
@@ -19,6 +20,8 @@ constexpr float kStartSlide = 0.6f;      // world units of a first flight that m
 // Of any box or the portal: what a float holds to a tenth of a world unit, far beyond any level, so
 // every coordinate and count the graph works out stays finite.
 constexpr float kMaxCoordinate = 1e6f;
+// World units beyond a row's reach at which a box is left out of its tests: far more than rounding.
+constexpr float kNearMargin = 1.0f;
 
 bool Within(float v) {
   return std::fabs(v) <= kMaxCoordinate;
@@ -181,21 +184,21 @@ const Graph::Edge* Graph::EdgeBetween(int from, int to) {
   return it != edges.end() && it->to == to ? &*it : nullptr;
 }
 
-bool Graph::Open(int from, const Edge& e) const {
-  const Row& row = rows_[static_cast<std::size_t>(from)];
-  for (std::uint32_t i = 0; i < e.crossingCount; ++i) {
-    const Crossing& c = row.crossings[e.firstCrossing + i];
-    if (armed_[static_cast<std::size_t>(c.gate)]) return c.grounded;
-  }
-  return true;
-}
-
 void Graph::MeasureRow(int from, Row& row) {
   kept_ -= row.edges.size() + row.crossings.size();
   row.edges.clear();
   row.crossings.clear();
   const Vec2 a = nodes_[static_cast<std::size_t>(from)].p;
   const bool fromStart = from == Start();
+  // Every flight of the row stays within kMaxFlight of a, and its tests reach no farther than the
+  // head's clearance or a probe beyond it: boxes farther off fail every test's own bounds, so the
+  // tests look at the near ones only, in the same order.
+  const float reach = kMaxFlight + std::max(rules_.headRadius + kPassClearance, std::max(probe_, 0.0f)) + kNearMargin;
+  near_.boxes.clear();
+  for (const Box& box : course_.boxes) {
+    if (box.xMin > a.x + reach || box.xMax < a.x - reach || box.yMin > a.y + reach || box.yMax < a.y - reach) continue;
+    near_.boxes.push_back(box);
+  }
   Edge e;
   for (int to = 0; to < fixedNodes_; ++to) {
     if (to == from) continue;
@@ -212,7 +215,52 @@ void Graph::MeasureRow(int from, Row& row) {
     }
   }
   kept_ += row.edges.size() + row.crossings.size();
+  NoteRuns(from, row);
   row.measured = true;
+}
+
+void Graph::NoteRuns(int from, Row& row) const {
+  for (Edge& e : row.edges) {
+    e.unloaded = e.supported ? e.lead + e.trail : e.length;
+    e.topRun = RunOnTop(from, e.to, -1);
+    const int top = nodes_[static_cast<std::size_t>(e.to)].top;
+    if (top < 0) continue;
+    const auto ends = TopEnds(top);
+    const int turns[2] = {ends.first, ends.second};
+    for (int j = 0; j < 2; ++j) {
+      const int turn = turns[j];
+      if (turn < 0 || turn == e.to) continue;
+      e.turnRun[j] = RunOnTop(from, e.to, turn);
+      auto it =
+          std::lower_bound(row.edges.begin(), row.edges.end(), turn, [](const Edge& x, int t) { return x.to < t; });
+      if (it == row.edges.end() || it->to != turn) continue;
+      e.turnOut[j] = static_cast<int>(it - row.edges.begin());
+      e.turnsOut = true;
+    }
+  }
+}
+
+const Graph::Edge* Graph::BackFromTurn(const Edge& e, int j, int turn) {
+  const std::size_t side = static_cast<std::size_t>(j);
+  if (e.turnBack[side] == -2) {
+    const Edge* back = EdgeBetween(turn, e.to);
+    e.turnBack[side] = back ? static_cast<int>(back - rows_[static_cast<std::size_t>(turn)].edges.data()) : -1;
+  }
+  if (e.turnBack[side] < 0) return nullptr;
+  return &rows_[static_cast<std::size_t>(turn)].edges[static_cast<std::size_t>(e.turnBack[side])];
+}
+
+float Graph::RunOnTop(int from, int to, int via) const {
+  const Node& a = node(from);
+  const Node& b = node(to);
+  if (b.top < 0 || b.goal || a.top != b.top) return 0.0f;
+  const Box& top = course_.boxes[static_cast<std::size_t>(b.top)];
+  if (b.p.x < top.xMin || b.p.x > top.xMax) return 0.0f;  // a corner beside the top, not on it
+  if (std::fabs(a.p.y - b.p.y) > 0.01f) return 0.0f;
+  const float entry = std::clamp(a.p.x, top.xMin, top.xMax);
+  if (via < 0) return std::fabs(b.p.x - entry);
+  const float turn = node(via).p.x;
+  return std::fabs(turn - entry) + std::fabs(turn - b.p.x);
 }
 
 bool Graph::Measure(Vec2 a, Vec2 b, bool fromStart, Edge& e, std::vector<Crossing>& crossings) {
@@ -230,9 +278,9 @@ bool Graph::Measure(Vec2 a, Vec2 b, bool fromStart, Edge& e, std::vector<Crossin
   Vec2 from = a;
   if (fromStart && e.length > 0.0f) {
     from = a + (b - a) * std::min(1.0f, kStartSlide / e.length);
-    if (!course_.SegmentClear(a, from, rules_.headRadius - 0.08f)) return false;
+    if (!near_.SegmentClear(a, from, rules_.headRadius - 0.08f)) return false;
   }
-  if (!course_.SegmentClear(from, to, rules_.headRadius + kPassClearance)) return false;
+  if (!near_.SegmentClear(from, to, rules_.headRadius + kPassClearance)) return false;
 
   // A checkpoint cuts the chain back to the head: where the head enters it, it needs ground of its
   // own, or it falls. Every gate is kept, armed or not, in the order the flight meets them.
@@ -240,7 +288,7 @@ bool Graph::Measure(Vec2 a, Vec2 b, bool fromStart, Edge& e, std::vector<Crossin
   for (std::size_t g = 0; g < gates_.size(); ++g) {
     const float t = SegmentEntry(a, b, gates_[g], rules_.headRadius);
     if (t < 0.0f) continue;
-    const bool grounded = t == 0.0f || course_.SupportAt(a + (b - a) * t, probe_);
+    const bool grounded = t == 0.0f || near_.SupportAt(a + (b - a) * t, probe_);
     found_.push_back({t, {static_cast<int>(g), grounded}});
   }
   std::stable_sort(found_.begin(), found_.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
@@ -250,18 +298,25 @@ bool Graph::Measure(Vec2 a, Vec2 b, bool fromStart, Edge& e, std::vector<Crossin
 
   const int samples = std::max(1, static_cast<int>(std::ceil(e.length / kSample)));
   const float step = e.length / static_cast<float>(samples);
-  course_.SupportAlong(a, b, probe_, samples, samples_);
+  near_.SupportAlong(a, b, probe_, samples, samples_);
   e.supported = false;
   e.lead = e.gap = e.trail = 0.0f;
+  // Run by run: within a run of supported samples the gap is nothing.
+  const char* const begin = samples_.data();
+  const char* const end = begin + samples + 1;
   int previous = -1;  // the last supported sample so far
-  for (int i = 0; i <= samples; ++i) {
-    if (!samples_[static_cast<std::size_t>(i)]) continue;
+  for (const char* at = begin;
+       (at = static_cast<const char*>(std::memchr(at, 1, static_cast<std::size_t>(end - at))));) {
+    const int i = static_cast<int>(at - begin);
     if (previous < 0)
       e.lead = step * static_cast<float>(std::max(0, i - 1));
     else
       e.gap = std::max(e.gap, step * static_cast<float>(i - previous - 1));
     e.supported = true;
-    previous = i;
+    const char* runEnd = static_cast<const char*>(std::memchr(at, 0, static_cast<std::size_t>(end - at)));
+    if (!runEnd) runEnd = end;
+    previous = static_cast<int>(runEnd - begin) - 1;
+    at = runEnd;
   }
   e.trail = previous < 0 ? e.length : step * static_cast<float>(samples - previous);
   if (!e.supported) e.lead = e.length;

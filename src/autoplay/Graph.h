@@ -37,6 +37,15 @@ class Graph {
     float trail = 0.0f;               // unsupported path from the last supported sample to the end
     std::uint32_t firstCrossing = 0;  // its checkpoint crossings in its row, in the order it meets them
     std::uint32_t crossingCount = 0;
+    // Worked out once, for the search that looks at the flight again and again:
+    float unloaded = 0.0f;  // path flown without ground: lead and trail, or all of it
+    float topRun = 0.0f;    // RunOnTop(from, to, -1)
+    // Per end of the top `to` stands on (TopEnds): RunOnTop(from, to, end), 0 for none or for
+    // `to` itself, and the flight from `from` to that end in this row, or -1.
+    float turnRun[2] = {0.0f, 0.0f};
+    int turnOut[2] = {-1, -1};
+    bool turnsOut = false;               // a turnOut of either end
+    mutable int turnBack[2] = {-2, -2};  // BackFromTurn's answer in the end's row: -2 not yet asked, -1 none
   };
 
   Graph(Course course, Rules rules, const Limits& limits);
@@ -64,9 +73,23 @@ class Graph {
   std::span<const Edge> EdgesFrom(int from);
   // The clear flight from `from` to `to`, or nullptr.
   const Edge* EdgeBetween(int from, int to);
+  // The clear flight from end j (`turn`) of the top that e's destination stands on back to that
+  // destination, or nullptr: EdgeBetween(turn, e.to), looked up once.
+  const Edge* BackFromTurn(const Edge& e, int j, int turn);
+  // Path run along the top that `to` stands on, flying there from `from` (by way of `via`, an end
+  // of that top, unless -1); 0 unless both stand above the same top.
+  float RunOnTop(int from, int to, int via) const;
   // Does the flight from `from` pass the armed checkpoints: where it first enters one, the head
   // has ground?
-  bool Open(int from, const Edge& e) const;
+  bool Open(int from, const Edge& e) const {
+    if (e.crossingCount == 0) return true;
+    const Row& row = rows_[static_cast<std::size_t>(from)];
+    for (std::uint32_t i = 0; i < e.crossingCount; ++i) {
+      const Crossing& c = row.crossings[e.firstCrossing + i];
+      if (armed_[static_cast<std::size_t>(c.gate)]) return c.grounded;
+    }
+    return true;
+  }
 
   // Letting go at `from`, the node the snake lands on and the height it falls, or -1.
   int DropLanding(int from, float& height) const {
@@ -89,6 +112,8 @@ class Graph {
   void AddPoints();
   bool AddNode(Vec2 p, int top, bool goal = false);
   void MeasureRow(int from, Row& row);
+  // The search's shortcuts of each flight of a row just measured.
+  void NoteRuns(int from, Row& row) const;
   // The flight from a to b, if it keeps clear of the boxes.
   bool Measure(Vec2 a, Vec2 b, bool fromStart, Edge& e, std::vector<Crossing>& crossings);
   int FindDropLanding(int from, float& height) const;
@@ -111,6 +136,7 @@ class Graph {
   std::vector<Row> rows_;                          // per node; the start's is measured by every SetStart
   std::vector<Box> gates_;                         // every checkpoint seen on this level, armed or not
   std::vector<char> armed_;                        // per gates_
+  Course near_;                                    // scratch for MeasureRow: the boxes near the row's point
   std::vector<char> samples_;                      // scratch for Measure
   std::vector<std::pair<float, Crossing>> found_;  // scratch for Measure
 };

@@ -19,7 +19,7 @@ constexpr float kUnsupportedPenalty = 0.04f;  // seconds per unit flown without 
 constexpr float kHeatBucket = 1.0f;           // world units of path per heat step of the search
 constexpr float kLooseBucket = 0.5f;          // world units per unsupported step of the search
 constexpr float kGravity = 9.81f;
-constexpr std::size_t kNoLabel = std::numeric_limits<std::size_t>::max();
+constexpr std::uint32_t kNoLabel = std::numeric_limits<std::uint32_t>::max();
 
 // Steps of `bucket` that cover [0, budget], at most `most` (at least 2): the bucket widens to fit.
 int StepsOver(float budget, float& bucket, int most) {
@@ -37,21 +37,29 @@ Planner::Planner(Course course, Rules rules, const Limits& limits)
   heatBucket_ = kHeatBucket;
   looseBucket_ = kLooseBucket;
   // Wider steps keep fewer labels apart: the search may then miss a route, never take a wrong one.
-  const int most = std::max(2, limits_.steps);
-  heatSteps_ = StepsOver(budget_.heat, heatBucket_, most);
-  looseSteps_ = StepsOver(budget_.leash, looseBucket_, most);
+  const int steps = std::max(2, limits_.steps);
+  heatSteps_ = StepsOver(budget_.heat, heatBucket_, steps);
+  looseSteps_ = StepsOver(budget_.leash, looseBucket_, steps);
   const double nodes = graph_.NodeCount();
-  while (nodes * heatSteps_ * looseSteps_ > static_cast<double>(limits_.labels) &&
-         (heatSteps_ > 2 || looseSteps_ > 2)) {
+  // Label numbers fit 32 bits, one kept for none.
+  const double most = std::min(static_cast<double>(limits_.labels), static_cast<double>(kNoLabel - 1));
+  while (nodes * heatSteps_ * looseSteps_ > most && (heatSteps_ > 2 || looseSteps_ > 2)) {
     if (heatSteps_ >= looseSteps_)
       heatSteps_ = StepsOver(budget_.heat, heatBucket_, (heatSteps_ + 1) / 2);
     else
       looseSteps_ = StepsOver(budget_.leash, looseBucket_, (looseSteps_ + 1) / 2);
   }
+  if (nodes * heatSteps_ * looseSteps_ > most) {
+    refusal_ = "with more than " + std::to_string(static_cast<std::uint64_t>(most)) + " labels to keep";
+    return;
+  }
+  lastHeatStep_ = static_cast<float>(heatSteps_ - 1);
+  lastLooseStep_ = static_cast<float>(looseSteps_ - 1);
   const std::size_t count = static_cast<std::size_t>(graph_.NodeCount()) * static_cast<std::size_t>(heatSteps_) *
                             static_cast<std::size_t>(looseSteps_);
   labels_.resize(count);
-  stamps_.assign(count, 0);
+  remaining_.assign(static_cast<std::size_t>(graph_.NodeCount()), 0.0f);
+  NoteRemaining();
   expanded_.resize(static_cast<std::size_t>(graph_.NodeCount()));
 }
 
@@ -59,17 +67,8 @@ float Planner::HeatOf(float distance) const {
   return distance / (rules().speed * kPace * rules().heatSeconds);
 }
 
-float Planner::RunOnTop(int from, int to, int via) const {
-  const Graph::Node& a = graph_.node(from);
-  const Graph::Node& b = graph_.node(to);
-  if (b.top < 0 || b.goal || a.top != b.top) return 0.0f;
-  const Box& top = course().boxes[static_cast<std::size_t>(b.top)];
-  if (b.p.x < top.xMin || b.p.x > top.xMax) return 0.0f;  // a corner beside the top, not on it
-  if (std::fabs(a.p.y - b.p.y) > 0.01f) return 0.0f;
-  const float entry = std::clamp(a.p.x, top.xMin, top.xMax);
-  if (via < 0) return std::fabs(b.p.x - entry);
-  const float turn = graph_.node(via).p.x;
-  return std::fabs(turn - entry) + std::fabs(turn - b.p.x);
+void Planner::NoteRemaining() {
+  for (int i = 0; i < graph_.NodeCount(); ++i) remaining_[static_cast<std::size_t>(i)] = Remaining(i);
 }
 
 float Planner::Remaining(int i) const {
@@ -97,9 +96,10 @@ Leg Planner::Plan(Vec2 head, float heat, float unsupported, const std::vector<Bo
   if (!(startHeat <= budget_.heat) || !(std::fabs(unsupported) <= kMaxPath)) return leg;
   graph_.SetStart(head, headTop);
   if (GraphRefused()) return leg;
+  remaining_[static_cast<std::size_t>(graph_.Start())] = Remaining(graph_.Start());
 
   leg.highest = head;
-  const std::size_t goalLabel = Search(startHeat, unsupported, leg.highest);
+  const LabelIndex goalLabel = Search(startHeat, unsupported, leg.highest);
   if (goalLabel == kNoLabel) return leg;
   Leg route = TraceBack(goalLabel, head);
   route.highest = leg.highest;
@@ -112,31 +112,33 @@ bool Planner::GraphRefused() {
   return true;
 }
 
-std::size_t Planner::Key(int node, float heat, float loose) const {
-  // Clamped before the conversion, which is only defined for what an int holds.
-  const int hb = static_cast<int>(std::clamp(heat / heatBucket_, 0.0f, static_cast<float>(heatSteps_ - 1)));
-  const int ub = static_cast<int>(std::clamp(loose / looseBucket_, 0.0f, static_cast<float>(looseSteps_ - 1)));
-  return (static_cast<std::size_t>(node) * static_cast<std::size_t>(heatSteps_) + static_cast<std::size_t>(hb)) *
-             static_cast<std::size_t>(looseSteps_) +
-         static_cast<std::size_t>(ub);
-}
-
 float Planner::RestSeconds(float heatUnits) const {
   return heatUnits / budget_.pace / rules().coolingRate + kSettleSeconds;
 }
 
-void Planner::Offer(int node, float cost, float heat, float loose, std::size_t parent, Step step, int via) {
-  const std::size_t k = Key(node, heat, loose);
-  if (stamps_[k] == stamp_ && cost >= labels_[k].cost) return;
-  stamps_[k] = stamp_;
-  labels_[k] = {cost, heat, loose, node, parent, step, via};
-  open_.push({cost + Remaining(node), cost, k});
+void Planner::Offer(int node, float cost, float heat, float loose, LabelIndex parent, Step step, int via) {
+  // The steps, clamped before the conversion, which is only defined for what an int holds.
+  float hb = heat / heatBucket_;
+  hb = hb < 0.0f ? 0.0f : (lastHeatStep_ < hb ? lastHeatStep_ : hb);
+  float ub = loose / looseBucket_;
+  ub = ub < 0.0f ? 0.0f : (lastLooseStep_ < ub ? lastLooseStep_ : ub);
+  const LabelIndex k =
+      (static_cast<LabelIndex>(node) * static_cast<LabelIndex>(heatSteps_) + static_cast<LabelIndex>(hb)) *
+          static_cast<LabelIndex>(looseSteps_) +
+      static_cast<LabelIndex>(ub);
+  Label& label = labels_[k];
+  if (label.stamp == stamp_ && cost >= label.cost) return;
+  label = {cost, heat, loose, node, parent, via, stamp_, step};
   ++offers_;
+  // Already covered where it stands, it would only be taken off the queue and passed over (visits
+  // are never forgotten within a plan): it still displaces the dearer label of its step.
+  if (Covered(expanded_[static_cast<std::size_t>(node)], heat, loose)) return;
+  open_.push({cost + remaining_[static_cast<std::size_t>(node)], cost, k});
 }
 
-std::size_t Planner::Search(float startHeat, float unsupported, Vec2& highest) {
+Planner::LabelIndex Planner::Search(float startHeat, float unsupported, Vec2& highest) {
   if (++stamp_ == 0) {
-    std::fill(stamps_.begin(), stamps_.end(), 0);
+    for (Label& label : labels_) label.stamp = 0;
     stamp_ = 1;
   }
   for (auto& e : expanded_) e.clear();
@@ -168,17 +170,19 @@ std::size_t Planner::Search(float startHeat, float unsupported, Vec2& highest) {
   return kNoLabel;
 }
 
+bool Planner::Covered(const std::vector<Expanded>& seen, float heat, float loose) {
+  return std::any_of(seen.begin(), seen.end(), [&](const Expanded& x) { return x.heat <= heat && x.loose <= loose; });
+}
+
 bool Planner::AlreadyCovered(const Label& here) {
   auto& seen = expanded_[static_cast<std::size_t>(here.node)];
   work_ += seen.size();
-  if (std::any_of(seen.begin(), seen.end(),
-                  [&](const Expanded& x) { return x.heat <= here.heat && x.loose <= here.loose; }))
-    return true;
+  if (Covered(seen, here.heat, here.loose)) return true;
   seen.push_back({here.heat, here.loose});
   return false;
 }
 
-void Planner::ExpandFlights(std::size_t k, const Label& here) {
+void Planner::ExpandFlights(LabelIndex k, const Label& here) {
   const std::span<const Graph::Edge> edges = graph_.EdgesFrom(here.node);
   work_ += edges.size();
   for (const Graph::Edge& e : edges) {
@@ -194,24 +198,27 @@ void Planner::ExpandFlights(std::size_t k, const Label& here) {
       u = e.trail;
     }
     if (u > budget_.leash) continue;
-    const float flight = e.length / budget_.pace + (e.supported ? e.lead + e.trail : e.length) * kUnsupportedPenalty;
+    const float flight = e.length / budget_.pace + e.unloaded * kUnsupportedPenalty;
     Offer(to, here.cost + flight, h, u, k, Step::Fly);
     if (u > 0.0f || graph_.node(to).top < 0) continue;
-    if (RunOnTop(here.node, to, -1) >= kRestRun) {
+    if (e.topRun >= kRestRun) {
       Offer(to, here.cost + flight + RestSeconds(h), 0.0f, 0.0f, k, Step::Rest);
       continue;
     }
-    ExpandTurnBacks(k, here, to);
+    if (e.turnsOut) ExpandTurnBacks(k, here, e, edges);
   }
 }
 
-void Planner::ExpandTurnBacks(std::size_t k, const Label& here, int to) {
+void Planner::ExpandTurnBacks(LabelIndex k, const Label& here, const Graph::Edge& e, std::span<const Graph::Edge> row) {
+  const int to = e.to;
   const auto ends = graph_.TopEnds(graph_.node(to).top);
-  for (const int turn : {ends.first, ends.second}) {
-    if (turn < 0 || turn == to || RunOnTop(here.node, to, turn) < kRestRun) continue;
-    const Graph::Edge* out = graph_.EdgeBetween(here.node, turn);
-    if (!out || !graph_.Open(here.node, *out)) continue;
-    const Graph::Edge* back = graph_.EdgeBetween(turn, to);
+  const int turns[2] = {ends.first, ends.second};
+  for (int j = 0; j < 2; ++j) {
+    const int turn = turns[j];
+    if (turn < 0 || turn == to || e.turnRun[j] < kRestRun || e.turnOut[j] < 0) continue;
+    const Graph::Edge* out = &row[static_cast<std::size_t>(e.turnOut[j])];
+    if (!graph_.Open(here.node, *out)) continue;
+    const Graph::Edge* back = graph_.BackFromTurn(e, j, turn);
     if (!back || !graph_.Open(turn, *back)) continue;
     const float run = out->length + back->length;
     if (here.heat + run > budget_.heat) continue;
@@ -219,7 +226,7 @@ void Planner::ExpandTurnBacks(std::size_t k, const Label& here, int to) {
   }
 }
 
-void Planner::ExpandDrop(std::size_t k, const Label& here) {
+void Planner::ExpandDrop(LabelIndex k, const Label& here) {
   float height = 0.0f;
   const int landing = graph_.DropLanding(here.node, height);
   if (landing < 0) return;
@@ -227,10 +234,10 @@ void Planner::ExpandDrop(std::size_t k, const Label& here) {
   Offer(landing, here.cost + fall + RestSeconds(here.heat) + kDropPenalty, 0.0f, 0.0f, k, Step::Drop);
 }
 
-Leg Planner::TraceBack(std::size_t goalLabel, Vec2 head) const {
+Leg Planner::TraceBack(LabelIndex goalLabel, Vec2 head) const {
   // Back from the goal to the start, then forwards up to the first rest or drop.
-  std::vector<std::size_t> chain;
-  for (std::size_t k = goalLabel; k != kNoLabel; k = labels_[k].parent) chain.push_back(k);
+  std::vector<LabelIndex> chain;
+  for (LabelIndex k = goalLabel; k != kNoLabel; k = labels_[k].parent) chain.push_back(k);
   std::reverse(chain.begin(), chain.end());
   Leg leg;
   leg.seconds = labels_[goalLabel].cost;

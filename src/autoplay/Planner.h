@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <queue>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -58,14 +59,16 @@ class Planner {
 
  private:
   enum class Step : unsigned char { Fly, Rest, Drop };
+  using LabelIndex = std::uint32_t;
   struct Label {
     float cost = 0.0f;
     float heat = 0.0f;   // world units flown since the last rest
     float loose = 0.0f;  // world units flown since the chain last had ground
     int node = -1;
-    std::size_t parent = 0;
+    LabelIndex parent = 0;
+    int via = -1;             // a rest that turned back at the end of its top there first
+    std::uint32_t stamp = 0;  // set in this plan when it is the plan's stamp
     Step step = Step::Fly;
-    int via = -1;  // a rest that turned back at the end of its top there first
   };
   struct Expanded {
     float heat;
@@ -74,7 +77,7 @@ class Planner {
   struct Entry {
     float estimate;  // cost so far and the least still to go
     float cost;
-    std::size_t label;
+    LabelIndex label;
     bool operator>(const Entry& o) const { return estimate != o.estimate ? estimate > o.estimate : label > o.label; }
   };
   // What one plan may spend, in world units of path at the route's pace.
@@ -84,31 +87,30 @@ class Planner {
     float leash = 0.0f;  // path the chain may fly without ground
   };
 
-  // Path run along the top that `to` stands on, flying there from `from` (by way of `via`, an end
-  // of that top, unless -1); 0 unless both stand above the same top.
-  float RunOnTop(int from, int to, int via) const;
   // A lower bound on the seconds from node i to the portal.
   float Remaining(int i) const;
+  // Remaining for every node.
+  void NoteRemaining();
   // Seconds a rest takes after `heatUnits` of path: cooling down, then lying still.
   float RestSeconds(float heatUnits) const;
 
   // The search from the start with its heat and unsupported path, cheapest estimate first, until
   // it takes the portal; the portal's label, or none. `highest` rises with every point it leaves.
-  std::size_t Search(float startHeat, float unsupported, Vec2& highest);
+  LabelIndex Search(float startHeat, float unsupported, Vec2& highest);
   // Keeps the label if it is the cheapest yet for its node, heat step and unsupported step.
-  void Offer(int node, float cost, float heat, float loose, std::size_t parent, Step step, int via = -1);
+  void Offer(int node, float cost, float heat, float loose, LabelIndex parent, Step step, int via = -1);
   // Whatever follows from `here` also follows, no dearer, from an earlier visit to its node that
   // was at least as cool and at least as well held; else it becomes such a visit.
   bool AlreadyCovered(const Label& here);
+  static bool Covered(const std::vector<Expanded>& seen, float heat, float loose);
   // The flights from label k (`here`), with a rest at the end of each that lands on a top.
-  void ExpandFlights(std::size_t k, const Label& here);
-  // Rests at `to` after a flight onto a top too short for one: out to an end of it and back.
-  void ExpandTurnBacks(std::size_t k, const Label& here, int to);
+  void ExpandFlights(LabelIndex k, const Label& here);
+  // Rests after flight e (of `row`) onto a top too short for one: out to an end of it and back.
+  void ExpandTurnBacks(LabelIndex k, const Label& here, const Graph::Edge& e, std::span<const Graph::Edge> row);
   // Letting go at the label's node to drop onto the top below.
-  void ExpandDrop(std::size_t k, const Label& here);
+  void ExpandDrop(LabelIndex k, const Label& here);
   // The route from the start to the goal label, and its first leg.
-  Leg TraceBack(std::size_t goalLabel, Vec2 head) const;
-  std::size_t Key(int node, float heat, float loose) const;
+  Leg TraceBack(LabelIndex goalLabel, Vec2 head) const;
   // Takes the graph's refusal, if it has one.
   bool GraphRefused();
 
@@ -119,11 +121,12 @@ class Planner {
   int looseSteps_ = 0;
   float heatBucket_ = 0.0f;   // world units of path per heat step
   float looseBucket_ = 0.0f;  // world units per unsupported step
+  float lastHeatStep_ = 0.0f;
+  float lastLooseStep_ = 0.0f;
   Budget budget_;
-  // The search's labels, one per node, heat step and unsupported step, kept between plans; one is
-  // set in this plan when its stamp is the plan's.
+  std::vector<float> remaining_;  // per node
+  // The search's labels, one per node, heat step and unsupported step, kept between plans.
   std::vector<Label> labels_;
-  std::vector<std::uint32_t> stamps_;
   std::uint32_t stamp_ = 0;
   std::vector<std::vector<Expanded>> expanded_;  // per node, in this plan
   std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open_;

@@ -119,6 +119,29 @@ TEST(Planner, RestsOnLedgesBeforeTheHeatRunsOut) {
   EXPECT_GE(rests, 1);
 }
 
+// A tall course of staggered ledges either side of a gap: every stretch of the route, flown or
+// fallen, keeps out of every box, however far from where it starts.
+TEST(Planner, NoStretchOfARoutePassesThroughABox) {
+  std::vector<Box> boxes = {kGround};
+  for (int i = 0; i < 8; ++i) {
+    const float y = 3.0f + 4.0f * static_cast<float>(i);
+    boxes.push_back(i % 2 == 0 ? Box{-6, y, -0.8f, y + 0.6f} : Box{0.8f, y, 6, y + 0.6f});
+  }
+  const Course course = CourseOf(boxes, {0.0f, 37.0f});
+  Planner planner(course, Rules{});
+
+  const Leg route = planner.Plan({0.0f, 0.5f}, 0.0f, 0.0f, {});
+
+  ASSERT_EQ(route.route.back().how, Leg::End::Goal);
+  ASSERT_GT(route.route.back().at.y - route.route.front().at.y, 30.0f);
+  for (std::size_t i = 1; i < route.route.size(); ++i) {
+    const Vec2 a = route.route[i - 1].at;
+    const Vec2 b = route.route[i].at;
+    EXPECT_TRUE(course.SegmentClear(a, b, 0.0f))
+        << "from (" << a.x << ", " << a.y << ") to (" << b.x << ", " << b.y << ")";
+  }
+}
+
 TEST(Planner, AHotStartRestsSooner) {
   Planner planner(LedgedWall(), Rules{});
 
