@@ -8,6 +8,7 @@
 #include "app/ContextChoice.h"
 #include "app/PauseView.h"
 #include "app/Session.h"
+#include "app/WindowIcon.h"
 #include "engine/fx/SoundSetting.h"
 #include "engine/platform/AudioDevice.h"
 #include "engine/platform/PointerDevice.h"
@@ -86,6 +87,7 @@ int RunWindowed(Session& session, const WindowModeHooks& hooks) {
     return 1;
   }
   ReportFallback(*window, "snake-ascent");
+  ShowGameIcon(*window);
   session.glVersion = window->glVersion();
   if (!PictureFits(*window, window->drawableWidth(), window->drawableHeight(), error)) {
     std::fprintf(stderr, "snake-ascent: the window's %s\n", error.c_str());
@@ -120,7 +122,12 @@ int RunWindowed(Session& session, const WindowModeHooks& hooks) {
         awake = !window->paused();
         window->KeepAwake(awake);
       }
-      if (events.quit) break;
+      if (events.quit) {
+        // Gone from the screen now; closing the sound can take the sound server a second or two
+        // (it plays out what it holds, most of all just after the device opened).
+        window->Hide();
+        break;
+      }
       if (events.toggleSound) engine::ToggleSoundMuted();
       if (events.resized) {
         services.screen.width = window->drawableWidth();

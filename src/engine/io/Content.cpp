@@ -9,6 +9,10 @@
 #include "engine/io/SceneFileError.h"
 #include "engine/io/SceneLoader.h"
 
+#ifndef SNAKE_INSTALLED_CONTENT
+#define SNAKE_INSTALLED_CONTENT "../share/snake-ascent/content"
+#endif
+
 namespace engine {
 namespace fs = std::filesystem;
 
@@ -105,7 +109,10 @@ fs::path FindContentRoot(const char* argv0) {
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (ec && argv0) exe = fs::absolute(argv0, ec);
   if (!exe.empty()) {
-    for (const fs::path& candidate : {exe.parent_path() / "content", exe.parent_path().parent_path() / "content"}) {
+    // Beside the program, one folder up (a build folder in the source tree), or where an install
+    // put it relative to the program.
+    for (const fs::path& candidate : {exe.parent_path() / "content", exe.parent_path().parent_path() / "content",
+                                      (exe.parent_path() / SNAKE_INSTALLED_CONTENT).lexically_normal()}) {
       if (fs::is_directory(candidate / "scenes", ec)) return candidate;
     }
   }

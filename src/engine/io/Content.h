@@ -57,7 +57,8 @@ class Content {
 };
 
 // The content folder that holds a file of the given relative path: $SNAKE_ASCENT_CONTENT, the
-// folder beside the executable, or the source tree's.
+// folder beside the executable (or one up), the installed one relative to the executable, or the
+// source tree's.
 std::filesystem::path FindContentRoot(const char* argv0);
 
 }  // namespace engine

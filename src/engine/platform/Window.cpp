@@ -247,6 +247,21 @@ void Window::WaitForEvents(int timeoutMilliseconds) { SDL_WaitEventTimeout(nullp
 
 void Window::SwapBuffers() { SDL_GL_SwapWindow(handles_->window); }
 
+void Window::Hide() { SDL_HideWindow(handles_->window); }
+
+bool Window::SetIcon(int width, int height, const std::uint8_t* rgba, std::string& error) {
+  // The surface only borrows the pixels; SDL copies them into the window's icon.
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba), width, height, 32,
+                                                            width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) {
+    error = SDL_GetError();
+    return false;
+  }
+  SDL_SetWindowIcon(handles_->window, surface);
+  SDL_FreeSurface(surface);
+  return true;
+}
+
 void Window::KeepAwake(bool awake) {
   if (awake) SDL_DisableScreenSaver();
   else SDL_EnableScreenSaver();

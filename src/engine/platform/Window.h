@@ -4,6 +4,7 @@
 // are in pixels of the drawable, which on a high-DPI screen is larger than the window's size in
 // screen points; the pointer, the canvas and every picture use the drawable.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -75,6 +76,12 @@ class Window {
   void SwapBuffers();
   // Keeps the screen from dimming and locking (true), or lets the system decide (false).
   void KeepAwake(bool awake);
+  // Takes the window off the screen at once; the slower shutting down that follows (the sound
+  // server draining the audio it holds, the GL teardown) then happens out of sight.
+  void Hide();
+  // The icon the desktop shows for the window: width x height RGBA8 pixels, top row first. False
+  // (and `error` set) when the system refuses it.
+  bool SetIcon(int width, int height, const std::uint8_t* rgba, std::string& error);
 
  private:
   Window() = default;

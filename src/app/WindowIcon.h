@@ -1,0 +1,13 @@
+#pragma once
+
+namespace engine {
+class Window;
+}
+
+namespace app {
+
+// The content folder's icons/snake-ascent.png as the window's icon. A missing or broken icon is
+// reported in one line and the game plays on without it.
+void ShowGameIcon(engine::Window& window);
+
+}  // namespace app
