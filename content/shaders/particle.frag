@@ -3,7 +3,8 @@ in vec4 vColor;
 
 uniform vec3 uLightDirection;
 uniform vec4 uLightColor;
-uniform vec4 uAmbientColor;
+uniform vec4 uSkyAmbient;
+uniform vec4 uGroundAmbient;
 
 out vec4 fragColor;
 
@@ -11,5 +12,6 @@ void main() {
   // Flat pieces are seen from both sides: the back shades as if it faced the viewer.
   vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
   float diffuse = max(dot(n, -uLightDirection), 0.0);
-  fragColor = vec4(vColor.rgb * (uAmbientColor.rgb + uLightColor.rgb * diffuse), vColor.a);
+  vec3 ambient = mix(uGroundAmbient.rgb, uSkyAmbient.rgb, 0.5 + 0.5 * n.y);
+  fragColor = vec4(vColor.rgb * (ambient + uLightColor.rgb * diffuse), vColor.a);
 }

@@ -4,12 +4,20 @@ layout(location = 3) in mat4 aModel;
 layout(location = 7) in vec4 aColor;
 
 uniform mat4 uViewProjection;
+uniform vec3 uCameraPosition;
 
 out vec4 vColor;
 out vec2 vUv;
+#ifdef HAZE
+out vec3 vFromEye;  // linear across a triangle, unlike its length
+#endif
 
 void main() {
+  vec4 world = aModel * vec4(aPosition, 1.0);
   vColor = aColor;
   vUv = aUv;
-  gl_Position = uViewProjection * aModel * vec4(aPosition, 1.0);
+#ifdef HAZE
+  vFromEye = world.xyz - uCameraPosition;
+#endif
+  gl_Position = uViewProjection * world;
 }

@@ -36,6 +36,8 @@ Plays Snake Ascent in a window (Esc quits; the mouse is the finger).
   --levels N          with --autoplay: stop once N levels are completed
   --screenshot FILE   render offscreen and write a PNG at frame --at
   --at FRAME          the frame of --screenshot (default 1)
+  --every K           with --screenshot and --frames: a picture every K frames from --at on, each
+                      named after its frame (shot.png: shot-000120.png, shot-000124.png, ...)
   --stats             print a JSON summary of the run on stdout when it ends
   --gl API            draw with "core" (desktop OpenGL 3.3) or "es3" (OpenGL ES 3.0); by default
                       desktop GL, else ES 3.0 when no desktop context can be made
@@ -87,6 +89,14 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, std::string& erro
         return std::nullopt;
       }
       (arg == "--frames" ? o.frames : o.screenshotAt) = n;
+    } else if (arg == "--every") {
+      if (!value(v)) return std::nullopt;
+      std::uint64_t n = 0;
+      if (!ParseNumber<std::uint64_t>(v, n, 1, 1ull << 40)) {
+        error = "--every takes a number of frames from 1, not \"" + v + "\"";
+        return std::nullopt;
+      }
+      o.screenshotEvery = n;
     } else if (arg == "--levels") {
       if (!value(v)) return std::nullopt;
       int n = 0;
@@ -122,6 +132,10 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, std::string& erro
   }
   if (o.screenshotAt && o.screenshot.empty()) {
     error = "--at goes with --screenshot FILE";
+    return std::nullopt;
+  }
+  if (o.screenshotEvery && (o.screenshot.empty() || !o.frames)) {
+    error = "--every goes with --screenshot FILE and --frames N";
     return std::nullopt;
   }
   if (!o.gl.empty() && o.headless && o.screenshot.empty()) {

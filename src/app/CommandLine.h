@@ -26,6 +26,7 @@ struct Options {
   std::optional<int> levels;
   std::string screenshot;
   std::optional<std::uint64_t> screenshotAt;
+  std::optional<std::uint64_t> screenshotEvery;  // --every: a picture every this many frames
   std::string gl;  // --gl: "core" or "es3"; empty takes desktop GL, else ES 3.0
 };
 

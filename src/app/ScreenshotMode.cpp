@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 
 #include "app/ContextChoice.h"
 #include "app/Session.h"
@@ -13,6 +14,16 @@
 
 namespace app {
 using engine::services;
+
+namespace {
+// shot.png and frame 120: shot-000120.png, so a series sorts by name in the order it was drawn.
+std::string SeriesFile(const std::string& file, std::uint64_t frame) {
+  const std::filesystem::path path(file);
+  char number[32];
+  std::snprintf(number, sizeof number, "-%06llu", static_cast<unsigned long long>(frame));
+  return (path.parent_path() / (path.stem().string() + number + path.extension().string())).string();
+}
+}  // namespace
 
 int RunScreenshot(Session& session, float frameTime) {
   const Options& options = session.options();
@@ -42,17 +53,22 @@ int RunScreenshot(Session& session, float frameTime) {
   bool failed = false;
   try {
     engine::Renderer renderer;
+    // Pictures are for looking at, not drawn against the clock: their edges are always smoothed.
+    renderer.SetSamples(4);
+    const std::uint64_t every = options.screenshotEvery.value_or(0);
     auto shoot = [&](engine::Scene& scene) {
       const engine::Bitmap shot = renderer.RenderToBitmap(scene, services.screen.width, services.screen.height);
       std::string writeError;
-      if (engine::WritePng(shot, options.screenshot, writeError)) written = true;
+      const std::string file = every ? SeriesFile(options.screenshot, session.loop().frameIndex()) : options.screenshot;
+      if (engine::WritePng(shot, file, writeError)) written = true;
       else {
         std::fprintf(stderr, "screenshot: %s\n", writeError.c_str());
         failed = true;
       }
     };
     session.render = [&](engine::Scene& scene) {
-      if (session.loop().frameIndex() == at) shoot(scene);
+      const std::uint64_t frame = session.loop().frameIndex();
+      if (frame == at || (every && frame > at && (frame - at) % every == 0)) shoot(scene);
     };
     if (at == 0 && services.scenes.current()) shoot(*services.scenes.current());
 
@@ -61,6 +77,7 @@ int RunScreenshot(Session& session, float frameTime) {
     for (std::uint64_t f = 0; f < frames; ++f) {
       session.loop().RunFrame(frameTime);
       session.AfterFrame();
+      if (failed && every) break;  // a series into a full disk would say so at every frame
     }
     session.render = nullptr;
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
@@ -72,7 +89,7 @@ int RunScreenshot(Session& session, float frameTime) {
   if (!written && !failed) {
     std::fprintf(stderr, "screenshot: frame %llu was never drawn\n", static_cast<unsigned long long>(at));
   }
-  return written ? 0 : 1;
+  return written && !failed ? 0 : 1;
 }
 
 }  // namespace app

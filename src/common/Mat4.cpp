@@ -70,6 +70,17 @@ Mat4 Mat4::Perspective(float fovYDegrees, float aspect, float nearPlane, float f
   return r;
 }
 
+Mat4 Mat4::Orthographic(float left, float right, float bottom, float top, float nearPlane, float farPlane) {
+  Mat4 r;
+  r.At(0, 0) = 2.0f / (right - left);
+  r.At(1, 1) = 2.0f / (top - bottom);
+  r.At(2, 2) = 2.0f / (farPlane - nearPlane);
+  r.At(0, 3) = -(right + left) / (right - left);
+  r.At(1, 3) = -(top + bottom) / (top - bottom);
+  r.At(2, 3) = -(farPlane + nearPlane) / (farPlane - nearPlane);
+  return r;
+}
+
 Vec4 Mat4::operator*(Vec4 v) const {
   const float in[4] = {v.x, v.y, v.z, v.w};
   float out[4] = {0, 0, 0, 0};

@@ -21,6 +21,9 @@ struct Mat4 {
   static Mat4 View(Vec3 position, Quat rotation);
   // Eye space (z forward) to GL clip space: vertical field of view in degrees, width / height.
   static Mat4 Perspective(float fovYDegrees, float aspect, float nearPlane, float farPlane);
+  // The box [left, right] x [bottom, top] x [nearPlane, farPlane] of eye space to GL clip space,
+  // keeping the handedness as Perspective does.
+  static Mat4 Orthographic(float left, float right, float bottom, float top, float nearPlane, float farPlane);
 
   float& At(int row, int column) { return m[static_cast<std::size_t>(column * 4 + row)]; }
   float At(int row, int column) const { return m[static_cast<std::size_t>(column * 4 + row)]; }

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <algorithm>
+#include <filesystem>
 #include <vector>
 
 #include "InProcessRun.h"
+#include "app/CommandLine.h"
 #include "engine/graphics/Bitmap.h"
 #include "support/SceneTestContext.h"
 
@@ -53,6 +56,33 @@ INSTANTIATE_TEST_SUITE_P(Frames, ScreenshotModeTest,
                                            ShotCase{"BeforeAnyFrame", {"--at", "0"}, 0},
                                            ShotCase{"DefaultFrame", {}, 1}),
                          [](const auto& param) { return std::string(param.param.name); });
+
+TEST(ScreenshotModeTest, EveryKFramesWritesASeriesNamedByFrame) {
+  testing_support::TempDir dir;
+  const RunResult run = RunProgram({"--content", SNAKE_CONTENT_DIR, "--scene", SNAKE_CONTENT_DIR "/scenes/showcase.json",
+                                    "--data-dir", dir.path().string(), "--screen", "30x40", "--screenshot",
+                                    (dir.path() / "clip.png").string(), "--at", "2", "--every", "3", "--frames", "9"});
+  ASSERT_EQ(run.status, 0) << run.errors;
+  std::vector<std::string> written;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    if (entry.path().extension() == ".png") written.push_back(entry.path().filename().string());
+  }
+  std::sort(written.begin(), written.end());
+  EXPECT_EQ(written, (std::vector<std::string>{"clip-000002.png", "clip-000005.png", "clip-000008.png"}));
+}
+
+TEST(ScreenshotModeTest, EveryNeedsAScreenshotAndAnEndToTheSeries) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"--screenshot", "clip.png", "--every", "3"},
+                                                std::vector<std::string>{"--frames", "9", "--every", "3"}}) {
+    std::vector<std::string> words = {"snake-ascent"};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& w : words) argv.push_back(w.data());
+    std::string error;
+    EXPECT_FALSE(app::ParseCommandLine(static_cast<int>(argv.size()), argv.data(), error));
+    EXPECT_EQ(error, "--every goes with --screenshot FILE and --frames N");
+  }
+}
 
 TEST(ScreenshotModeTest, UnwritableFileFailsWithAReason) {
   testing_support::TempDir dir;

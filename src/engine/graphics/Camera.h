@@ -16,6 +16,12 @@ class Camera : public Component {
   float nearClip = 0.3f;      // world units
   float farClip = 1000.0f;    // world units
   ColorF clearColor{0.19f, 0.3f, 0.47f, 1.0f};  // behind everything when there is no sky
+  // Haze: surfaces fade into the sky behind them (the clear colour without a sky) with their
+  // distance from the camera, from nothing at hazeStart to hazeAmount (0 to 1) at hazeEnd and
+  // beyond, so far things recede. World units.
+  float hazeStart = 0.0f;
+  float hazeEnd = 0.0f;
+  float hazeAmount = 0.0f;
 
   Mat4 ViewMatrix() const;
   Mat4 ProjectionMatrix(float aspect) const;

@@ -19,6 +19,9 @@ struct Bitmap;
 class Material {
  public:
   static constexpr const char* kMainColor = "_Color";
+  // The lit shader's highlight: its strength (0, the default, for none) and its tightness.
+  static constexpr const char* kSpecular = "_Specular";
+  static constexpr const char* kShininess = "_Shininess";
 
   explicit Material(std::string shader = "lit", std::string name = "");
 

@@ -23,13 +23,21 @@ void RegisterGraphicsTypes(ComponentRegistry& registry) {
   camera.Field("fieldOfView", &Camera::fieldOfView)
       .Field("nearClip", &Camera::nearClip)
       .Field("farClip", &Camera::farClip)
-      .Field("clearColor", &Camera::clearColor);
+      .Field("clearColor", &Camera::clearColor)
+      .Field("hazeStart", &Camera::hazeStart)
+      .Field("hazeEnd", &Camera::hazeEnd)
+      .Field("hazeAmount", &Camera::hazeAmount);
 
   auto light = registry.Register<DirectionalLight>("DirectionalLight");
   EnabledField(light);
   light.Field("color", &DirectionalLight::color)
       .Field("intensity", &DirectionalLight::intensity)
-      .Field("ambientColor", &DirectionalLight::ambientColor);
+      .Field("ambientColor", &DirectionalLight::ambientColor)
+      .Field("groundColor", &DirectionalLight::groundColor)
+      .Field("shadows", &DirectionalLight::shadows)
+      .Field("shadowStrength", &DirectionalLight::shadowStrength)
+      .Field("shadowDistance", &DirectionalLight::shadowDistance)
+      .Field("shadowResolution", &DirectionalLight::shadowResolution);
 
   auto renderer = registry.Register<MeshRenderer>("MeshRenderer");
   EnabledField(renderer);

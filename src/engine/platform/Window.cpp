@@ -98,8 +98,8 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
 
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   flags |= settings.offscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE;
-  // The offscreen path renders into its own multisampled target; a window asks for samples.
-  const int sampleChoices[] = {settings.offscreen ? 0 : 4, 0};
+  // Without multisampling if the driver offers none.
+  const int sampleChoices[] = {settings.samples, 0};
   std::string failures;
   for (const GlApi api : ApisToTry(settings.api)) {
     for (const int samples : sampleChoices) {

@@ -28,6 +28,7 @@ struct WindowSettings {
   GlApi api = GlApi::Auto;
   // Phones: the window turns only between the two portrait orientations.
   bool portraitOnly = false;
+  int samples = 0;  // multisampling of the window's own surface
 };
 
 struct WindowEvents {

@@ -15,4 +15,13 @@ std::string CurrentGlVersion() {
   return text ? text : "";
 }
 
+bool CurrentGlIsSoftware() {
+  const auto* text = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const std::string renderer = text ? text : "";
+  for (const char* name : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"}) {
+    if (renderer.find(name) != std::string::npos) return true;
+  }
+  return false;
+}
+
 }  // namespace engine

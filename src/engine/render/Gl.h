@@ -17,5 +17,8 @@ namespace engine {
 bool CurrentGlIsEs();
 // GL_VERSION of the current context, e.g. "OpenGL ES 3.0 Mesa 22.3.6".
 std::string CurrentGlVersion();
+// Whether the current context draws on the processor (Mesa's llvmpipe and softpipe, SwiftShader),
+// where every pixel's work is paid for in full: such a GL gets the cheaper choices.
+bool CurrentGlIsSoftware();
 
 }  // namespace engine

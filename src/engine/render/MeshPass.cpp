@@ -48,6 +48,13 @@ std::uint64_t StateHash(PrimitiveMesh mesh, const Material& m) {
   return h;
 }
 
+unsigned Features(const Material& m, unsigned frameFeatures) {
+  unsigned features = frameFeatures;
+  if (m.GetFloat(Material::kSpecular, 0.0f) > 0.0f) features |= kShaderGlossy;
+  if (m.texture()) features |= kShaderTextured;
+  return features;
+}
+
 ColorF MainColor(const Material& m) { return m.HasColor(Material::kMainColor) ? m.color() : ColorF::White(); }
 
 }  // namespace
@@ -87,15 +94,17 @@ void MeshPass::Build(const std::vector<MeshRenderer*>& renderers, const RenderFr
   opaque_.clear();
   translucentKinds_.clear();
   translucent_.clear();
+  casterBounds_.clear();
   for (MeshRenderer* renderer : renderers) {
     const Material* drawn = renderer->drawnMaterial();
     const Material& material = drawn ? *drawn : DefaultMaterial();
-    Shader* shader = frame.shaders.Get(material.shader());
+    Shader* shader = frame.shaders.Get(material.shader(), Features(material, frame.features));
     if (!shader) continue;
     const Transform& t = renderer->transform();
     const MeshInstance instance{Mat4::TRS(t.position(), t.rotation(), t.lossyScale()), MainColor(material)};
     if (instance.color.a >= 1.0f) {
       opaque_[FindOrAddBatch(opaque_, renderer->mesh, material, shader)].instances.push_back(instance);
+      casterBounds_.push_back(Bounds::OfUnitCube(instance.model));
     } else {
       const float depth = frame.view.TransformPoint(t.position()).z;
       translucent_.push_back({depth, FindOrAddBatch(translucentKinds_, renderer->mesh, material, shader), instance});
@@ -109,14 +118,31 @@ void MeshPass::DrawBatch(RenderFrame& frame, const Batch& batch, const MeshInsta
   const Shader& shader = *batch.shader;
   shader.Use();
   frame.SetCameraAndLight(shader);
+  // A property a material leaves out must not keep the value the last batch gave the program.
+  shader.Set(Material::kSpecular, batch.material->GetFloat(Material::kSpecular, 0.0f));
+  shader.Set(Material::kShininess, batch.material->GetFloat(Material::kShininess, 16.0f));
   shader.SetMaterialProperties(*batch.material);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, frame.textures.Get(batch.material->texture()));
   shader.Set("_MainTex", 0);
-  shader.Set("uHasTexture", batch.material->texture() ? 1 : 0);
   frame.meshes.Get(batch.mesh).DrawInstances(instances, count);
   ++frame.stats.drawCalls;
+  ++frame.stats.meshDrawCalls;
   frame.stats.meshInstances += static_cast<int>(count);
+}
+
+void MeshPass::DrawDepth(RenderFrame& frame) const {
+  // Depth needs only the shape: batches of one mesh go in one call, whatever their materials.
+  for (int kind = 0; kind <= static_cast<int>(PrimitiveMesh::Quad); ++kind) {
+    const auto mesh = static_cast<PrimitiveMesh>(kind);
+    depthRun_.clear();
+    for (const Batch& batch : opaque_) {
+      if (batch.mesh == mesh) depthRun_.insert(depthRun_.end(), batch.instances.begin(), batch.instances.end());
+    }
+    if (depthRun_.empty()) continue;
+    frame.meshes.Get(mesh).DrawInstances(depthRun_.data(), depthRun_.size());
+    ++frame.stats.drawCalls;
+  }
 }
 
 void MeshPass::DrawOpaque(RenderFrame& frame) {

@@ -7,9 +7,11 @@
 #include "engine/graphics/DirectionalLight.h"
 #include "engine/render/Gl.h"
 #include "engine/render/MeshPass.h"
+#include "engine/render/MultisampleTarget.h"
 #include "engine/render/ParticlePass.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/render/SceneContents.h"
+#include "engine/render/ShadowPass.h"
 #include "engine/graphics/SkyRenderer.h"
 #include "engine/render/UiPass.h"
 #include "engine/scene/Scene.h"
@@ -21,28 +23,51 @@ void RenderFrame::SetCameraAndLight(const Shader& shader) const {
   shader.Set("uCameraPosition", cameraPosition);
   shader.Set("uLightDirection", light.direction);
   shader.Set("uLightColor", light.color);
-  shader.Set("uAmbientColor", light.ambient);
+  shader.Set("uSkyAmbient", light.skyAmbient);
+  shader.Set("uGroundAmbient", light.groundAmbient);
+  // Always on its own unit, shadows or not: two samplers of different kinds on one unit make a
+  // draw fail on strict drivers.
+  shader.Set("uShadowMap", kShadowMapUnit);
+  if (!shadow.valid) {
+    // No map this frame (nothing in view casts): every point looks it up outside the map, where
+    // the sun is not blocked.
+    Mat4 outside = Mat4::Scaling({0.0f, 0.0f, 0.0f});
+    outside.At(0, 3) = outside.At(1, 3) = outside.At(2, 3) = -1.0f;
+    shader.Set("uShadowMatrix", outside);
+  } else {
+    // Clip space [-1, 1] to the map's texture coordinates and depth [0, 1].
+    Mat4 toTexture = Mat4::Scaling({0.5f, 0.5f, 0.5f});
+    toTexture.At(0, 3) = toTexture.At(1, 3) = toTexture.At(2, 3) = 0.5f;
+    shader.Set("uShadowMatrix", toTexture * shadow.viewProjection);
+    shader.Set("uShadowStrength", light.shadowStrength);
+    // Surfaces look up their shadow a little off themselves, along their normal, so that a texel
+    // slanting across a surface never shadows the surface it was drawn from.
+    shader.Set("uShadowNormalOffset", 1.5f * shadow.texelSize);
+  }
+  shader.Set("uHazeTop", haze.top);
+  shader.Set("uHazeMiddle", haze.middle);
+  shader.Set("uHazeBottom", haze.bottom);
+  shader.Set("uHazeStart", haze.start);
+  shader.Set("uHazeEnd", haze.end);
+  shader.Set("uHazeAmount", haze.amount);
+  shader.Set("uScreenHeight", static_cast<float>(height));
 }
 
 namespace {
 
-// A multisampled colour and depth target, resolved into a plain one for reading back.
+// A colour and depth target for reading frames back.
 class OffscreenTarget {
  public:
   ~OffscreenTarget() { Release(); }
 
-  void Bind(int width, int height) {
-    if (width != width_ || height != height_) Create(width, height);
-    glBindFramebuffer(GL_FRAMEBUFFER, samples_ > 0 ? msaaFbo_ : resolveFbo_);
+  unsigned Bind(int width, int height) {
+    if (width != width_ || height != height_ || !fbo_) Create(width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    return fbo_;
   }
 
-  Bitmap Resolve() {
-    if (samples_ > 0) {
-      glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
-      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
-      glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
+  Bitmap Read() {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
     Bitmap bitmap;
     bitmap.width = width_;
     bitmap.height = height_;
@@ -56,40 +81,23 @@ class OffscreenTarget {
  private:
   void Create(int width, int height) {
     Release();
-    width_ = width;
-    height_ = height;
     GLint maxSize = 0;
     glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxSize);
     if (width > maxSize || height > maxSize) {
       throw std::runtime_error("render: " + std::to_string(width) + "x" + std::to_string(height) +
                                " is larger than this GL can render offscreen (" + std::to_string(maxSize) + " a side)");
     }
-    GLint maxSamples = 0;
-    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    // Smoothed edges cost four times the memory; a very large picture goes without.
-    constexpr long long kMultisampledPixels = 4096ll * 4096ll;
-    const bool large = static_cast<long long>(width) * height > kMultisampledPixels;
-    samples_ = large ? 0 : std::min(4, static_cast<int>(maxSamples));
-
-    glGenFramebuffers(1, &resolveFbo_);
-    glGenRenderbuffers(1, &resolveColor_);
-    glBindRenderbuffer(GL_RENDERBUFFER, resolveColor_);
+    width_ = width;
+    height_ = height;
+    glGenFramebuffers(1, &fbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glGenRenderbuffers(1, &color_);
+    glBindRenderbuffer(GL_RENDERBUFFER, color_);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-    glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
     glGenRenderbuffers(1, &depth_);
     glBindRenderbuffer(GL_RENDERBUFFER, depth_);
-    if (samples_ > 0) {
-      glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH24_STENCIL8, width, height);
-      glGenFramebuffers(1, &msaaFbo_);
-      glGenRenderbuffers(1, &msaaColor_);
-      glBindRenderbuffer(GL_RENDERBUFFER, msaaColor_);
-      glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, width, height);
-      glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
-      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor_);
-    } else {
-      glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
-    }
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -101,22 +109,18 @@ class OffscreenTarget {
   }
 
   void Release() {
-    const GLuint fbos[] = {msaaFbo_, resolveFbo_};
-    const GLuint buffers[] = {msaaColor_, resolveColor_, depth_};
-    glDeleteFramebuffers(2, fbos);
-    glDeleteRenderbuffers(3, buffers);
-    msaaFbo_ = resolveFbo_ = msaaColor_ = resolveColor_ = depth_ = 0;
+    const GLuint buffers[] = {color_, depth_};
+    glDeleteFramebuffers(1, &fbo_);
+    glDeleteRenderbuffers(2, buffers);
+    fbo_ = color_ = depth_ = 0;
     width_ = height_ = 0;
   }
 
-  GLuint msaaFbo_ = 0;
-  GLuint resolveFbo_ = 0;
-  GLuint msaaColor_ = 0;
-  GLuint resolveColor_ = 0;
+  GLuint fbo_ = 0;
+  GLuint color_ = 0;
   GLuint depth_ = 0;
   int width_ = 0;
   int height_ = 0;
-  int samples_ = 0;
 };
 
 LightState SceneLight(const SceneContents& contents) {
@@ -128,9 +132,33 @@ LightState SceneLight(const SceneContents& contents) {
   const DirectionalLight& sun = *contents.lights.front();
   const Vec3 forward = sun.transform().forward();
   light.direction = forward.SquaredLength() > 0.0f ? forward.Normalized() : Vec3{0, -1, 0};
+  light.rotation = sun.transform().rotation();
   light.color = {sun.color.r * sun.intensity, sun.color.g * sun.intensity, sun.color.b * sun.intensity, 1.0f};
-  light.ambient = sun.ambientColor;
+  light.skyAmbient = sun.ambientColor;
+  light.groundAmbient = sun.groundColor;
+  light.shadows = sun.shadows;
+  light.shadowStrength = std::clamp(sun.shadowStrength, 0.0f, 1.0f);
+  light.shadowDistance = sun.shadowDistance;
+  light.shadowResolution = sun.shadowResolution;
   return light;
+}
+
+// The haze fades into the sky's colours where the sky would show; without a sky, into the clear
+// colour the camera paints.
+HazeState SceneHaze(const SceneContents& contents, const Camera& camera) {
+  HazeState haze;
+  haze.top = haze.middle = haze.bottom = camera.clearColor;
+  for (const SkyRenderer* sky : contents.skies) {
+    if (!sky->material) continue;
+    haze.top = sky->material->GetColor(SkyRenderer::kTopColor);
+    haze.middle = sky->material->GetColor(SkyRenderer::kMiddleColor);
+    haze.bottom = sky->material->GetColor(SkyRenderer::kBottomColor);
+    break;
+  }
+  haze.start = camera.hazeStart;
+  haze.end = std::max(camera.hazeEnd, camera.hazeStart + 1e-3f);
+  haze.amount = std::clamp(camera.hazeAmount, 0.0f, 1.0f);
+  return haze;
 }
 
 }  // namespace
@@ -141,21 +169,28 @@ struct Renderer::Impl {
   PrimitiveMeshes meshes;
   SceneContents contents;
   MeshPass meshPass;
+  ShadowPass shadowPass;
   ParticlePass particlePass;
+  MultisampleTarget multisample;
   UiPass uiPass;
   OffscreenTarget offscreen;
+  // Multisampling costs a software rasteriser two and a half times the frame; a GPU, next to
+  // nothing.
+  int samples = CurrentGlIsSoftware() ? 0 : 4;
   RenderStats stats;
   GLuint emptyVao = 0;  // core profile draws need a bound array, even with no attributes
 
   Impl() { glGenVertexArrays(1, &emptyVao); }
   ~Impl() { glDeleteVertexArrays(1, &emptyVao); }
 
+  // After the opaque scene: the sky's pixels behind it are never shaded.
   void DrawSky(const RenderFrame& frame) {
     for (SkyRenderer* sky : contents.skies) {
       if (!sky->material) continue;
       Shader* shader = shaders.Get(sky->material->shader());
       if (!shader) continue;
-      glDisable(GL_DEPTH_TEST);
+      glEnable(GL_DEPTH_TEST);
+      glDepthFunc(GL_LEQUAL);
       glDepthMask(GL_FALSE);
       glDisable(GL_BLEND);
       glDisable(GL_CULL_FACE);
@@ -165,46 +200,63 @@ struct Renderer::Impl {
       glBindVertexArray(emptyVao);
       glDrawArrays(GL_TRIANGLES, 0, 3);
       glBindVertexArray(0);
+      glDepthFunc(GL_LESS);
       glDepthMask(GL_TRUE);
       ++stats.drawCalls;
       return;  // one sky
     }
   }
 
-  void Draw(Scene& scene, int width, int height) {
+  void Draw(Scene& scene, int width, int height, unsigned target) {
     stats = {};
     contents.Collect(scene);
     RenderFrame frame{shaders, textures, meshes, stats};
     frame.width = std::max(width, 1);
     frame.height = std::max(height, 1);
     frame.light = SceneLight(contents);
-    if (const Camera* camera = contents.MainCamera()) {
+    // Front faces wind clockwise on screen: every view keeps the world's handedness (see Mat4::View).
+    glFrontFace(GL_CW);
+    const Camera* camera = contents.MainCamera();
+    if (camera) {
       frame.hasCamera = true;
       frame.view = camera->ViewMatrix();
       frame.viewProjection =
           camera->ProjectionMatrix(static_cast<float>(frame.width) / static_cast<float>(frame.height)) * frame.view;
       frame.cameraPosition = camera->transform().position();
+      frame.haze = SceneHaze(contents, *camera);
+      if (!contents.lights.empty() && frame.light.shadows && frame.light.shadowStrength > 0.0f) {
+        frame.features |= kShaderShadows;
+      }
+      if (frame.haze.amount > 0.0f) frame.features |= kShaderHaze;
+      meshPass.Build(contents.meshRenderers, frame);
+      if (!contents.lights.empty()) shadowPass.Draw(frame, meshPass, *camera, frame.light.rotation);
     }
+    glActiveTexture(GL_TEXTURE0 + RenderFrame::kShadowMapUnit);
+    glBindTexture(GL_TEXTURE_2D, frame.shadow.valid ? frame.shadowTexture : 0);
+    glActiveTexture(GL_TEXTURE0);
 
+    // A very large picture goes without: its samples would cost four times its memory.
+    constexpr long long kMultisampledPixels = 4096ll * 4096ll;
+    const bool multisampled = static_cast<long long>(frame.width) * frame.height <= kMultisampledPixels &&
+                              multisample.Bind(frame.width, frame.height, samples);
+    if (!multisampled) glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, frame.width, frame.height);
-    // Front faces wind clockwise on screen: the view keeps the world's handedness (see Mat4::View).
-    glFrontFace(GL_CW);
     glCullFace(GL_BACK);
     // Colour blends with straight alpha; the target's alpha stays opaque for screenshots.
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    const ColorF clear = contents.MainCamera() ? contents.MainCamera()->clearColor : ColorF::Black();
+    const ColorF clear = camera ? camera->clearColor : ColorF::Black();
     glClearColor(clear.r, clear.g, clear.b, 1.0f);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
+    if (frame.hasCamera) meshPass.DrawOpaque(frame);
     DrawSky(frame);
     if (frame.hasCamera) {
-      meshPass.Build(contents.meshRenderers, frame);
-      meshPass.DrawOpaque(frame);
       particlePass.Build(contents.particleEffects);
       particlePass.Draw(frame);
       meshPass.DrawTranslucent(frame);
     }
+    if (multisampled) multisample.ResolveInto(target);
     uiPass.Draw(scene, frame);
     textures.Collect();
   }
@@ -213,15 +265,12 @@ struct Renderer::Impl {
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
 Renderer::~Renderer() = default;
 
-void Renderer::Render(Scene& scene, int width, int height) {
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  impl_->Draw(scene, width, height);
-}
+void Renderer::Render(Scene& scene, int width, int height) { impl_->Draw(scene, width, height, 0); }
 
 Bitmap Renderer::RenderToBitmap(Scene& scene, int width, int height) {
-  impl_->offscreen.Bind(std::max(width, 1), std::max(height, 1));
-  impl_->Draw(scene, width, height);
-  return impl_->offscreen.Resolve();
+  const unsigned target = impl_->offscreen.Bind(std::max(width, 1), std::max(height, 1));
+  impl_->Draw(scene, width, height, target);
+  return impl_->offscreen.Read();
 }
 
 void Renderer::ReleaseCaches() {
@@ -233,6 +282,9 @@ void Renderer::ReleaseCaches() {
 Renderer::CachedResources Renderer::cachedResources() const {
   return {impl_->meshes.count(), impl_->textures.count(), impl_->shaders.count()};
 }
+
+void Renderer::SetSamples(int samples) { impl_->samples = samples; }
+int Renderer::samples() const { return impl_->samples; }
 
 int Renderer::lastFrameDrawCalls() const { return impl_->stats.drawCalls; }
 const RenderStats& Renderer::lastFrameStats() const { return impl_->stats; }

@@ -1,7 +1,8 @@
 #pragma once
-// Draws a scene with GL 3.3: the sky (or the camera's clear colour), every active mesh renderer
-// (renderers that share mesh and material state are drawn as instances of one call), particle
-// effects, then the UI over it all. Needs a current GL context (see Window) for its whole life.
+// Draws a scene with GL 3.3: the sun's shadow map, the sky (or the camera's clear colour), every
+// active mesh renderer (renderers that share mesh and material state are drawn as instances of one
+// call), particle effects, then the UI over it all. Needs a current GL context (see Window) for its
+// whole life.
 
 #include <memory>
 
@@ -12,7 +13,8 @@ namespace engine {
 class Scene;
 
 struct RenderStats {
-  int drawCalls = 0;
+  int drawCalls = 0;      // every pass's
+  int meshDrawCalls = 0;  // the scene's mesh renderers' own
   int meshInstances = 0;  // mesh renderers drawn
   int particles = 0;
   int uiGraphics = 0;
@@ -30,6 +32,11 @@ class Renderer {
   void Render(Scene& scene, int width, int height);
   // Into an offscreen target of that size, read back; row 0 is the bottom row.
   Bitmap RenderToBitmap(Scene& scene, int width, int height);
+
+  // Samples a pixel of the 3D scene, which smooth its edges; 0 or 1 for none. By default 4, or none
+  // on a software rasteriser, where they cost far more than the frame's budget.
+  void SetSamples(int samples);
+  int samples() const;
 
   int lastFrameDrawCalls() const;
   const RenderStats& lastFrameStats() const;

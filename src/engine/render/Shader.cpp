@@ -1,6 +1,7 @@
 #include "engine/render/Shader.h"
 
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -58,10 +59,35 @@ bool PlainName(std::string_view name) {
   return true;
 }
 
+// The features' definitions, then the file's own first line again for the compiler's messages.
+std::string WithFeatures(const std::string& source, unsigned features) {
+  if (features == 0) return source;
+  std::string text;
+  std::string names = ShaderFeatureNames(features);
+  for (std::size_t at = 0; at < names.size();) {
+    const std::size_t end = std::min(names.find(' ', at), names.size());
+    text += "#define " + names.substr(at, end - at) + " 1\n";
+    at = end + 1;
+  }
+  return text + "#line 1\n" + source;
+}
+
 }  // namespace
 
+std::string ShaderFeatureNames(unsigned features) {
+  std::string names;
+  const std::pair<unsigned, const char*> all[] = {
+      {kShaderShadows, "SHADOWS"}, {kShaderHaze, "HAZE"}, {kShaderGlossy, "GLOSSY"}, {kShaderTextured, "TEXTURED"}};
+  for (const auto& [bit, name] : all) {
+    if (!(features & bit)) continue;
+    if (!names.empty()) names += ' ';
+    names += name;
+  }
+  return names;
+}
+
 std::unique_ptr<Shader> Shader::FromSource(std::string name, const std::string& vertex, const std::string& fragment,
-                                           std::string& error) {
+                                           std::string& error, unsigned features) {
   for (const auto& [source, stage] : {std::pair{&vertex, ".vert"}, std::pair{&fragment, ".frag"}}) {
     if (DeclaresShaderVersion(*source)) {
       error = name + stage + ": has a #version line; shaders are written without one (the version of the GL in use is put first)";
@@ -69,9 +95,11 @@ std::unique_ptr<Shader> Shader::FromSource(std::string name, const std::string& 
     }
   }
   const ShaderDialect dialect = CurrentGlIsEs() ? ShaderDialect::Es300 : ShaderDialect::Core330;
-  const GLuint vs = Compile(GL_VERTEX_SHADER, WithShaderPrelude(vertex, dialect), name + ".vert", error);
+  const GLuint vs = Compile(GL_VERTEX_SHADER, WithShaderPrelude(WithFeatures(vertex, features), dialect),
+                            name + ".vert", error);
   if (!vs) return nullptr;
-  const GLuint fs = Compile(GL_FRAGMENT_SHADER, WithShaderPrelude(fragment, dialect), name + ".frag", error);
+  const GLuint fs = Compile(GL_FRAGMENT_SHADER, WithShaderPrelude(WithFeatures(fragment, features), dialect),
+                            name + ".frag", error);
   if (!fs) {
     glDeleteShader(vs);
     return nullptr;
@@ -92,7 +120,7 @@ std::unique_ptr<Shader> Shader::FromSource(std::string name, const std::string& 
   return std::unique_ptr<Shader>(new Shader(std::move(name), program));
 }
 
-std::unique_ptr<Shader> Shader::Load(std::string_view name, std::string& error) {
+std::unique_ptr<Shader> Shader::Load(std::string_view name, std::string& error, unsigned features) {
   // Shader names come from material files: plain names only, never paths.
   if (!PlainName(name)) {
     error = "\"" + std::string(name) + "\" is not a shader name (letters, digits, '_' and '-' only)";
@@ -115,7 +143,7 @@ std::unique_ptr<Shader> Shader::Load(std::string_view name, std::string& error) 
       return nullptr;
     }
   }
-  auto shader = FromSource("content/" + base, sources[0], sources[1], error);
+  auto shader = FromSource("content/" + base, sources[0], sources[1], error, features);
   if (shader) shader->name_ = std::string(name);
   return shader;
 }
@@ -140,6 +168,9 @@ void Shader::Set(std::string_view uniform, float value) const {
 void Shader::Set(std::string_view uniform, int value) const {
   if (const int at = Location(uniform); at >= 0) glUniform1i(at, value);
 }
+void Shader::Set(std::string_view uniform, Vec2 value) const {
+  if (const int at = Location(uniform); at >= 0) glUniform2f(at, value.x, value.y);
+}
 void Shader::Set(std::string_view uniform, Vec3 value) const {
   if (const int at = Location(uniform); at >= 0) glUniform3f(at, value.x, value.y, value.z);
 }
@@ -155,13 +186,15 @@ void Shader::SetMaterialProperties(const Material& material) const {
   for (const auto& [name, value] : material.floats()) Set(name, value);
 }
 
-Shader* ShaderCache::Get(std::string_view name) {
-  if (auto it = shaders_.find(name); it != shaders_.end()) return it->second.get();
+Shader* ShaderCache::Get(std::string_view name, unsigned features) {
+  std::string key(name);
+  if (features) key += " (" + ShaderFeatureNames(features) + ")";
+  if (auto it = shaders_.find(key); it != shaders_.end()) return it->second.get();
   std::string error;
-  auto shader = Shader::Load(name, error);
-  if (!shader) std::fprintf(stderr, "shader %.*s: %s\n", static_cast<int>(name.size()), name.data(), error.c_str());
+  auto shader = Shader::Load(name, error, features);
+  if (!shader) std::fprintf(stderr, "shader %s: %s\n", key.c_str(), error.c_str());
   Shader* raw = shader.get();
-  shaders_.emplace(std::string(name), std::move(shader));
+  shaders_.emplace(std::move(key), std::move(shader));
   return raw;
 }
 

@@ -16,13 +16,25 @@ namespace engine {
 
 class Material;
 
+// Parts of the lit look a program is built with or without: each is a `#define <NAME> 1` in both
+// stages. The software rasteriser runs both sides of a branch on a uniform, so a part a frame or a
+// material does not use is left out of the program rather than skipped at run time.
+enum ShaderFeature : unsigned {
+  kShaderShadows = 1u << 0,  // SHADOWS: the sun's shadow map is looked up
+  kShaderHaze = 1u << 1,     // HAZE: far surfaces fade into the sky
+  kShaderGlossy = 1u << 2,   // GLOSSY: lit per pixel, with a highlight
+  kShaderTextured = 1u << 3, // TEXTURED: the main colour is multiplied by _MainTex
+};
+// "SHADOWS HAZE" and so on; empty for none.
+std::string ShaderFeatureNames(unsigned features);
+
 class Shader {
  public:
   // nullptr, and `error` naming the file and the compiler's complaint, when it cannot be built.
-  static std::unique_ptr<Shader> Load(std::string_view name, std::string& error);
+  static std::unique_ptr<Shader> Load(std::string_view name, std::string& error, unsigned features = 0);
   // Builds a program from source text without a #version line (tests, and shaders made in code).
   static std::unique_ptr<Shader> FromSource(std::string name, const std::string& vertex, const std::string& fragment,
-                                            std::string& error);
+                                            std::string& error, unsigned features = 0);
   ~Shader();
   Shader(const Shader&) = delete;
   Shader& operator=(const Shader&) = delete;
@@ -36,6 +48,7 @@ class Shader {
   // Each sets the uniform when the program has it, and does nothing otherwise.
   void Set(std::string_view uniform, float value) const;
   void Set(std::string_view uniform, int value) const;
+  void Set(std::string_view uniform, Vec2 value) const;
   void Set(std::string_view uniform, Vec3 value) const;
   void Set(std::string_view uniform, ColorF value) const;
   void Set(std::string_view uniform, const Mat4& value) const;
@@ -49,11 +62,11 @@ class Shader {
   mutable std::map<std::string, int, std::less<>> locations_;
 };
 
-// Shaders by name, built on first use. A shader that fails is reported once on stderr and stays
-// missing (what would draw with it is skipped) rather than stopping the game.
+// Shaders by name and features, built on first use. A shader that fails is reported once on stderr
+// and stays missing (what would draw with it is skipped) rather than stopping the game.
 class ShaderCache {
  public:
-  Shader* Get(std::string_view name);
+  Shader* Get(std::string_view name, unsigned features = 0);
   void Clear() { shaders_.clear(); }
   int count() const { return static_cast<int>(shaders_.size()); }
 

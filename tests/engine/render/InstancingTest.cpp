@@ -41,7 +41,7 @@ TEST_P(InstancingTest, RenderersSharingMeshAndMaterialStateCostOneCall) {
 
   Render(64, 64);
 
-  EXPECT_EQ(renderer().lastFrameDrawCalls(), c.expectedDrawCalls) << c.name;
+  EXPECT_EQ(renderer().lastFrameStats().meshDrawCalls, c.expectedDrawCalls) << c.name;
   EXPECT_EQ(renderer().lastFrameStats().meshInstances, c.spheres + c.boxes + c.glossySpheres) << c.name;
 }
 
@@ -62,7 +62,7 @@ TEST_F(RenderTest, EachInstanceKeepsItsOwnColourInsideOneBatch) {
     r.material()->SetColor(colours[i]);
   }
   const engine::Bitmap image = Render(96, 48);
-  EXPECT_EQ(renderer().lastFrameDrawCalls(), 1);
+  EXPECT_EQ(renderer().lastFrameStats().meshDrawCalls, 1);
   EXPECT_TRUE(PixelNear(image, 30, 24, colours[0]));
   EXPECT_TRUE(PixelNear(image, 48, 24, colours[1]));
   EXPECT_TRUE(PixelNear(image, 66, 24, colours[2]));

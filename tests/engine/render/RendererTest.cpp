@@ -91,7 +91,7 @@ TEST_F(RenderTest, DirectionalLightBrightensTheFacesItShinesOn) {
   AddShape("Box", PrimitiveMesh::Box, {0, 0, 6}, {2, 2, 2}, lit);
   auto& sun = context().Create("Sun");
   auto& light = sun.AddComponent<engine::DirectionalLight>();
-  light.ambientColor = {0.2f, 0.2f, 0.2f, 1};
+  light.ambientColor = light.groundColor = {0.2f, 0.2f, 0.2f, 1};
   light.intensity = 0.8f;
 
   // Travelling along +Z, away from the viewer: it falls on the face the camera sees.

@@ -1,0 +1,2 @@
+// Depth only: the map has no colour.
+void main() {}

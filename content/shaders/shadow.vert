@@ -1,0 +1,7 @@
+// Depth of the shadow casters as the sun sees them; instanced like lit.vert.
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in mat4 aModel;
+
+uniform mat4 uViewProjection;
+
+void main() { gl_Position = uViewProjection * aModel * vec4(aPosition, 1.0); }
