@@ -1,6 +1,6 @@
 // The sounds of the game scene as a player hears them: each file's measured loudness at the
-// volume the scene plays it. The files are balanced by the sound generator; a volume in the scene
-// must not undo that balance.
+// volume the scene plays it (the files are balanced by the sound generator; a volume in the scene
+// must not undo that balance), and the tap under every button.
 
 #include <gtest/gtest.h>
 
@@ -20,6 +20,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/services/Services.h"
+#include "engine/ui/Button.h"
 
 namespace {
 using content_test::GameRun;
@@ -66,6 +67,25 @@ TEST(SoundBalance, AsHeardInTheGameTheBurstIsLoudestAndTheMusicUnderEveryEvent) 
   std::vector<soundgen::MeasuredSound> sounds;
   for (const auto& [name, sound] : heard) sounds.push_back(sound);
   EXPECT_EQ(soundgen::SoundCheck::Balance(sounds), std::vector<std::string>{});
+}
+
+void CollectButtons(engine::Transform& t, std::vector<engine::Button*>& buttons) {
+  if (auto* button = t.object().GetComponent<engine::Button>()) buttons.push_back(button);
+  for (engine::Transform* child : t.children()) CollectButtons(*child, buttons);
+}
+
+TEST(GameSounds, EveryButtonPlaysTheTap) {
+  GameRun run;
+  std::vector<engine::Button*> buttons;
+  for (engine::Transform* root : run.scene().roots()) CollectButtons(*root, buttons);
+  ASSERT_FALSE(buttons.empty());
+  for (engine::Button* button : buttons) {
+    const std::string where = button->object().Path();
+    ASSERT_TRUE(button->clickFX) << where << " plays no sound";
+    auto* tap = button->clickFX->GetComponent<engine::AudioSource>();
+    ASSERT_NE(tap, nullptr) << where;
+    EXPECT_EQ(std::filesystem::path(tap->clip.path).filename(), "tap.wav") << where;
+  }
 }
 
 }  // namespace
