@@ -3,6 +3,9 @@
 #include <charconv>
 #include <limits>
 
+#include "engine/io/PrintableText.h"
+#include "engine/services/InputRecording.h"
+
 namespace app {
 namespace {
 template <class T>
@@ -22,12 +25,13 @@ Plays Snake Ascent in a window (Esc quits; the mouse is the finger).
 
   --headless          no window and no audio device; runs at a fixed 1/60 s per frame
   --scene FILE        play this scene file instead of content/scenes/game.json
-  --frames N          stop after N frames
+  --frames N          stop after N frames (at most 5184000, a day at 60 frames a second)
   --screen WxH        screen size in pixels (headless default 1080x1920)
   --replay FILE       feed the pointer from an input recording
   --record FILE       write the pointer input of this run as a recording
   --data-dir DIR      where progress and analytics are kept
-                      (default $XDG_DATA_HOME/snake-ascent or ~/.local/share/snake-ascent)
+                      (default $XDG_DATA_HOME/snake-ascent or ~/.local/share/snake-ascent); one run
+                      at a time saves there: another run on the same folder plays without saving
   --content DIR       a content folder laid over the game's own (found beside the program or in
                       the source tree): its files win, the rest come from the game's
   --seed N            seed of the random source (default 1)
@@ -35,7 +39,7 @@ Plays Snake Ascent in a window (Esc quits; the mouse is the finger).
   --autoplay          a built-in player steers, through the pointer only
   --levels N          with --autoplay: stop once N levels are completed
   --screenshot FILE   render offscreen and write a PNG at frame --at
-  --at FRAME          the frame of --screenshot (default 1)
+  --at FRAME          the frame of --screenshot (default 1; at most 5184000)
   --every K           with --screenshot and --frames: a picture every K frames from --at on, each
                       named after its frame (shot.png: shot-000120.png, shot-000124.png, ...)
   --stats             print a JSON summary of the run on stdout when it ends
@@ -43,8 +47,12 @@ Plays Snake Ascent in a window (Esc quits; the mouse is the finger).
                       desktop GL, else ES 3.0 when no desktop context can be made
   --help              this text
 
+SIGINT or SIGTERM ends a run as its own end does, with --record and --stats written.
+
 Exit status: 0 when the run ends normally, 2 for a bad argument or a refused scene or recording
-file (one line on stderr says which and why), 1 when the program cannot run here.
+file (one line on stderr says which and why), 1 when the program cannot run here or an output
+(--record, --screenshot, --stats) cannot be written, 128 + the signal's number (130 for SIGINT,
+143 for SIGTERM) when a signal ended the run.
 )";
 }
 
@@ -58,6 +66,11 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, std::string& erro
         return false;
       }
       out = argv[++i];
+      // An empty path would quietly mean "the default", or the current folder.
+      if (out.empty() && arg != "--watch") {
+        error = arg + " needs a value, not an empty one";
+        return false;
+      }
       return true;
     };
     std::string v;
@@ -84,8 +97,9 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, std::string& erro
     } else if (arg == "--frames" || arg == "--at") {
       if (!value(v)) return std::nullopt;
       std::uint64_t n = 0;
-      if (!ParseNumber<std::uint64_t>(v, n, 0, 1ull << 40)) {
-        error = arg + " takes a frame count, not \"" + v + "\"";
+      if (!ParseNumber<std::uint64_t>(v, n, 0, engine::kLongestRunFrames)) {
+        error = arg + " takes a frame count up to " + std::to_string(engine::kLongestRunFrames) +
+                " (a day at 60 frames a second), not \"" + v + "\"";
         return std::nullopt;
       }
       (arg == "--frames" ? o.frames : o.screenshotAt) = n;
@@ -126,7 +140,7 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, std::string& erro
       o.screenWidth = w;
       o.screenHeight = h;
     } else {
-      error = "unknown option \"" + arg + "\" (see --help)";
+      error = "unknown option \"" + engine::PrintableText(arg) + "\" (see --help)";
       return std::nullopt;
     }
   }

@@ -4,6 +4,7 @@
 
 #include "app/ScreenshotMode.h"
 #include "app/Session.h"
+#include "app/StopSignals.h"
 #include "app/WindowMode.h"
 
 namespace app {
@@ -15,7 +16,7 @@ int RunHeadless(Session& session) {
   if (const int status = session.LoadScene()) return status;
   const std::uint64_t frames = session.HeadlessFrames();
   const auto wallStart = std::chrono::steady_clock::now();
-  for (std::uint64_t f = 0; f < frames && !session.autoplayDone(); ++f) {
+  for (std::uint64_t f = 0; f < frames && !session.autoplayDone() && !StopSignal(); ++f) {
     session.loop().RunFrame(kHeadlessFrameTime);
     session.AfterFrame();
   }
@@ -24,6 +25,7 @@ int RunHeadless(Session& session) {
 }  // namespace
 
 int Run(const Options& options, const char* argv0) {
+  const StopSignals catching;
   Session session(options);
   if (const int status = session.Prepare(argv0)) return status;
   if (!options.screenshot.empty()) return RunScreenshot(session, kHeadlessFrameTime);

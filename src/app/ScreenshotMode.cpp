@@ -8,6 +8,7 @@
 
 #include "app/ContextChoice.h"
 #include "app/Session.h"
+#include "app/StopSignals.h"
 #include "engine/render/Renderer.h"
 #include "engine/platform/Window.h"
 #include "engine/services/Services.h"
@@ -51,6 +52,7 @@ int RunScreenshot(Session& session, float frameTime) {
 
   bool written = false;
   bool failed = false;
+  int finished = 0;  // what the end of the run says (outputs, a stop by a signal)
   try {
     engine::Renderer renderer;
     // Pictures are for looking at, not drawn against the clock: their edges are always smoothed.
@@ -74,14 +76,14 @@ int RunScreenshot(Session& session, float frameTime) {
 
     const std::uint64_t frames = options.frames ? std::max(*options.frames, at) : at;
     const auto wallStart = std::chrono::steady_clock::now();
-    for (std::uint64_t f = 0; f < frames; ++f) {
+    for (std::uint64_t f = 0; f < frames && !StopSignal(); ++f) {
       session.loop().RunFrame(frameTime);
       session.AfterFrame();
       if (failed && every) break;  // a series into a full disk would say so at every frame
     }
     session.render = nullptr;
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    session.Finish(wall);
+    finished = session.Finish(wall);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "screenshot: %s\n", e.what());
     return 1;
@@ -89,6 +91,7 @@ int RunScreenshot(Session& session, float frameTime) {
   if (!written && !failed) {
     std::fprintf(stderr, "screenshot: frame %llu was never drawn\n", static_cast<unsigned long long>(at));
   }
+  if (finished != 0) return finished;
   return written && !failed ? 0 : 1;
 }
 

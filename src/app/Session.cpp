@@ -1,12 +1,16 @@
 #include "app/Session.h"
 
+#include <signal.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iostream>
-#include <sstream>
+#include <cstring>
 
 #include "app/RunStats.h"
+#include "app/StopSignals.h"
+#include "engine/io/FileWriting.h"
+#include "engine/io/PrintableText.h"
 #include "engine/io/SceneFileError.h"
 #include "engine/platform/DeviceProfile.h"
 #include "engine/services/Services.h"
@@ -25,9 +29,12 @@ constexpr std::uint64_t kFramesAfterReplay = 300;
 constexpr std::uint64_t kAutoplayFramesPerLevel = 60 * 150;
 
 fs::path DefaultDataDir() {
-  // A phone gives each app its own folder; a desktop follows the XDG rule.
+  // A phone gives each app its own folder; a desktop follows the XDG rule, which says to ignore a
+  // relative XDG_DATA_HOME: it would put the data wherever the game happens to be started from.
   if (auto phone = engine::DeviceProfile::ThisDevice().DataFolder()) return *phone;
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "snake-ascent";
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && fs::path(xdg).is_absolute()) {
+    return fs::path(xdg) / "snake-ascent";
+  }
   if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local/share/snake-ascent";
   return fs::path("snake-ascent-data");
 }
@@ -51,6 +58,15 @@ Session::~Session() = default;
 int Session::Prepare(const char* argv0) {
   // --content lays a folder over the game's own content: its files win, the rest still resolve.
   const fs::path gameContent = engine::FindContentRoot(argv0);
+  if (!options_.content.empty()) {
+    std::error_code ec;
+    const fs::file_status content = fs::status(options_.content, ec);
+    if (!fs::is_directory(content)) {
+      std::fprintf(stderr, "snake-ascent: --content %s: %s\n", engine::PrintableText(options_.content).c_str(),
+                   fs::exists(content) ? "not a folder" : "no such folder");
+      return 2;
+    }
+  }
   services.content.SetRoot(options_.content.empty() ? gameContent : fs::path(options_.content));
   if (!options_.content.empty()) services.content.AddFallbackRoot(gameContent);
 
@@ -58,8 +74,8 @@ int Session::Prepare(const char* argv0) {
     std::string text;
     std::string why;
     // Bounded like every file read from outside: --replay /dev/zero must not eat the memory.
-    if (!engine::ReadBoundedFile(options_.replay, engine::kMaxDataFileBytes, text, why)) {
-      std::fprintf(stderr, "recording %s: %s\n", options_.replay.c_str(), why.c_str());
+    if (engine::ReadBoundedFile(options_.replay, engine::kMaxDataFileBytes, text, why) != engine::ReadOutcome::kRead) {
+      std::fprintf(stderr, "recording %s: %s\n", engine::PrintableText(options_.replay).c_str(), why.c_str());
       return 2;
     }
     try {
@@ -109,16 +125,32 @@ std::uint64_t Session::HeadlessFrames() const {
 }
 
 int Session::Finish(double wallSeconds) {
+  // An output that cannot be written fails the run, however the run went: a caller must never
+  // take a missing or cut-short file for a result.
+  int status = 0;
   if (!options_.record.empty()) {
-    std::ofstream out(options_.record, std::ios::binary | std::ios::trunc);
-    out << engine::WriteInputRecording(recorder_.recording());
-    if (!out) std::fprintf(stderr, "recording %s: cannot write the file\n", options_.record.c_str());
+    const std::string why = engine::WriteOutputFile(options_.record, engine::WriteInputRecording(recorder_.recording()));
+    if (!why.empty()) {
+      std::fprintf(stderr, "recording %s: cannot write it (%s)\n", engine::PrintableText(options_.record).c_str(),
+                   why.c_str());
+      status = 1;
+    }
   }
   if (options_.stats) {
     RunFigures figures{loop_->frameIndex(), services.time.time(), wallSeconds, glVersion};
-    std::cout << MakeRunStats(figures, options_.watch).dump(2) << std::endl;
+    const std::string text = MakeRunStats(figures, options_.watch).dump(2) + "\n";
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
+      std::fprintf(stderr, "stats: cannot write them to standard output (%s)\n", std::strerror(errno));
+      status = 1;
+    }
   }
   services.scenes.Unload();
+  if (status != 0) return status;
+  if (const int signal = StopSignal()) {
+    std::fprintf(stderr, "snake-ascent: stopped by %s after %llu frames\n", signal == SIGINT ? "SIGINT" : "SIGTERM",
+                 static_cast<unsigned long long>(loop_->frameIndex()));
+    return StopStatus(signal);
+  }
   if (autoplayer_ && options_.levels && !autoplayer_->finished()) {
     std::fprintf(stderr, "autoplay: completed %d of %d levels in %llu frames\n", autoplayer_->levelsCompleted(),
                  *options_.levels, static_cast<unsigned long long>(loop_->frameIndex()));

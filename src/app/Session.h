@@ -44,7 +44,8 @@ class Session {
   std::string glVersion;
 
   // Writes --record, prints --stats, unloads the scene. The exit status: 0 for a normal end, 1
-  // when the built-in player ran out of frames before completing --levels or gave up on a level.
+  // when an output cannot be written, the built-in player ran out of frames before completing
+  // --levels or gave up on a level; 128 + the signal when SIGINT or SIGTERM stopped the run.
   int Finish(double wallSeconds);
 
  private:

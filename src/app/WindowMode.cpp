@@ -10,6 +10,7 @@
 #include "app/Session.h"
 #include "app/WindowIcon.h"
 #include "engine/fx/SoundSetting.h"
+#include "app/StopSignals.h"
 #include "engine/platform/AudioDevice.h"
 #include "engine/platform/PointerDevice.h"
 #include "engine/render/Renderer.h"
@@ -122,7 +123,7 @@ int RunWindowed(Session& session, const WindowModeHooks& hooks) {
         awake = !window->paused();
         window->KeepAwake(awake);
       }
-      if (events.quit) {
+      if (events.quit || StopSignal()) {
         // Gone from the screen now; closing the sound can take the sound server a second or two
         // (it plays out what it holds, most of all just after the device opened).
         window->Hide();

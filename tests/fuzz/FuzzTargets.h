@@ -7,6 +7,10 @@
 //   scene file       parsed and built with the game's types, against the fixture content
 //   store file       read from a data folder; either kept whole or moved aside untouched
 //   input recording  parsed, written back and parsed again to the same events, then played
+//   content folder   a JSON object of files ({"scene.json": {...}, "p1.json": {...}}) laid out as a
+//                    content folder over the fixtures and the game's content; scene.json, whose
+//                    prefabs may name the other files, each other and the game's own, is loaded
+//                    and played for a few frames by the built-in player
 
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +21,7 @@ namespace fuzz {
 void SceneFileInput(const std::uint8_t* data, std::size_t size);
 void StoreFileInput(const std::uint8_t* data, std::size_t size);
 void InputRecordingInput(const std::uint8_t* data, std::size_t size);
+void ContentFolderInput(const std::uint8_t* data, std::size_t size);
 
 // Aborts with the message when the condition does not hold.
 void Check(bool condition, const std::string& message);

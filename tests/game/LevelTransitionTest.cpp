@@ -17,6 +17,7 @@
 #include "engine/services/Services.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/TextLabel.h"
+#include "support/WatchedFileCalls.h"
 
 namespace {
 using engine::services;
@@ -295,7 +296,9 @@ TEST(LevelTransition, TheLevelIsStoredOncePerCompletedLevelBeforeTheNextLevelIsB
   options.dataDir = data.path();
   FlowScene s(options);
   std::vector<StoreWrite> writes;
-  services.store.beforeRenameForTests = [&] {
+  testing_support::WatchedFileCalls calls;
+  services.store.UseFileCalls(calls);
+  calls.beforeRename = [&] {
     const int next = (s.gm().levelNo + 1) % 15;
     writes.push_back({s.gm().levelNo, s.gm().yOffset, s.Find("Levels/L" + std::to_string(next)).activeSelf(),
                       s.events().empty() ? nlohmann::json() : s.events().back()});
@@ -318,7 +321,7 @@ TEST(LevelTransition, TheLevelIsStoredOncePerCompletedLevelBeforeTheNextLevelIsB
   }
   EXPECT_EQ(writes[0].yOffset, 0.0f);
   EXPECT_EQ(writes[1].yOffset, flow_test::TinyLevelHeight(0) + 20.0f);
-  services.store.beforeRenameForTests = nullptr;
+  services.store.UseFileCalls(engine::SystemFileCalls());
 
   engine::PersistentStore reread;
   reread.Open(data.path());

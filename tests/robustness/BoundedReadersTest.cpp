@@ -97,11 +97,11 @@ TEST(BoundedRead, ASceneFileNestedAsDeepAsAllowedIsRead) {
   EXPECT_EQ(ReadAsSceneFile("{\"objects\": [], \"x\": " + Nested(63) + "}"), "");
 }
 
-TEST(BoundedRead, AFileThatNeverEndsIsCutOffAtTheBound) {
-  std::string text;
+TEST(BoundedRead, ADeviceIsRefusedBeforeAByteIsRead) {
+  std::string text = "left from before";
   std::string why;
-  EXPECT_FALSE(engine::ReadBoundedFile("/dev/zero", 1u << 20, text, why));
-  EXPECT_EQ(why, "file is larger than 1 MiB");
+  EXPECT_EQ(engine::ReadBoundedFile("/dev/zero", 1u << 20, text, why), engine::ReadOutcome::kNotARegularFile);
+  EXPECT_EQ(why, "not a regular file (a device)");
   EXPECT_TRUE(text.empty());
 }
 

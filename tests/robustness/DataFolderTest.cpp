@@ -9,8 +9,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "ChildProcess.h"
 #include "LevelPlay.h"
@@ -100,6 +102,7 @@ TEST_P(AFullDisk, KeepsTheSavedLevelAndPlaysOn) {
     if (!GetParam().fill(dir.path())) return std::string("unavailable");
     nlohmann::json out = PlayLevels(dir.path(), kLevels).ToJson();
     out["levelOnDisk"] = LevelOnDisk(dir.path());  // inside the child: its mount is its own
+    out["analyticsWhole"] = AnalyticsLinesWhole(dir.path());
     return out.dump();
   });
   if (child.output == "unavailable") GTEST_SKIP() << "cannot make " << GetParam().name << " here";
@@ -109,6 +112,7 @@ TEST_P(AFullDisk, KeepsTheSavedLevelAndPlaysOn) {
   EXPECT_EQ(report.levelsCompleted, kLevels);
   EXPECT_EQ(report.storedLevel, 3 + kLevels);
   EXPECT_EQ(nlohmann::json::parse(child.output)["levelOnDisk"], 3) << "what was saved is untouched";
+  EXPECT_EQ(nlohmann::json::parse(child.output)["analyticsWhole"], true) << "a line cut short by the disk stays";
   EXPECT_NE(report.storeProblem.find("cannot save progress"), std::string::npos) << report.storeProblem;
   EXPECT_FALSE(report.analyticsProblem.empty());
 }
@@ -141,6 +145,105 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(BadAnalytics{"AFolderInItsPlace", [](const fs::path& f) { fs::create_directory(f); }},
                     BadAnalytics{"ALinkToAFullDevice", [](const fs::path& f) { fs::create_symlink("/dev/full", f); }}),
     [](const testing::TestParamInfo<BadAnalytics>& param) { return std::string(param.param.name); });
+
+
+struct InTheStoresPlace {
+  const char* name;
+  void (*make)(const fs::path& file, const fs::path& elsewhere);
+};
+
+class SomethingInTheStoresPlace : public testing::TestWithParam<InTheStoresPlace> {};
+
+// Each is set aside as it is (a link, not what it points at), play starts from level 1 and saves
+// into a fresh file. A pipe must not stop the start: the child gives up after a few seconds.
+TEST_P(SomethingInTheStoresPlace, IsSetAsideUntouchedAndPlayStartsFromLevelOne) {
+  TempDir dir;
+  const fs::path data = dir.path() / "data";
+  fs::create_directories(data);
+  const fs::path elsewhere = dir.path() / "elsewhere.json";
+  WriteFile(elsewhere, "{\"level\": 9}\n");
+  GetParam().make(data / kProgress, elsewhere);
+  const ChildResult child = RunInChild([&] {
+    ::alarm(20);
+    return PlayLevels(data, kLevels).ToJson().dump();
+  });
+  ASSERT_EQ(child.exitCode, 0) << "the start hung or failed: " << child.output;
+  const PlayReport report = PlayReport::FromJson(child.output);
+  EXPECT_EQ(report.firstLevelStarted, "1");
+  EXPECT_EQ(LevelOnDisk(data), 1 + kLevels);
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(data / kProgress)));
+  EXPECT_TRUE(fs::exists(fs::symlink_status(data / "progress.json.corrupt")));
+  EXPECT_EQ(ReadFile(elsewhere), "{\"level\": 9}\n") << "what a link pointed at is never written";
+  EXPECT_NE(report.storeProblem.find("not a regular file"), std::string::npos) << report.storeProblem;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Things, SomethingInTheStoresPlace,
+    testing::Values(
+        InTheStoresPlace{"APipe", [](const fs::path& f, const fs::path&) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); }},
+        InTheStoresPlace{"ALinkToAFile", [](const fs::path& f, const fs::path& e) { fs::create_symlink(e, f); }},
+        InTheStoresPlace{"ALinkToADevice", [](const fs::path& f, const fs::path&) { fs::create_symlink("/dev/zero", f); }}),
+    [](const testing::TestParamInfo<InTheStoresPlace>& param) { return std::string(param.param.name); });
+
+TEST(DataFolder, LinksPlantedWhereTheGameWritesAreReplacedNeverWrittenThrough) {
+  TempDir dir;
+  const fs::path data = dir.path() / "data";
+  fs::create_directories(data);
+  WriteFile(dir.path() / "victim", "precious");
+  WriteFile(dir.path() / "victim2", "precious too");
+  fs::create_symlink(dir.path() / "victim", data / "progress.json.tmp");
+  fs::create_symlink(dir.path() / "victim2", data / "analytics.jsonl");
+  const PlayReport report = PlayLevels(data, kLevels);
+  EXPECT_EQ(report.levelsCompleted, kLevels);
+  EXPECT_EQ(ReadFile(dir.path() / "victim"), "precious");
+  EXPECT_EQ(ReadFile(dir.path() / "victim2"), "precious too");
+  EXPECT_EQ(LevelOnDisk(data), 1 + kLevels);
+  EXPECT_NE(report.analyticsProblem.find("never written through"), std::string::npos) << report.analyticsProblem;
+  EXPECT_EQ(report.eventsInMemory, 2 * kLevels);
+}
+
+// A second run starts while the first still plays: it reads the saved level, plays, and writes
+// nothing, so the first run's progress never goes backwards. Without the lock it would: the
+// second starts from an early level and saves it over the first run's later one.
+TEST(DataFolder, ASecondRunOnTheFolderPlaysWithoutSavingAndProgressNeverGoesBack) {
+  TempDir dir;
+  constexpr int kFirstLevels = 5;
+  auto waitForLevel = [&](int level) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (LevelOnDisk(dir.path()) < level && std::chrono::steady_clock::now() < giveUp) {
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+  };
+  // The test itself watches the file between forks, without a thread: see Child.
+  int decreases = 0;  // times the level on disk went down
+  int last = 0;
+  auto look = [&] {
+    const int level = LevelOnDisk(dir.path());
+    if (level < 0) return;
+    if (level < last) ++decreases;
+    last = level;
+  };
+  Child first([&] { return PlayLevels(dir.path(), kFirstLevels).ToJson().dump(); });
+  while (first.running() && LevelOnDisk(dir.path()) < 2) look();
+  // Set up (and its stored level read) while the first run is early; played once it is late.
+  Child second([&] { return PlayLevels(dir.path(), 2, [&] { waitForLevel(kFirstLevels); }).ToJson().dump(); });
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while ((first.running() || second.running()) && std::chrono::steady_clock::now() < giveUp) look();
+  look();
+  if (first.running() || second.running()) FAIL() << "a run did not end within two minutes";  // both are killed
+  const ChildResult firstResult = first.Wait();
+  const ChildResult secondResult = second.Wait();
+  ASSERT_EQ(firstResult.exitCode, 0) << firstResult.output;
+  ASSERT_EQ(secondResult.exitCode, 0) << secondResult.output;
+  EXPECT_EQ(decreases, 0) << "the stored level went backwards";
+  EXPECT_EQ(LevelOnDisk(dir.path()), 1 + kFirstLevels);
+  const PlayReport secondReport = PlayReport::FromJson(secondResult.output);
+  EXPECT_EQ(secondReport.levelsCompleted, 2) << "the second run plays";
+  EXPECT_NE(secondReport.folderProblem.find("in use by another run"), std::string::npos) << secondReport.folderProblem;
+  EXPECT_EQ(PlayReport::FromJson(firstResult.output).folderProblem, "");
+  EXPECT_TRUE(AnalyticsLinesWhole(dir.path()));
+  EXPECT_EQ(AnalyticsLinesOnDisk(dir.path()), 2 * kFirstLevels) << "only the first run's events";
+}
 
 }  // namespace
 }  // namespace robustness

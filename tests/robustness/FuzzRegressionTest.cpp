@@ -54,7 +54,8 @@ TEST_P(FuzzRegression, EveryKeptInputPassesTheFuzzChecks) {
 INSTANTIATE_TEST_SUITE_P(Readers, FuzzRegression,
                          testing::Values(Kind{"scene_file", fuzz::SceneFileInput},
                                          Kind{"store_file", fuzz::StoreFileInput},
-                                         Kind{"input_recording", fuzz::InputRecordingInput}),
+                                         Kind{"input_recording", fuzz::InputRecordingInput},
+                                         Kind{"content_folder", fuzz::ContentFolderInput}),
                          [](const testing::TestParamInfo<Kind>& param) { return std::string(param.param.folder); });
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 #include "GameRun.h"
 #include "engine/scene/AuthoringFault.h"
@@ -16,8 +17,8 @@ using engine::services;
 nlohmann::json PlayReport::ToJson() const {
   return {{"levelsCompleted", levelsCompleted},   {"firstLevelStarted", firstLevelStarted},
           {"storedLevel", storedLevel},           {"storeProblem", storeProblem},
-          {"analyticsProblem", analyticsProblem}, {"eventsInMemory", eventsInMemory},
-          {"authoringFaults", authoringFaults}};
+          {"analyticsProblem", analyticsProblem}, {"folderProblem", folderProblem},
+          {"eventsInMemory", eventsInMemory},     {"authoringFaults", authoringFaults}};
 }
 
 PlayReport PlayReport::FromJson(const std::string& text) {
@@ -28,17 +29,19 @@ PlayReport PlayReport::FromJson(const std::string& text) {
   r.storedLevel = j.at("storedLevel");
   r.storeProblem = j.at("storeProblem");
   r.analyticsProblem = j.at("analyticsProblem");
+  r.folderProblem = j.at("folderProblem");
   r.eventsInMemory = j.at("eventsInMemory");
   r.authoringFaults = j.at("authoringFaults");
   return r;
 }
 
-PlayReport PlayLevels(const fs::path& dataDir, int levels) {
+PlayReport PlayLevels(const fs::path& dataDir, int levels, const std::function<void()>& beforePlay) {
   harness::GameRunSettings settings;
   settings.content = harness::FixturesDir();
   settings.scene = "robustness/scenes/fifteen_levels.json";
   settings.dataDir = dataDir;
   harness::GameRun run(settings);
+  if (beforePlay) beforePlay();
   run.RunLevels(levels, static_cast<std::uint64_t>(levels) * 3600);
   PlayReport r;
   r.levelsCompleted = run.levelsCompleted();
@@ -51,6 +54,7 @@ PlayReport PlayLevels(const fs::path& dataDir, int levels) {
   r.storedLevel = services.store.GetInt("level", 1);
   r.storeProblem = services.store.lastProblem();
   r.analyticsProblem = services.analytics.lastProblem();
+  r.folderProblem = services.dataFolder.problem();
   r.eventsInMemory = static_cast<int>(services.analytics.events().size());
   r.authoringFaults = engine::ReportedAuthoringFaultCount();
   return r;
@@ -72,6 +76,17 @@ int AnalyticsLinesOnDisk(const fs::path& dataDir) {
   int lines = 0;
   for (std::string line; std::getline(in, line);) ++lines;
   return lines;
+}
+
+bool AnalyticsLinesWhole(const fs::path& dataDir) {
+  const std::string text = ReadFile(dataDir / engine::AnalyticsReporter::kFileName);
+  if (text.empty()) return true;
+  if (text.back() != '\n') return false;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    if (!nlohmann::json::accept(line)) return false;
+  }
+  return true;
 }
 
 void WriteFile(const fs::path& file, const std::string& text) {

@@ -3,6 +3,7 @@
 // progress and analytics in a data folder, and reports what a player or developer would notice.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -15,6 +16,7 @@ struct PlayReport {
   int storedLevel = 0;            // the store's level for this run, saved or not
   std::string storeProblem;
   std::string analyticsProblem;
+  std::string folderProblem;  // the data folder's lock: in use by another run
   int eventsInMemory = 0;
   int authoringFaults = 0;
 
@@ -22,12 +24,16 @@ struct PlayReport {
   static PlayReport FromJson(const std::string& text);
 };
 
-PlayReport PlayLevels(const std::filesystem::path& dataDir, int levels);
+// `beforePlay` runs once the game is set up in the folder (its stored level read), before the
+// first frame.
+PlayReport PlayLevels(const std::filesystem::path& dataDir, int levels, const std::function<void()>& beforePlay = {});
 
 // The level a progress file holds; -1 when it is missing or not a progress file.
 int LevelOnDisk(const std::filesystem::path& dataDir);
 // Lines of the analytics file; -1 when there is none.
 int AnalyticsLinesOnDisk(const std::filesystem::path& dataDir);
+// Whether the analytics file holds only whole lines of JSON (true when there is none).
+bool AnalyticsLinesWhole(const std::filesystem::path& dataDir);
 void WriteFile(const std::filesystem::path& file, const std::string& text);
 std::string ReadFile(const std::filesystem::path& file);
 

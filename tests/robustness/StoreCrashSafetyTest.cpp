@@ -4,14 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -29,14 +33,48 @@ using engine::PersistentStore;
   for (int level = first;; ++level) store.SetInt("level", level);
 }
 
+// A forked writer that is killed and reaped however the test ends: a failed assertion returns
+// from the test at once, and a writer left running would go on writing long after it. It also
+// dies with the test process, should that be killed itself.
+class Writer {
+ public:
+  Writer(const fs::path& folder, int first) {
+    const pid_t parent = ::getpid();
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+      if (::getppid() != parent) ::_exit(1);  // the test died before the line above
+      SaveForever(folder, first);
+    }
+  }
+  ~Writer() { Kill(); }
+  Writer(const Writer&) = delete;
+  Writer& operator=(const Writer&) = delete;
+
+  bool started() const { return pid_ > 0; }
+  // Kills it with SIGKILL and reaps it; true when SIGKILL is what ended it.
+  bool Kill() {
+    if (pid_ <= 0) return false;
+    ::kill(pid_, SIGKILL);
+    int status = 0;
+    while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+    }
+    pid_ = -1;
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+  }
+
+ private:
+  pid_t pid_ = -1;
+};
+
 // The level in the progress file, or 0 when there is none yet.
 int SavedLevel(const fs::path& file) {
   if (!fs::exists(file)) return 0;
   std::ifstream in(file);
-  nlohmann::json saved;
-  EXPECT_NO_THROW(saved = nlohmann::json::parse(in)) << "the file is broken";
-  EXPECT_TRUE(saved.contains("level") && saved["level"].is_number_integer()) << saved.dump();
-  return saved.value("level", -1);
+  const nlohmann::json saved = nlohmann::json::parse(in, nullptr, false);
+  EXPECT_TRUE(saved.is_object() && saved.contains("level") && saved["level"].is_number_integer())
+      << "the file is broken: " << saved.dump();
+  return saved.is_object() ? saved.value("level", -1) : -1;
 }
 
 TEST(StoreCrashSafety, AWriterKilledAtRandomMomentsLeavesTheOldOrTheNewLevel) {
@@ -45,11 +83,9 @@ TEST(StoreCrashSafety, AWriterKilledAtRandomMomentsLeavesTheOldOrTheNewLevel) {
   std::mt19937 random(12345);
   std::uniform_int_distribution<int> pause(0, 3000);  // microseconds before the kill
   int lastSeen = 0;                                   // nothing saved yet
-  int kills = 0;
-  for (; kills < 150; ++kills) {
-    const pid_t writer = fork();
-    ASSERT_GE(writer, 0);
-    if (writer == 0) SaveForever(dir.path(), lastSeen + 1);
+  for (int kills = 0; kills < 200; ++kills) {
+    Writer writer(dir.path(), lastSeen + 1);
+    ASSERT_TRUE(writer.started());
     // Once it is saving (a slow machine may take a while to get there), at a random moment.
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (SavedLevel(file) <= lastSeen && std::chrono::steady_clock::now() < giveUp) {
@@ -57,17 +93,14 @@ TEST(StoreCrashSafety, AWriterKilledAtRandomMomentsLeavesTheOldOrTheNewLevel) {
     }
     const int savedBefore = SavedLevel(file);
     std::this_thread::sleep_for(std::chrono::microseconds(pause(random)));
-    ::kill(writer, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(::waitpid(writer, &status, 0), writer);
-    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_TRUE(writer.Kill());
     ASSERT_GT(savedBefore, lastSeen) << "writer " << kills << " did not save within 30 s";
 
     ASSERT_TRUE(fs::exists(file)) << "after kill " << kills << " the saved progress is gone";
     std::ifstream in(file);
-    nlohmann::json saved;
-    ASSERT_NO_THROW(saved = nlohmann::json::parse(in)) << "after kill " << kills << " the file is broken";
-    ASSERT_TRUE(saved.contains("level") && saved["level"].is_number_integer()) << saved.dump();
+    const nlohmann::json saved = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(saved.is_object() && saved.contains("level") && saved["level"].is_number_integer())
+        << "after kill " << kills << " the file is broken: " << saved.dump();
     const int level = saved["level"].get<int>();
     ASSERT_GE(level, savedBefore) << "after kill " << kills << " an older level came back";
     lastSeen = level;
@@ -78,9 +111,10 @@ TEST(StoreCrashSafety, AWriterKilledAtRandomMomentsLeavesTheOldOrTheNewLevel) {
     EXPECT_EQ(reader.GetInt("level", -1), level);
     EXPECT_TRUE(reader.lastProblem().empty()) << reader.lastProblem();
   }
-  for (const auto& entry : fs::directory_iterator(dir.path())) {
-    EXPECT_EQ(entry.path().string().find(".corrupt"), std::string::npos) << entry.path();
-  }
+  // Each killed writer may have left a temporary; the next run clears them all away.
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(dir.path())) left.push_back(entry.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{PersistentStore::kFileName});
 }
 
 }  // namespace

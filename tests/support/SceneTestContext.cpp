@@ -38,6 +38,7 @@ SceneTestContext::~SceneTestContext() {
   services.scenes.Unload();
   services.store.Close();
   services.analytics.Close();
+  services.dataFolder.Release();
 }
 
 engine::SceneObject& SceneTestContext::Create(const std::string& name, engine::SceneObject* parent) {

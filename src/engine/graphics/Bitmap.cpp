@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+#include "engine/io/FileWriting.h"
+
 namespace engine {
 
 std::shared_ptr<Bitmap> Bitmap::Filled(int width, int height, Rgba8 color) {
@@ -35,11 +37,21 @@ std::shared_ptr<Bitmap> LoadPng(const std::string& file, std::string& error) {
 }
 
 bool WritePng(const Bitmap& bitmap, const std::string& file, std::string& error) {
+  // Encoded whole in memory first, then written as one file that is there complete or not at all.
+  std::string bytes;
   stbi_flip_vertically_on_write(1);
-  const int ok = stbi_write_png(file.c_str(), bitmap.width, bitmap.height, 4, bitmap.pixels.data(),
-                                bitmap.width * static_cast<int>(sizeof(Rgba8)));
-  if (!ok) error = "cannot write " + file;
-  return ok != 0;
+  const int encoded = stbi_write_png_to_func(
+      [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+      },
+      &bytes, bitmap.width, bitmap.height, 4, bitmap.pixels.data(), bitmap.width * static_cast<int>(sizeof(Rgba8)));
+  if (!encoded) {
+    error = "cannot encode " + file;
+    return false;
+  }
+  const std::string why = WriteOutputFile(file, bytes);
+  if (!why.empty()) error = "cannot write " + file + " (" + why + ")";
+  return why.empty();
 }
 
 }  // namespace engine

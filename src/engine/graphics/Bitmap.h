@@ -23,7 +23,8 @@ struct Bitmap {
 
 // Loads a PNG from a file; nullptr (and `error` set) when it cannot.
 std::shared_ptr<Bitmap> LoadPng(const std::string& file, std::string& error);
-// Writes a PNG; false (and `error` set) when it cannot.
+// Writes a PNG, complete or not at all (see WriteOutputFile); false (and `error` set) when it
+// cannot.
 bool WritePng(const Bitmap& bitmap, const std::string& file, std::string& error);
 
 }  // namespace engine

@@ -70,7 +70,8 @@ void CallMethodByName(const ComponentRegistry& types, SceneObject& target, const
   // A snapshot: the method may change the target's components.
   std::vector<std::pair<Component*, const std::function<void(Component&)>*>> calls;
   for (const auto& c : target.components()) {
-    const ComponentType* type = types.Find(std::type_index(typeid(*c)));
+    const Component& component = *c;
+    const ComponentType* type = types.Find(std::type_index(typeid(component)));
     if (!type) continue;
     if (const auto* call = type->FindMethod(method)) calls.emplace_back(c.get(), call);
   }

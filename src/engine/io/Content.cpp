@@ -1,8 +1,7 @@
 #include "engine/io/Content.h"
 
+#include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "engine/io/DataFile.h"
@@ -22,58 +21,97 @@ fs::path Normalised(fs::path root) {
   if (!p.has_filename()) p = p.parent_path();  // no trailing separator
   return p;
 }
+
+bool StartsWith(const fs::path& path, const fs::path& prefix) {
+  return std::mismatch(prefix.begin(), prefix.end(), path.begin(), path.end()).first == prefix.end();
+}
 }  // namespace
 
+Content::Nesting::Nesting(Content& content, Level level, const std::string& referrer, const std::string& at)
+    : content_(content), level_(level) {
+  const bool file = level == Level::kFile;
+  const int limit = file ? content_.limits.nesting : content_.limits.depth;
+  if (Count(content_, level) >= limit) {
+    throw SceneFileError(referrer, at,
+                         std::string(file ? "prefabs" : "objects") + " nested more than " + std::to_string(limit) +
+                             " deep" + (file ? "" : " (through prefabs and templates too)"));
+  }
+  ++Count(content_, level);
+}
+
+Content::Folder Content::MakeFolder(fs::path root) {
+  Folder folder;
+  folder.path = Normalised(std::move(root));
+  std::error_code ec;
+  folder.canonical = fs::weakly_canonical(folder.path, ec);
+  if (ec) folder.canonical = folder.path;
+  return folder;
+}
+
+bool Content::Contains(const Folder& folder, const fs::path& file) {
+  std::error_code ec;
+  const fs::path real = fs::weakly_canonical(file, ec);
+  return !ec && StartsWith(real, folder.canonical);
+}
+
 void Content::SetRoot(fs::path root) {
-  root_ = Normalised(std::move(root));
+  root_ = MakeFolder(std::move(root));
   fallbacks_.clear();
   ++rootGeneration_;
   ClearCache();
 }
 
 void Content::AddFallbackRoot(fs::path root) {
-  fallbacks_.push_back(Normalised(std::move(root)));
+  fallbacks_.push_back(MakeFolder(std::move(root)));
   ClearCache();
 }
 
 fs::path Content::Resolve(std::string_view relative, const std::string& referrer) const {
-  const fs::path rel(relative);
   const std::string who = referrer.empty() ? std::string(relative) : referrer;
+  const std::string quoted = "content path \"" + std::string(relative) + "\"";
   if (relative.empty()) throw ContentPathError(who, "empty content path");
+  // The operating system would read the path only up to the NUL: another file than the one named.
+  if (relative.find('\0') != std::string_view::npos) throw ContentPathError(who, quoted + " holds a NUL character");
+  const fs::path rel(relative);
   if (rel.is_absolute() || rel.has_root_name()) {
-    throw ContentPathError(who, "content path \"" + std::string(relative) + "\" must be relative to the content folder");
+    throw ContentPathError(who, quoted + " must be relative to the content folder");
   }
-  const fs::path full = (root_ / rel).lexically_normal();
-  const auto [rootEnd, fullIt] = std::mismatch(root_.begin(), root_.end(), full.begin(), full.end());
-  if (rootEnd != root_.end()) {
-    throw ContentPathError(who, "content path \"" + std::string(relative) + "\" leaves the content folder");
-  }
+  const fs::path full = (root_.path / rel).lexically_normal();
+  if (!StartsWith(full, root_.path)) throw ContentPathError(who, quoted + " leaves the content folder");
+  const Folder* home = &root_;
+  fs::path found = full;
   std::error_code ec;
   if (!fallbacks_.empty() && !fs::exists(full, ec)) {
-    for (const fs::path& other : fallbacks_) {
-      const fs::path candidate = (other / rel).lexically_normal();
-      if (fs::exists(candidate, ec)) return candidate;
+    for (const Folder& other : fallbacks_) {
+      const fs::path candidate = (other.path / rel).lexically_normal();
+      if (fs::exists(candidate, ec)) {
+        home = &other;
+        found = candidate;
+        break;
+      }
     }
   }
-  return full;
+  // A link may point anywhere; what it leads to must still lie in the folder the file was found in.
+  if (!Contains(*home, found)) throw ContentPathError(who, quoted + " leads out of the content folder through a link");
+  return found;
 }
 
 std::shared_ptr<const nlohmann::json> Content::LoadJson(const std::string& path, bool outsideContent) {
   if (auto it = json_.find(path); it != json_.end()) return it->second;
   const fs::path file = outsideContent ? fs::path(path) : Resolve(path);
-  std::error_code ec;
-  const auto size = fs::file_size(file, ec);
-  if (ec) throw ContentPathError(path, "cannot read \"" + path + "\" (" + ec.message() + ")");
-  if (size > kMaxFileBytes) {
-    throw SceneFileError(path, "", "file is larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB");
+  std::string text;
+  std::string why;
+  switch (ReadBoundedFile(file, kMaxFileBytes, text, why)) {
+    case ReadOutcome::kRead:
+      break;
+    case ReadOutcome::kTooLarge:
+      throw SceneFileError(path, "", why);
+    default:
+      throw ContentPathError(path, "cannot read \"" + path + "\" (" + why + ")");
   }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw ContentPathError(path, "cannot open \"" + path + "\"");
-  std::ostringstream text;
-  text << in.rdbuf();
   std::shared_ptr<const nlohmann::json> parsed;
   try {
-    parsed = std::make_shared<const nlohmann::json>(ParseBoundedJson(text.str(), path));
+    parsed = std::make_shared<const nlohmann::json>(ParseBoundedJson(text, path));
   } catch (const DataFileError& e) {
     throw SceneFileError(path, "", e.reason());
   }
@@ -88,7 +126,10 @@ Template Content::LoadTemplate(const std::string& path, const SceneSettings& set
   checking_.insert(path);
   try {
     Template t(path, LoadJson(path), *this, types);
-    ValidateTemplate(t, settings);
+    {
+      const Nesting nested(*this, Level::kFile, path, "");
+      ValidateTemplate(t, settings);
+    }
     checking_.erase(path);
     templates_.emplace(path, t);
     return t;

@@ -1,10 +1,31 @@
 #include "engine/io/DataFile.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
 
 namespace engine {
 
 namespace {
+const char* FileKindName(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a named pipe";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISSOCK(mode)) return "a socket";
+  if (S_ISLNK(mode)) return "a link";
+  return "not a file";
+}
+
+// "8 MiB", or bytes for bounds below a MiB.
+std::string SizeText(std::uintmax_t bytes) {
+  if (bytes >= (1u << 20) && bytes % (1u << 20) == 0) return std::to_string(bytes >> 20) + " MiB";
+  return std::to_string(bytes) + " bytes";
+}
+
 // Refuses text nested deeper than the bound in one pass over it, before the reader builds
 // anything: a file of nothing but brackets would otherwise cost the reader memory in proportion
 // to its size before it could be refused.
@@ -61,32 +82,53 @@ nlohmann::json ParseBoundedJson(const std::string& text, const std::string& file
   return parsed;
 }
 
-bool ReadBoundedFile(const std::filesystem::path& path, std::uintmax_t maxBytes, std::string& text,
-                     std::string& error) {
+ReadOutcome ReadBoundedFile(const std::filesystem::path& path, std::uintmax_t maxBytes, std::string& text,
+                            std::string& error, Links links) {
   text.clear();
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot read the file";
-    return false;
+  const bool follow = links == Links::kFollow;
+  struct stat info {};
+  if ((follow ? ::stat(path.c_str(), &info) : ::lstat(path.c_str(), &info)) != 0) {
+    error = std::string("cannot read the file (") + std::strerror(errno) + ")";
+    return ReadOutcome::kCannotOpen;
   }
-  // Read in pieces and stop past the bound: the size a file claims is not trusted (a device or
-  // a pipe has none, a growing file outgrows it).
-  char buffer[64 * 1024];
-  while (in) {
-    in.read(buffer, sizeof buffer);
-    text.append(buffer, static_cast<std::size_t>(in.gcount()));
-    if (text.size() > maxBytes) {
-      text.clear();
-      error = "file is larger than " + std::to_string(maxBytes >> 20) + " MiB";
-      return false;
+  if (!S_ISREG(info.st_mode)) {
+    error = std::string("not a regular file (") + FileKindName(info.st_mode) + ")";
+    return ReadOutcome::kNotARegularFile;
+  }
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (follow ? 0 : O_NOFOLLOW));
+  if (fd < 0) {
+    const int why = errno;
+    error = why == ELOOP ? "not a regular file (a link)" : std::string("cannot read the file (") + std::strerror(why) + ")";
+    return why == ELOOP ? ReadOutcome::kNotARegularFile : ReadOutcome::kCannotOpen;
+  }
+  ReadOutcome outcome = ReadOutcome::kRead;
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    error = "not a regular file (it changed while it was opened)";
+    outcome = ReadOutcome::kNotARegularFile;
+  }
+  // Read in pieces and stop past the bound: the size a file claims is not trusted (a growing
+  // file outgrows it).
+  // On the heap: a reader may run deep inside the scene builder's recursion.
+  std::vector<char> buffer(64 * 1024);
+  while (outcome == ReadOutcome::kRead) {
+    const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      error = std::string("cannot read the file (") + std::strerror(errno) + ")";
+      outcome = ReadOutcome::kFailed;
+    } else if (n == 0) {
+      break;
+    } else {
+      text.append(buffer.data(), static_cast<std::size_t>(n));
+      if (text.size() > maxBytes) {
+        error = "file is larger than " + SizeText(maxBytes);
+        outcome = ReadOutcome::kTooLarge;
+      }
     }
   }
-  if (in.bad()) {
-    text.clear();
-    error = "cannot read the file";
-    return false;
-  }
-  return true;
+  ::close(fd);
+  if (outcome != ReadOutcome::kRead) text.clear();
+  return outcome;
 }
 
 }  // namespace engine

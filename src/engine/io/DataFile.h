@@ -31,8 +31,23 @@ class DataFileError : public std::runtime_error {
 
 // Parses JSON text with the size and depth bounds above. Raises DataFileError naming `file`.
 nlohmann::json ParseBoundedJson(const std::string& text, const std::string& file);
-// Reads a whole file of at most maxBytes into text, never holding much more than that whatever
-// the file is (a device, a pipe, a file still growing). False and a reason when it cannot.
-bool ReadBoundedFile(const std::filesystem::path& path, std::uintmax_t maxBytes, std::string& text, std::string& error);
+
+enum class ReadOutcome {
+  kRead,
+  kCannotOpen,       // missing, or not ours to read
+  kNotARegularFile,  // a folder, a pipe, a device, a socket (or a link, where links are refused)
+  kTooLarge,
+  kFailed,           // the read itself failed
+};
+
+enum class Links { kFollow, kRefuse };
+
+// Reads a whole regular file of at most maxBytes into text. Only regular files are read: a pipe
+// or a device would block the read or never end. The file is looked at before it is opened and
+// opened without blocking, so one swapped for a pipe in between cannot hang it either, and the
+// read stops past the bound whatever size the file claims (it may still be growing). Anything
+// but kRead leaves text empty and a reason in error.
+ReadOutcome ReadBoundedFile(const std::filesystem::path& path, std::uintmax_t maxBytes, std::string& text,
+                            std::string& error, Links links = Links::kFollow);
 
 }  // namespace engine

@@ -1,15 +1,19 @@
 #pragma once
 // A scene or prefab file that cannot be used: which file, where in it (a JSON pointer), and why.
+// The message is one printable line whatever the file holds.
 
 #include <stdexcept>
 #include <string>
+
+#include "engine/io/PrintableText.h"
 
 namespace engine {
 
 class SceneFileError : public std::runtime_error {
  public:
   SceneFileError(std::string file, std::string jsonPath, std::string reason)
-      : std::runtime_error("scene " + file + ": " + (jsonPath.empty() ? "/" : jsonPath) + ": " + reason),
+      : std::runtime_error(
+            PrintableText("scene " + file + ": " + (jsonPath.empty() ? "/" : jsonPath) + ": " + reason)),
         file_(std::move(file)),
         jsonPath_(std::move(jsonPath)),
         reason_(std::move(reason)) {}

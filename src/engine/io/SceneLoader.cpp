@@ -1,6 +1,8 @@
 #include "engine/io/SceneLoader.h"
 
+#include <new>
 #include <set>
+#include <stdexcept>
 
 #include "engine/io/ComponentRegistry.h"
 #include "engine/io/Content.h"
@@ -40,12 +42,20 @@ int ReadLayer(const Json& v, const SceneSettings& settings, const std::string& f
 class Builder {
  public:
   Builder(Scene& scene, Content& content, const ComponentRegistry& types)
-      : scene_(scene), content_(content), types_(types), ctx_(scene.settings(), content, types) {}
+      : scene_(scene),
+        content_(content),
+        types_(types),
+        ctx_(scene.settings(), content, types),
+        parts_(static_cast<std::size_t>(scene.objectCount())) {}
 
   // templateRoot: this description is a prefab file's root, which then anchors its references.
   SceneObject& BuildObject(const Json& j, const std::string& file, const std::string& at, Transform* parent,
                            Transform* scope, bool templateRoot) {
     if (!j.is_object()) throw SceneFileError(file, at, "expected an object, found " + JsonKindName(j));
+    if (prefabStack_.empty()) {
+      outerFile_ = file;
+      outerAt_ = at;
+    }
     CheckKeys(j, {"name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children", "prefab"},
               file, at, "an object");
     SceneObject* object = nullptr;
@@ -61,10 +71,12 @@ class Builder {
       } catch (const ContentPathError& e) {
         throw SceneFileError(file, at + "/prefab", e.reason());
       }
+      const Content::Nesting nested(content_, Content::Level::kFile, file, at + "/prefab");
       prefabStack_.insert(prefabPath);
       object = &BuildObject(*prefab, prefabPath, "", parent, nullptr, true);
       prefabStack_.erase(prefabPath);
     } else {
+      CountPart();
       object = &scene_.CreateObject("Object", parent);
       if (templateRoot) innerScope = &object->transform();
     }
@@ -73,6 +85,7 @@ class Builder {
     if (j.contains("children")) {
       const Json& children = j["children"];
       if (!children.is_array()) throw SceneFileError(file, at + "/children", "expected a list of objects");
+      const Content::Nesting inside(content_, Content::Level::kObject, file, at + "/children");
       for (std::size_t i = 0; i < children.size(); ++i) {
         BuildObject(children[i], file, at + "/children/" + std::to_string(i), &object->transform(), innerScope, false);
       }
@@ -127,6 +140,7 @@ class Builder {
       const std::string typeName = c["type"].get<std::string>();
       const ComponentType* type = types_.Find(typeName);
       if (!type) throw SceneFileError(file, here + "/type", "unknown component type \"" + typeName + "\"");
+      CountPart();
       auto component = type->make();
       Component& made = *component;
       // Authored values go in before the component joins its object, as they replace defaults.
@@ -146,6 +160,18 @@ class Builder {
     }
   }
 
+  // Counted before each object or component is made, so a file that multiplies itself through
+  // its prefabs is refused long before it takes the memory it asks for.
+  // The fault is the object of the outer file whose copies add up to too many, wherever inside
+  // its prefabs the count runs over.
+  void CountPart() {
+    if (++parts_ > content_.limits.parts) {
+      throw SceneFileError(outerFile_, outerAt_,
+                           "the scene would hold more than " + std::to_string(content_.limits.parts) +
+                               " objects and components");
+    }
+  }
+
   SceneObject* Lookup(const std::string& path, Transform* scope) const {
     if (!scope) return scene_.Find(path);
     if (path == ".") return &scope->object();
@@ -158,7 +184,23 @@ class Builder {
   const ComponentRegistry& types_;
   LoadContext ctx_;
   std::set<std::string> prefabStack_;
+  std::size_t parts_;  // objects and components of the scene, built or already there
+  std::string outerFile_;  // the object of the outermost file being built, and where it is
+  std::string outerAt_;
 };
+
+// A file that asks for more memory than there is is refused like any other bad file, with one
+// line, rather than ending the program: by the time this runs, what was built is freed again.
+template <class Load>
+decltype(auto) RefusingWhatMemoryCannotHold(const std::string& file, Load&& load) {
+  try {
+    return load();
+  } catch (const std::bad_alloc&) {
+    throw SceneFileError(file, "", "not enough memory to load it");
+  } catch (const std::length_error&) {
+    throw SceneFileError(file, "", "it asks for a size larger than memory can hold");
+  }
+}
 
 }  // namespace
 
@@ -218,7 +260,7 @@ SceneSettings ParseSceneSettings(const Json& s, const std::string& file) {
 }
 
 SceneDescription LoadSceneDescription(Content& content, const std::string& path, bool outsideContent) {
-  return MakeSceneDescription(content.LoadJson(path, outsideContent), path);
+  return RefusingWhatMemoryCannotHold(path, [&] { return MakeSceneDescription(content.LoadJson(path, outsideContent), path); });
 }
 
 SceneDescription MakeSceneDescription(std::shared_ptr<const nlohmann::json> json, const std::string& path) {
@@ -245,25 +287,30 @@ SceneDescription ParseSceneDescription(const std::string& text, const std::strin
 
 std::unique_ptr<Scene> BuildScene(const SceneDescription& description, Content& content,
                                   const ComponentRegistry& types, const Time& time) {
-  auto scene = std::make_unique<Scene>(description.settings, description.file, time, types.systems());
-  scene->BeginBuild();
-  Builder builder(*scene, content, types);
-  const Json& objects = (*description.json)["objects"];
-  for (std::size_t i = 0; i < objects.size(); ++i) {
-    builder.BuildObject(objects[i], description.file, "/objects/" + std::to_string(i), nullptr, nullptr, false);
-  }
-  builder.ResolveAll();
-  scene->EndBuild();
-  return scene;
+  return RefusingWhatMemoryCannotHold(description.file, [&] {
+    auto scene = std::make_unique<Scene>(description.settings, description.file, time, types.systems());
+    scene->BeginBuild();
+    Builder builder(*scene, content, types);
+    const Json& objects = (*description.json)["objects"];
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+      builder.BuildObject(objects[i], description.file, "/objects/" + std::to_string(i), nullptr, nullptr, false);
+    }
+    builder.ResolveAll();
+    scene->EndBuild();
+    return scene;
+  });
 }
 
 SceneObject& BuildTemplate(Scene& scene, const Template& source, Transform* parent) {
   scene.BeginBuild();
   SceneObject* root = nullptr;
   try {
-    Builder builder(scene, source.content(), source.types());
-    root = &builder.BuildObject(source.description(), source.path(), "", parent, nullptr, true);
-    builder.ResolveAll();
+    root = &RefusingWhatMemoryCannotHold(source.path(), [&]() -> SceneObject& {
+      Builder builder(scene, source.content(), source.types());
+      SceneObject& built = builder.BuildObject(source.description(), source.path(), "", parent, nullptr, true);
+      builder.ResolveAll();
+      return built;
+    });
   } catch (...) {
     scene.EndBuild();
     throw;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <mutex>
 #include <new>
+#include <vector>
 
 #include <LinearMath/btAlignedAllocator.h>
 
@@ -40,6 +41,8 @@ struct FreeBlock {
 struct Pool {
   std::mutex mutex;  // Bullet may allocate from worker threads in some builds
   std::array<FreeBlock*, kClasses> free{};
+  std::vector<void*> slabs;      // every slab, so each can be given back (and is never taken for lost)
+  std::size_t outstanding = 0;   // pooled blocks handed out and not yet freed
   std::uint64_t taken = 0;
 };
 
@@ -48,6 +51,22 @@ Pool& ThePool() {
   static Pool* pool = new Pool;
   return *pool;
 }
+
+std::size_t ReleaseSlabsLocked(Pool& pool) {
+  if (pool.outstanding != 0) return 0;
+  const std::size_t released = pool.slabs.size();
+  for (void* slab : pool.slabs) ::operator delete(slab);
+  pool.slabs.clear();
+  pool.slabs.shrink_to_fit();
+  pool.free.fill(nullptr);
+  return released;
+}
+
+// At exit the slabs go back to the heap, so a leak checker sees the program end clean; when
+// something still holds a block then, they stay, and stay reachable through the pool.
+struct ReleaseAtExit {
+  ~ReleaseAtExit() { ReleaseUnusedMemory(); }
+};
 
 void* WithHeader(void* raw, std::uint32_t sizeClass) {
   std::memcpy(raw, &sizeClass, sizeof sizeClass);
@@ -69,7 +88,9 @@ void* Allocate(std::size_t size) {
     // they would keep the heap from closing up its free space.
     const std::size_t blockBytes = kHeader + (sizeClass + 1) * kGranule;
     const std::size_t count = std::max<std::size_t>(1, kSlabBytes / blockBytes);
+    static ReleaseAtExit releaseAtExit;
     auto* slab = static_cast<std::byte*>(::operator new(blockBytes * count));
+    pool.slabs.push_back(slab);
     ++pool.taken;
     for (std::size_t i = count; i-- > 0;) {
       auto* block = static_cast<FreeBlock*>(WithHeader(slab + i * blockBytes, static_cast<std::uint32_t>(sizeClass)));
@@ -79,6 +100,7 @@ void* Allocate(std::size_t size) {
   }
   FreeBlock* block = pool.free[sizeClass];
   pool.free[sizeClass] = block->next;
+  ++pool.outstanding;
   return block;  // its header names its class
 }
 
@@ -96,6 +118,7 @@ void Free(void* memory) {
   auto* block = static_cast<FreeBlock*>(memory);
   block->next = pool.free[sizeClass];
   pool.free[sizeClass] = block;
+  --pool.outstanding;
 }
 
 }  // namespace
@@ -109,6 +132,12 @@ void UseRecyclingAllocator() {
 
 bool RecyclingAllocatorInUse() {
   return kPooled;
+}
+
+std::size_t ReleaseUnusedMemory() {
+  Pool& pool = ThePool();
+  std::lock_guard lock(pool.mutex);
+  return ReleaseSlabsLocked(pool);
 }
 
 std::uint64_t HeapBlocksTaken() {

@@ -4,6 +4,7 @@
 // body and the static world every time it lands or takes off. Routed through a pool that keeps
 // freed blocks for reuse, steady play takes nothing from the heap once the pool has grown.
 
+#include <cstddef>
 #include <cstdint>
 
 namespace engine::bullet {
@@ -15,6 +16,11 @@ void UseRecyclingAllocator();
 
 // Whether Bullet's allocations go through the pool (not in sanitizer builds).
 bool RecyclingAllocatorInUse();
+
+// Gives every slab back to the heap when no block of them is in use (no physics world is left),
+// and returns how many went back; the pool grows again when it is next used. Runs by itself at
+// exit.
+std::size_t ReleaseUnusedMemory();
 
 // Allocations the pool has made from the heap so far (through operator new): slabs of small
 // blocks, and each block too large to pool.

@@ -1,8 +1,11 @@
 #include "engine/services/AnalyticsReporter.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace engine {
@@ -20,13 +23,14 @@ void AnalyticsReporter::Open(const std::filesystem::path& dataDir) {
 }
 
 void AnalyticsReporter::Close() {
-  if (out_) std::fclose(out_);
-  out_ = nullptr;
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
   file_.clear();
 }
 
 void AnalyticsReporter::Flush() {
-  if (out_ && std::fflush(out_) == 0) ::fsync(::fileno(out_));
+  // Each line went out in its own write; what is left is to get them onto the disk.
+  if (fd_ >= 0) ::fsync(fd_);
 }
 
 void AnalyticsReporter::LevelStarted(const std::string& level) {
@@ -38,28 +42,45 @@ void AnalyticsReporter::LevelFinished(bool completed, float score, const std::st
   Record({{"event", "level_finished"}, {"completed", completed}, {"score", score}, {"level", level}});
 }
 
+std::string AnalyticsReporter::OpenFile() {
+  // Not through a link, and not waiting on a pipe put in the file's place; read too, for its last byte.
+  const int fd = ::open(file_.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+  if (fd < 0) return errno == ELOOP ? "it is a link, which is never written through" : std::strerror(errno);
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return "not a regular file";
+  }
+  fd_ = fd;
+  char last = '\n';
+  if (info.st_size > 0 && ::pread(fd_, &last, 1, info.st_size - 1) != 1) return std::strerror(errno);
+  return last == '\n' ? "" : Append("\n");
+}
+
+std::string AnalyticsReporter::Append(const std::string& line) {
+  struct stat info {};
+  if (::fstat(fd_, &info) != 0) return std::strerror(errno);
+  const ssize_t n = ::write(fd_, line.data(), line.size());
+  if (n == static_cast<ssize_t>(line.size())) return "";
+  const std::string why = n < 0 ? std::strerror(errno) : "the disk took only part of the line";
+  // What part of the line got out is taken back, so the next line does not join it.
+  if (n > 0 && ::ftruncate(fd_, info.st_size) != 0) return why + "; a part of the line stays";
+  return why;
+}
+
 void AnalyticsReporter::Record(nlohmann::json event) {
   events_.push_back(event);
   if (file_.empty()) return;
-  if (!out_) out_ = std::fopen(file_.c_str(), "a");
-  bool ok = out_ != nullptr;
-  const char* why = ok ? "" : std::strerror(errno);
-  if (ok) {
-    const std::string line = event.dump() + "\n";
-    ok = std::fwrite(line.data(), 1, line.size(), out_) == line.size() && std::fflush(out_) == 0;
-    if (!ok) why = std::strerror(errno);
+  std::string why = fd_ < 0 ? OpenFile() : "";
+  if (why.empty()) why = Append(event.dump() + "\n");
+  if (why.empty()) return;
+  lastProblem_ = "cannot write " + file_.string() + " (" + why + ")";
+  if (!reported_) {
+    reported_ = true;
+    std::fprintf(stderr, "analytics: %s; events are kept in memory only\n", lastProblem_.c_str());
   }
-  if (!ok) {
-    lastProblem_ = std::string("cannot write ") + file_.string() + " (" + why + ")";
-    if (!reported_) {
-      reported_ = true;
-      std::fprintf(stderr, "analytics: %s; events are kept in memory only\n", lastProblem_.c_str());
-    }
-    if (out_) {
-      std::fclose(out_);
-      out_ = nullptr;
-    }
-  }
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
 }
 
 }  // namespace engine

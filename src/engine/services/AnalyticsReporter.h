@@ -1,8 +1,10 @@
 #pragma once
 // Level start and finish events, appended as JSON lines to analytics.jsonl in the data folder and
 // kept in order for --stats. Its failures never touch play: they are reported once and dropped.
+// The file only ever gains whole lines: each event goes out in one write, a write cut short (a
+// full disk) is taken back, and a torn last line left by an older run is ended before the first
+// event, so it never joins the next one. A link in the file's place is never written through.
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -39,8 +41,12 @@ class AnalyticsReporter {
 
  private:
   void Record(nlohmann::json event);
+  // "" or what stands in the way.
+  std::string OpenFile();
+  std::string Append(const std::string& line);
+
   std::filesystem::path file_;
-  std::FILE* out_ = nullptr;
+  int fd_ = -1;
   std::vector<nlohmann::json> events_;
   int completedLevels_ = 0;
   std::string lastProblem_;

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/io/DataFile.h"
+#include "engine/io/PrintableText.h"
 #include "engine/services/Pointer.h"
 
 namespace engine {
@@ -12,7 +13,7 @@ using Json = nlohmann::json;
 
 namespace {
 [[noreturn]] void Fail(const std::string& file, const std::string& at, const std::string& why) {
-  throw RecordingError("recording " + file + ": " + (at.empty() ? "/" : at) + ": " + why);
+  throw RecordingError(PrintableText("recording " + file + ": " + (at.empty() ? "/" : at) + ": " + why));
 }
 
 float Coordinate(const Json& v, const std::string& file, const std::string& at) {
@@ -68,7 +69,10 @@ InputRecording ParseInputRecording(const std::string& text, const std::string& f
       Fail(file, at + "/frame", "expected a frame number from 0");
     }
     ev.frame = e["frame"].get<std::uint64_t>();
-    if (ev.frame > (1ull << 40)) Fail(file, at + "/frame", "frame number out of range");
+    if (ev.frame > kLongestRunFrames) {
+      Fail(file, at + "/frame",
+           "frame number beyond the longest run (" + std::to_string(kLongestRunFrames) + " frames, a day at 60 a second)");
+    }
     if (ev.frame < lastFrame) Fail(file, at + "/frame", "events must come in frame order");
     lastFrame = ev.frame;
     if (e.contains("down")) {

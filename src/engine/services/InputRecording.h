@@ -19,6 +19,10 @@ namespace engine {
 
 class Pointer;
 
+// The longest run a recording, --frames or --at may ask for: a day at 60 frames a second. A run
+// asked for more would not end in any useful time (headless, 2^40 frames take months).
+constexpr std::uint64_t kLongestRunFrames = 60ull * 60 * 60 * 24;
+
 struct PointerEvent {
   std::uint64_t frame = 0;
   std::optional<bool> down;        // press or release; absent for a move

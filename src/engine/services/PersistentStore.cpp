@@ -1,13 +1,7 @@
 #include "engine/services/PersistentStore.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <fstream>
-#include <sstream>
+#include <stdexcept>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
@@ -18,50 +12,27 @@ namespace engine {
 namespace fs = std::filesystem;
 
 namespace {
-// Writes all of text to path and flushes it to the disk. Returns "" or the reason it failed.
-std::string WriteDurably(const fs::path& path, const std::string& text) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return std::strerror(errno);
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const std::string why = std::strerror(errno);
-      ::close(fd);
-      return why;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  if (::fsync(fd) != 0) {
-    const std::string why = std::strerror(errno);
-    ::close(fd);
-    return why;
-  }
-  if (::close(fd) != 0) return std::strerror(errno);
-  return "";
-}
-
-void SyncFolder(const fs::path& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd >= 0) {
-    ::fsync(fd);
-    ::close(fd);
-  }
+bool Present(const fs::path& path) {
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(path, ec));
 }
 }  // namespace
 
-void PersistentStore::Open(const fs::path& dataDir) {
+void PersistentStore::Open(const fs::path& dataDir, Access access) {
   values_.clear();
   lastProblem_.clear();
   reportedWriteFailure_ = false;
   unsaved_ = false;
   file_.clear();
+  access_ = access;
   if (dataDir.empty()) return;
   std::error_code ec;
-  fs::create_directories(dataDir, ec);
-  if (ec) Report("cannot create the data folder " + dataDir.string() + " (" + ec.message() + ")");
+  if (access_ == Access::kReadWrite) {
+    fs::create_directories(dataDir, ec);
+    if (ec) Report("cannot create the data folder " + dataDir.string() + " (" + ec.message() + ")");
+  }
   file_ = dataDir / kFileName;
+  if (access_ == Access::kReadWrite) RemoveLeftTemporaries();
   Load();
 }
 
@@ -71,40 +42,57 @@ void PersistentStore::Close() {
   unsaved_ = false;
 }
 
-void PersistentStore::Load() {
+void PersistentStore::RemoveLeftTemporaries() {
+  // A run killed while saving leaves its temporary; nothing else uses these names. Removing a
+  // link removes the link, not what it points at.
+  const std::string prefix = TemporaryNamePrefix(file_);
   std::error_code ec;
-  if (!fs::exists(file_, ec)) return;
-  std::string problem;
+  for (const auto& entry : fs::directory_iterator(file_.parent_path(), ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(prefix, 0) == 0 || name == std::string(kFileName) + ".tmp") fs::remove(entry.path(), ec);
+  }
+}
+
+void PersistentStore::Load() {
+  if (!Present(file_)) return;
   std::string text;
   std::string why;
-  if (!ReadBoundedFile(file_, kMaxFileBytes, text, why)) {
-    problem = "unreadable (" + why + ")";
-  } else {
-    try {
-      const auto j = ParseBoundedJson(text, file_.string());
-      if (!j.is_object()) throw std::runtime_error("not an object");
-      std::map<std::string, int> read;
-      for (const auto& [key, value] : j.items()) {
-        if (!value.is_number_integer()) throw std::runtime_error("\"" + key + "\" is not an integer");
-        const auto wide = value.get<long long>();
-        if (wide < INT32_MIN || wide > INT32_MAX) throw std::runtime_error("\"" + key + "\" is out of range");
-        read[key] = static_cast<int>(wide);
-      }
-      values_ = std::move(read);
-      return;
-    } catch (const DataFileError& e) {
-      problem = "corrupt (" + e.reason() + ")";
-    } catch (const std::exception& e) {
-      problem = std::string("corrupt (") + e.what() + ")";
-    }
+  if (ReadBoundedFile(file_, kMaxFileBytes, text, why, Links::kRefuse) != ReadOutcome::kRead) {
+    SetAside("unreadable (" + why + ")");
+    return;
   }
-  // Keep the broken file for a developer to look at; never overwrite an earlier one.
+  try {
+    const auto j = ParseBoundedJson(text, file_.string());
+    if (!j.is_object()) throw std::runtime_error("not an object");
+    std::map<std::string, int> read;
+    for (const auto& [key, value] : j.items()) {
+      if (!value.is_number_integer()) throw std::runtime_error("\"" + key + "\" is not an integer");
+      const auto wide = value.get<long long>();
+      if (wide < INT32_MIN || wide > INT32_MAX) throw std::runtime_error("\"" + key + "\" is out of range");
+      read[key] = static_cast<int>(wide);
+    }
+    values_ = std::move(read);
+  } catch (const DataFileError& e) {
+    SetAside("corrupt (" + e.reason() + ")");
+  } catch (const std::exception& e) {
+    SetAside(std::string("corrupt (") + e.what() + ")");
+  }
+}
+
+void PersistentStore::SetAside(const std::string& problem) {
+  if (access_ == Access::kReadOnly) {
+    Report("store " + file_.string() + " is " + problem + "; left as it is; starting from defaults");
+    return;
+  }
+  // Keep the broken file for a developer to look at; never overwrite an earlier one. A rename
+  // moves a link or a pipe itself, never what it leads to.
   fs::path aside = file_;
   aside += ".corrupt";
-  for (int n = 1; fs::exists(aside, ec) && n < 1000; ++n) {
+  for (int n = 1; Present(aside) && n < 1000; ++n) {
     aside = file_;
     aside += ".corrupt." + std::to_string(n);
   }
+  std::error_code ec;
   fs::rename(file_, aside, ec);
   Report("store " + file_.string() + " is " + problem + "; moved aside to " + aside.filename().string() +
          (ec ? " failed (" + ec.message() + ")" : "") + "; starting from defaults");
@@ -117,7 +105,7 @@ int PersistentStore::GetInt(const std::string& key, int defaultValue) const {
 
 void PersistentStore::SetInt(const std::string& key, int value) {
   values_[key] = value;
-  if (file_.empty()) return;
+  if (file_.empty() || access_ == Access::kReadOnly) return;
   unsaved_ = !Write();
 }
 
@@ -129,31 +117,18 @@ bool PersistentStore::Flush() {
 bool PersistentStore::Write() {
   nlohmann::json j = nlohmann::json::object();
   for (const auto& [key, value] : values_) j[key] = value;
-  fs::path temp = file_;
-  temp += ".tmp";
-  std::string why = WriteDurably(temp, j.dump() + "\n");
-  if (why.empty() && beforeRenameForTests) beforeRenameForTests();
-  if (why.empty()) {
-    std::error_code ec;
-    fs::rename(temp, file_, ec);
-    if (ec) why = ec.message();
-    else SyncFolder(file_.parent_path());
+  const std::string why = ReplaceFile(file_, j.dump() + "\n", *calls_);
+  if (why.empty()) return true;
+  // Said once on stderr; every later failure still says what failed, for --stats.
+  const std::string problem =
+      "cannot save progress to " + file_.string() + " (" + why + "); it is kept for this run only";
+  if (!reportedWriteFailure_) {
+    reportedWriteFailure_ = true;
+    Report(problem);
+  } else {
+    lastProblem_ = problem;
   }
-  if (!why.empty()) {
-    std::error_code ignored;
-    fs::remove(temp, ignored);
-    // Said once on stderr; every later failure still says what failed, for --stats.
-    const std::string problem =
-        "cannot save progress to " + file_.string() + " (" + why + "); it is kept for this run only";
-    if (!reportedWriteFailure_) {
-      reportedWriteFailure_ = true;
-      Report(problem);
-    } else {
-      lastProblem_ = problem;
-    }
-    return false;
-  }
-  return true;
+  return false;
 }
 
 void PersistentStore::Report(const std::string& problem) {

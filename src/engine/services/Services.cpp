@@ -1,5 +1,7 @@
 #include "engine/services/Services.h"
 
+#include <cstdio>
+
 namespace engine {
 
 Services services;
@@ -12,8 +14,14 @@ void Services::Reset(std::uint32_t seed, const std::filesystem::path& dataDir) {
   audio = nullptr;
   caches.Clear();
   targetFrameRate = -1;
-  store.Open(dataDir);
-  analytics.Open(dataDir);
+  store.UseFileCalls(SystemFileCalls());
+  store.Close();
+  analytics.Close();
+  dataFolder.Release();
+  const bool taken = !dataDir.empty() && dataFolder.Acquire(dataDir) == DataFolderLock::Outcome::kTaken;
+  if (taken) std::fprintf(stderr, "store: %s\n", dataFolder.problem().c_str());
+  store.Open(dataDir, taken ? PersistentStore::Access::kReadOnly : PersistentStore::Access::kReadWrite);
+  analytics.Open(taken ? std::filesystem::path() : dataDir);
 }
 
 }  // namespace engine

@@ -15,6 +15,7 @@
 #include "engine/runtime/Time.h"
 #include "engine/services/AnalyticsReporter.h"
 #include "engine/services/AudioOutput.h"
+#include "engine/services/DataFolderLock.h"
 #include "engine/services/PersistentStore.h"
 #include "engine/services/Pointer.h"
 #include "engine/services/SceneLoading.h"
@@ -30,6 +31,7 @@ struct Services {
   int targetFrameRate = -1;  // frames per second the platform should pace to; -1 as fast as it can
   Content content;
   ComponentRegistry types;  // filled once by the program (RegisterEngineTypes and the game's)
+  DataFolderLock dataFolder;  // held while store and analytics use the data folder
   PersistentStore store;
   AnalyticsReporter analytics;
   SceneLoading scenes{content, types, time};
@@ -37,8 +39,9 @@ struct Services {
   ServiceCaches caches;
 
   // Fresh state for a run or a test: time zero, the seed, no pointer, no audio output, empty
-  // caches, store and analytics in dataDir (memory only when empty). Content and types stay as
-  // they were set.
+  // caches, store and analytics in dataDir (memory only when empty). A data folder another run
+  // holds is read but never written: its progress is loaded, this run's is kept in memory, and
+  // dataFolder.problem() says so. Content and types stay as they were set.
   void Reset(std::uint32_t seed, const std::filesystem::path& dataDir);
 };
 

@@ -32,4 +32,22 @@ TEST(BulletMemory, CollidersMovingBetweenABodyAndTheWorldReuseFreedBlocks) {
   EXPECT_EQ(engine::bullet::HeapBlocksTaken(), grown);
 }
 
+// With no world left, the pool gives its slabs back (as it does at exit, so that a leak checker
+// sees a clean end), and a world made afterwards grows it again.
+TEST(BulletMemory, WithNoWorldLeftTheSlabsGoBackAndANewWorldStillRuns) {
+  if (!engine::bullet::RecyclingAllocatorInUse()) GTEST_SKIP() << "sanitizer build: Bullet uses the heap directly";
+  {
+    SceneTestContext ctx;
+    AddBall(ctx, "Ball", {0, 2, 0});
+    Tick(ctx);
+    EXPECT_EQ(engine::bullet::ReleaseUnusedMemory(), 0u) << "slabs in use were given back";
+  }
+  EXPECT_GT(engine::bullet::ReleaseUnusedMemory(), 0u);
+  EXPECT_EQ(engine::bullet::ReleaseUnusedMemory(), 0u);
+  SceneTestContext ctx;
+  engine::RigidBody& ball = AddBall(ctx, "Ball", {0, 2, 0});
+  for (int i = 0; i < 10; ++i) Tick(ctx);
+  EXPECT_LT(ball.transform().position().y, 2.0f) << "the new world does not simulate";
+}
+
 }  // namespace

@@ -1,12 +1,31 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "SceneTestContext.h"
 #include "engine/services/AnalyticsReporter.h"
 
 namespace {
 using testing_support::TempDir;
+namespace fs = std::filesystem;
+
+std::string Slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::vector<std::string> Lines(const fs::path& p) {
+  std::ifstream in(p);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
 
 TEST(AnalyticsReporter, WritesOneJsonLinePerEventInOrder) {
   TempDir dir;
@@ -41,6 +60,50 @@ TEST(AnalyticsReporter, AnUnwritableFileIsSwallowedAndEventsAreKept) {
   EXPECT_EQ(a.events().size(), 2u);
   EXPECT_NE(err.find("analytics:"), std::string::npos);
   EXPECT_EQ(err.find("analytics:"), err.rfind("analytics:"));
+}
+
+// A run that died on a full disk left half a line; the next run's events start on lines of
+// their own, so a reader skips the torn one and loses nothing else.
+TEST(AnalyticsReporter, ATornLastLineNeverJoinsTheNextEvent) {
+  TempDir dir;
+  const fs::path file = dir.path() / engine::AnalyticsReporter::kFileName;
+  std::ofstream(file, std::ios::binary) << "{\"event\":\"level_started\",\"level\":\"1\"}\n{\"completed\":tru";
+  {
+    engine::AnalyticsReporter a;
+    a.Open(dir.path());
+    a.LevelStarted("2");
+    a.LevelStarted("3");
+  }
+  const std::vector<std::string> lines = Lines(file);
+  ASSERT_EQ(lines.size(), 4u) << Slurp(file);
+  EXPECT_EQ(lines[1], "{\"completed\":tru");
+  EXPECT_EQ(nlohmann::json::parse(lines[2]), (nlohmann::json{{"event", "level_started"}, {"level", "2"}}));
+  EXPECT_EQ(nlohmann::json::parse(lines[3])["level"], "3");
+}
+
+TEST(AnalyticsReporter, AFileEndingInAWholeLineGetsNoEmptyLine) {
+  TempDir dir;
+  const fs::path file = dir.path() / engine::AnalyticsReporter::kFileName;
+  std::ofstream(file, std::ios::binary) << "{\"event\":\"level_started\",\"level\":\"1\"}\n";
+  engine::AnalyticsReporter a;
+  a.Open(dir.path());
+  a.LevelStarted("2");
+  EXPECT_EQ(Lines(file).size(), 2u) << Slurp(file);
+}
+
+TEST(AnalyticsReporter, ALinkInTheFilesPlaceIsNeverWrittenThrough) {
+  TempDir dir;
+  std::ofstream(dir.path() / "victim") << "precious";
+  fs::create_symlink(dir.path() / "victim", dir.path() / engine::AnalyticsReporter::kFileName);
+  engine::AnalyticsReporter a;
+  a.Open(dir.path());
+  testing::internal::CaptureStderr();
+  a.LevelStarted("1");
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(Slurp(dir.path() / "victim"), "precious");
+  EXPECT_EQ(a.events().size(), 1u);
+  EXPECT_NE(a.lastProblem().find("a link, which is never written through"), std::string::npos) << a.lastProblem();
+  EXPECT_NE(err.find("analytics:"), std::string::npos);
 }
 
 }  // namespace

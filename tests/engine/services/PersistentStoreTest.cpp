@@ -4,16 +4,28 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
+#include <set>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "SceneTestContext.h"
+#include "WatchedFileCalls.h"
 #include "engine/services/PersistentStore.h"
 
 namespace {
 using engine::PersistentStore;
 using testing_support::TempDir;
+using testing_support::WatchedFileCalls;
 namespace fs = std::filesystem;
+
+std::set<std::string> Entries(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+  return names;
+}
 
 std::string Slurp(const fs::path& p) {
   std::ifstream in(p);
@@ -48,7 +60,9 @@ TEST(PersistentStore, ACrashBetweenWriteAndRenameLeavesTheOldValue) {
   if (child == 0) {
     PersistentStore store;
     store.Open(dir.path());
-    store.beforeRenameForTests = [] { _exit(0); };  // the process dies right here
+    WatchedFileCalls calls;
+    calls.beforeRename = [] { _exit(0); };  // the process dies right here
+    store.UseFileCalls(calls);
     store.SetInt("level", 4);
     _exit(1);
   }
@@ -60,6 +74,101 @@ TEST(PersistentStore, ACrashBetweenWriteAndRenameLeavesTheOldValue) {
   after.Open(dir.path());
   EXPECT_EQ(after.GetInt("level", 1), 3);
   EXPECT_TRUE(after.lastProblem().empty());
+  EXPECT_EQ(Entries(dir.path()), std::set<std::string>{"progress.json"}) << "the dead run's temporary is cleared away";
+}
+
+TEST(PersistentStore, TheNewFileReachesTheDiskBeforeItTakesTheOldOnesPlace) {
+  TempDir dir;
+  PersistentStore store;
+  store.Open(dir.path());
+  WatchedFileCalls calls;
+  store.UseFileCalls(calls);
+  store.SetInt("level", 2);
+  ASSERT_FALSE(calls.log.empty());
+  EXPECT_EQ(calls.log.front().rfind("create progress.json.tmp-", 0), 0u) << calls.log.front();
+  const std::vector<std::string> after(calls.log.begin() + 1, calls.log.end());
+  EXPECT_EQ(after, (std::vector<std::string>{"write", "sync", "close", "rename", "sync folder"}));
+  EXPECT_EQ(Slurp(dir.path() / "progress.json"), "{\"level\":2}\n");
+}
+
+// Each save makes its temporary under a name of its own: a name already taken (a link planted
+// there, or the file of a run that died) is passed over, never opened.
+TEST(PersistentStore, EverySaveUsesAFreshTemporaryName) {
+  TempDir dir;
+  PersistentStore store;
+  store.Open(dir.path());
+  WatchedFileCalls calls;
+  store.UseFileCalls(calls);
+  std::set<std::string> names;
+  for (int level = 2; level < 12; ++level) store.SetInt("level", level);
+  for (const std::string& call : calls.log) {
+    if (call.rfind("create ", 0) == 0) names.insert(call);
+  }
+  EXPECT_EQ(names.size(), 10u);
+}
+
+// Someone who sees the name of the next temporary and plants a link there first gains nothing:
+// the name is passed over, never opened, and the save goes through under another.
+TEST(PersistentStore, ALinkPlantedAtTheTemporarysNameIsPassedOver) {
+  TempDir dir;
+  std::ofstream(dir.path() / "victim") << "precious";
+  PersistentStore store;
+  store.Open(dir.path() / "data");
+  WatchedFileCalls calls;
+  bool planted = false;
+  calls.beforeCreate = [&](const fs::path& temporary) {
+    if (!planted) fs::create_symlink(dir.path() / "victim", temporary);
+    planted = true;
+  };
+  store.UseFileCalls(calls);
+  store.SetInt("level", 6);
+  EXPECT_EQ(Slurp(dir.path() / "victim"), "precious");
+  EXPECT_EQ(Slurp(dir.path() / "data" / "progress.json"), "{\"level\":6}\n");
+  EXPECT_TRUE(store.lastProblem().empty()) << store.lastProblem();
+  EXPECT_EQ(std::count_if(calls.log.begin(), calls.log.end(), [](const std::string& c) { return c.rfind("create", 0) == 0; }),
+            2);
+}
+
+TEST(PersistentStore, PlantedLinksAreReplacedAndWhatTheyPointAtIsUntouched) {
+  TempDir dir;
+  const fs::path data = dir.path() / "data";
+  fs::create_directories(data);
+  std::ofstream(dir.path() / "victim") << "precious";
+  std::ofstream(dir.path() / "victim2") << "precious too";
+  fs::create_symlink(dir.path() / "victim", data / "progress.json.tmp");
+  fs::create_symlink(dir.path() / "victim2", data / "progress.json");
+  testing::internal::CaptureStderr();
+  PersistentStore store;
+  store.Open(data);
+  store.SetInt("level", 5);
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(Slurp(dir.path() / "victim"), "precious");
+  EXPECT_EQ(Slurp(dir.path() / "victim2"), "precious too");
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(data / "progress.json")));
+  EXPECT_EQ(Slurp(data / "progress.json"), "{\"level\":5}\n");
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(data / "progress.json.corrupt")))
+      << "the link in the store's place is set aside as it is, not read through";
+}
+
+TEST(PersistentStore, ReadOnlyAccessReadsButNeverChangesTheFolder) {
+  TempDir dir;
+  std::ofstream(dir.path() / PersistentStore::kFileName) << "{\"level\": 4}";
+  std::ofstream(dir.path() / "progress.json.tmp-1-2-3") << "another run is saving";
+  PersistentStore store;
+  store.Open(dir.path(), PersistentStore::Access::kReadOnly);
+  EXPECT_EQ(store.GetInt("level", 1), 4);
+  store.SetInt("level", 5);
+  EXPECT_EQ(store.GetInt("level", 1), 5) << "kept for this run";
+  EXPECT_EQ(Slurp(dir.path() / PersistentStore::kFileName), "{\"level\": 4}");
+  EXPECT_EQ(Entries(dir.path()), (std::set<std::string>{"progress.json", "progress.json.tmp-1-2-3"}));
+
+  std::ofstream(dir.path() / PersistentStore::kFileName) << "{\"level\": ";
+  testing::internal::CaptureStderr();
+  store.Open(dir.path(), PersistentStore::Access::kReadOnly);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(store.GetInt("level", 1), 1);
+  EXPECT_NE(err.find("left as it is"), std::string::npos) << err;
+  EXPECT_FALSE(fs::exists(dir.path() / "progress.json.corrupt")) << "the folder's owner sets it aside, not this run";
 }
 
 TEST(PersistentStore, SetsACorruptFileAsideAndStartsFromDefaults) {

@@ -1,0 +1,141 @@
+#include "engine/io/FileWriting.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <random>
+
+namespace engine {
+namespace fs = std::filesystem;
+
+int FileSystemCalls::CreateExclusive(const fs::path& path) {
+  return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+}
+ssize_t FileSystemCalls::Write(int fd, const void* data, std::size_t size) {
+  return ::write(fd, data, size);
+}
+int FileSystemCalls::Sync(int fd) {
+  return ::fsync(fd);
+}
+int FileSystemCalls::Close(int fd) {
+  return ::close(fd);
+}
+int FileSystemCalls::Rename(const fs::path& from, const fs::path& to) {
+  return ::rename(from.c_str(), to.c_str());
+}
+int FileSystemCalls::Unlink(const fs::path& path) {
+  return ::unlink(path.c_str());
+}
+int FileSystemCalls::SyncFolder(const fs::path& folder) {
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  const int result = ::fsync(fd);
+  ::close(fd);
+  return result;
+}
+
+FileSystemCalls& SystemFileCalls() {
+  static FileSystemCalls calls;
+  return calls;
+}
+
+namespace {
+std::string Reason(const char* step) {
+  return std::string(step) + ": " + std::strerror(errno);
+}
+
+// A name nobody can guess ahead: the process, a count, and randomness. A name that is taken
+// anyway (planted, or left by a crash) is never opened, only passed over.
+std::string UniqueSuffix() {
+  static std::atomic<unsigned> count{0};
+  static const unsigned salt = std::random_device{}();
+  char text[48];
+  std::snprintf(text, sizeof text, "%ld-%u-%08x", static_cast<long>(::getpid()), count.fetch_add(1),
+                salt ^ static_cast<unsigned>(std::random_device{}()));
+  return text;
+}
+
+// Writes all of bytes to fd. "" or the reason.
+std::string WriteAll(int fd, std::string_view bytes, FileSystemCalls& calls) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = calls.Write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return Reason("write");
+    if (n == 0) return "write: nothing was written";
+    done += static_cast<std::size_t>(n);
+  }
+  return "";
+}
+
+// Straight into a pipe or a device, which cannot be replaced.
+std::string WriteThrough(const fs::path& target, std::string_view bytes) {
+  const int fd = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return errno == ENXIO ? "nothing reads the pipe" : Reason("open");
+  // Opened without waiting for a reader; the writes themselves may wait for it.
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  std::string why = WriteAll(fd, bytes, SystemFileCalls());
+  if (::close(fd) != 0 && why.empty()) why = Reason("close");
+  return why;
+}
+}  // namespace
+
+std::string TemporaryNamePrefix(const fs::path& target) {
+  return target.filename().string() + ".tmp-";
+}
+
+std::string ReplaceFile(const fs::path& target, std::string_view bytes, FileSystemCalls& calls) {
+  const fs::path folder = target.parent_path();
+  fs::path temp;
+  int fd = -1;
+  for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+    temp = folder / (TemporaryNamePrefix(target) + UniqueSuffix());
+    fd = calls.CreateExclusive(temp);
+    if (fd < 0 && errno != EEXIST) return Reason("create a temporary file");
+  }
+  if (fd < 0) return "create a temporary file: every name tried was taken";
+  std::string why = WriteAll(fd, bytes, calls);
+  if (why.empty() && calls.Sync(fd) != 0) why = Reason("flush to disk");
+  if (calls.Close(fd) != 0 && why.empty()) why = Reason("close");
+  if (why.empty() && calls.Rename(temp, target) != 0) why = Reason("rename");
+  if (!why.empty()) {
+    calls.Unlink(temp);
+    return why;
+  }
+  // The new name is on the disk only once the folder is; a failure here loses nothing that a
+  // crash before the rename would not have.
+  calls.SyncFolder(folder);
+  return "";
+}
+
+std::string WriteOutputFile(const fs::path& target, std::string_view bytes) {
+  std::error_code ec;
+  fs::path real = target;
+  if (fs::is_symlink(fs::symlink_status(target, ec))) {
+    real = fs::canonical(target, ec);
+    if (ec) {
+      struct stat info {};
+      // A link to something with no name of its own (stdout as a pipe): through the link.
+      if (::stat(target.c_str(), &info) == 0) return WriteThrough(target, bytes);
+      // A link to a file not made yet: the file it names.
+      real = fs::weakly_canonical(target, ec);
+      if (ec) return "cannot follow the link (" + ec.message() + ")";
+    }
+  }
+  struct stat info {};
+  if (::stat(real.c_str(), &info) != 0) {
+    if (errno != ENOENT) return Reason("look at the file");
+    return ReplaceFile(real, bytes);
+  }
+  if (S_ISREG(info.st_mode)) return ReplaceFile(real, bytes);
+  if (S_ISDIR(info.st_mode)) return "it is a folder";
+  if (S_ISFIFO(info.st_mode) || S_ISCHR(info.st_mode)) return WriteThrough(real, bytes);
+  return "not a file, a pipe or a device";
+}
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+#pragma once
+// Writing files so that a crash, a full disk or a planted link cannot cost what was there: a file
+// is replaced by writing a temporary beside it and renaming it over the old one. The temporary is
+// made exclusively under a name of its own, never through a link, and reaches the disk before it
+// takes the old file's place. Every write, flush, close and rename is checked.
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// The file-system calls a replacement makes, in one place so that a test can watch their order
+// (the temporary must be flushed before it is renamed) or fail one of them. Each returns what
+// its POSIX namesake returns and leaves errno set on failure.
+class FileSystemCalls {
+ public:
+  virtual ~FileSystemCalls() = default;
+  // open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644)
+  virtual int CreateExclusive(const std::filesystem::path& path);
+  virtual ssize_t Write(int fd, const void* data, std::size_t size);
+  virtual int Sync(int fd);
+  virtual int Close(int fd);
+  virtual int Rename(const std::filesystem::path& from, const std::filesystem::path& to);
+  virtual int Unlink(const std::filesystem::path& path);
+  // Flushes a folder's entries, so that a rename in it survives a power cut.
+  virtual int SyncFolder(const std::filesystem::path& folder);
+};
+
+// The real calls.
+FileSystemCalls& SystemFileCalls();
+
+// Every temporary made for target starts with this name, in target's folder.
+std::string TemporaryNamePrefix(const std::filesystem::path& target);
+
+// Replaces target with bytes: the old file or the new one is there at every moment, and a link
+// at target is replaced, never followed. "" on success, else the reason; no temporary stays.
+std::string ReplaceFile(const std::filesystem::path& target, std::string_view bytes,
+                        FileSystemCalls& calls = SystemFileCalls());
+
+// Writes an output named on the command line: a file (or a link the user named, to a file) is
+// replaced as above; a pipe or a device (/dev/stdout, a FIFO) is written straight through, and
+// refused at once when nobody reads it. "" on success, else the reason.
+std::string WriteOutputFile(const std::filesystem::path& target, std::string_view bytes);
+
+}  // namespace engine
