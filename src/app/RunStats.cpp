@@ -32,6 +32,7 @@ nlohmann::json MakeRunStats(const RunFigures& figures, const std::vector<std::st
   stats["watch"] = watched;
   stats["authoring_faults"] = engine::ReportedAuthoringFaultCount();
   nlohmann::json problems = nlohmann::json::array();
+  if (!services.dataFolder.problem().empty()) problems.push_back(services.dataFolder.problem());
   if (!services.store.lastProblem().empty()) problems.push_back(services.store.lastProblem());
   if (!services.analytics.lastProblem().empty()) problems.push_back(services.analytics.lastProblem());
   stats["problems"] = problems;

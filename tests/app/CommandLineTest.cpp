@@ -10,6 +10,7 @@
 
 #include "InProcessRun.h"
 #include "app/CommandLine.h"
+#include "engine/services/DataFolderLock.h"
 #include "support/SceneTestContext.h"
 
 namespace {
@@ -99,6 +100,22 @@ TEST(DataFolder, ARelativeXdgDataHomeIsIgnored) {
   EXPECT_EQ(run.status, 0) << run.errors;
   EXPECT_FALSE(fs::exists(dir.path() / "relative"));
   EXPECT_TRUE(fs::exists(home / ".local/share/snake-ascent/lock"));
+}
+
+TEST(DataFolder, ARunOnAFolderInUseSaysSoAndSavesNothing) {
+  testing_support::TempDir dir;
+  engine::DataFolderLock otherRun;
+  ASSERT_EQ(otherRun.Acquire(dir.path()), engine::DataFolderLock::Outcome::kHeld);
+  const app_test::RunResult run = app_test::RunProgram(
+      {"--headless", "--autoplay", "--levels", "1", "--stats", "--data-dir", dir.path().string()});
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.stats["levels_completed"], 1) << "it plays";
+  ASSERT_EQ(run.stats["problems"].size(), 1u) << run.stats.dump();
+  EXPECT_NE(run.stats["problems"][0].get<std::string>().find("is in use by another run of the game (process "),
+            std::string::npos);
+  EXPECT_NE(run.errors.find("plays on without saving progress or analytics"), std::string::npos) << run.errors;
+  EXPECT_FALSE(fs::exists(dir.path() / "progress.json"));
+  EXPECT_FALSE(fs::exists(dir.path() / "analytics.jsonl"));
 }
 
 }  // namespace
