@@ -51,10 +51,6 @@ ProgramResult RunProgramProcess(const std::vector<std::string>& args, const Prog
       ::setrlimit(RLIMIT_FSIZE, &limit);
     }
     for (const std::string& variable : options.env) ::putenv(const_cast<char*>(variable.c_str()));
-    const char* leakOptions = std::getenv("LSAN_OPTIONS");
-    const std::string withDriver = std::string(leakOptions ? leakOptions : "") + (leakOptions ? ":" : "") +
-                                   "suppressions=" SNAKE_GL_DRIVER_LEAKS;
-    ::setenv("LSAN_OPTIONS", withDriver.c_str(), 1);
     std::vector<char*> raw;
     for (const std::string& a : argv) raw.push_back(const_cast<char*>(a.c_str()));
     raw.push_back(nullptr);
