@@ -14,7 +14,6 @@
 #include "engine/services/Services.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/TextLabel.h"
-#include "engine/ui/UiSystem.h"
 #include "game/CheckpointGate.h"
 #include "player/PlayerController.h"
 
@@ -35,13 +34,6 @@ const char* const kBottomColor = "_BottomColor";
 
 void PaintMain(engine::Transform& t, ColorF colour) {
   Require<engine::MeshRenderer>(t.object()).material()->SetColor(colour);
-}
-
-// A press on a button of the start screen (the sound switch) belongs to the button: it must not
-// start the level as well.
-bool PressOnAButton(engine::Scene& scene) {
-  engine::Graphic* hit = engine::RaycastUi(scene, services.pointer.position());
-  return hit && engine::ButtonFor(*hit);
 }
 }  // namespace
 
@@ -110,7 +102,7 @@ void GameManager::InitLevel() {
 }
 
 void GameManager::FrameUpdate() {
-  if (mainScreen->activeInHierarchy() && services.pointer.pressedThisFrame() && !PressOnAButton(scene())) {
+  if (mainScreen->activeInHierarchy() && services.pointer.pressedThisFrame()) {
     services.analytics.LevelStarted(std::to_string(level));
     mainScreen->SetActive(false);
     gameScreen->SetActive(true);

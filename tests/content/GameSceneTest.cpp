@@ -177,35 +177,32 @@ TEST(GameScene, TheWarningSoundsThroughTheShakeAndGivesWayToTheBurst) {
   EXPECT_EQ(output.music.filename(), "music.wav") << "the music plays from the first frame";
 }
 
-TEST(GameScene, TheSoundSwitchOnTheStartScreenMutesAndUnmutesWithoutStartingTheLevel) {
+TEST(GameScene, TheSoundSwitchMutesFromTheStartScreenWhoseFirstPressStartsTheLevelAsAnyPressDoes) {
   GameRun run(3);
   FakeAudioOutput output;
   game::GameManager& manager = run.manager();
-  auto* label = run.Find("UI/StartScreen/Sound/Label").GetComponent<engine::TextLabel>();
+  auto* label = run.Find("UI/Sound/Label").GetComponent<engine::TextLabel>();
   ASSERT_NE(label, nullptr);
   run.Frames(2);
   EXPECT_EQ(label->text(), "Sound\non");
 
-  run.Tap(run.ScreenCentre("UI/StartScreen/Sound"));
+  run.Tap(run.ScreenCentre("UI/Sound"));
   run.Frames(3);
-  EXPECT_TRUE(Shown(manager.mainScreen.ptr())) << "a press on the switch is not the first tap";
-  EXPECT_TRUE(services.analytics.events().empty());
-  EXPECT_TRUE(output.muted());
+  EXPECT_FALSE(Shown(manager.mainScreen.ptr())) << "the first press on the start screen starts the level, wherever it is";
+  ASSERT_EQ(services.analytics.events().size(), 1u);
+  EXPECT_TRUE(output.muted()) << "and the switch it landed on still takes it";
   EXPECT_EQ(services.store.GetInt("muted", 0), 1);
   EXPECT_EQ(services.store.GetInt("level", 0), 3);
   EXPECT_EQ(label->text(), "Sound\noff");
   EXPECT_EQ(output.CallsFor("tap.wav").size(), 1u);
 
-  run.Tap(run.ScreenCentre("UI/StartScreen/Sound"));
+  // The switch stays in its corner while the level is played.
+  run.Tap(run.ScreenCentre("UI/Sound"));
   run.Frames(3);
   EXPECT_FALSE(output.muted());
   EXPECT_EQ(services.store.GetInt("muted", 1), 0);
   EXPECT_EQ(label->text(), "Sound\non");
-
-  run.Tap(run.ScreenCentre("UI/StartScreen/Tap"));
-  run.Frames(2);
-  EXPECT_FALSE(Shown(manager.mainScreen.ptr())) << "anywhere else, the first tap starts the level";
-  EXPECT_EQ(services.store.GetInt("level", 0), 3);
+  EXPECT_EQ(services.analytics.events().size(), 1u) << "a later press starts nothing";
 }
 
 }  // namespace
