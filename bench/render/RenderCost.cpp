@@ -1,20 +1,22 @@
 // Rendering of the game's first level with the snake's chain full (the snake circles in the air,
-// the danger held off): draw calls per frame, and the time of a frame drawn into a window-sized
-// surface (drawn, swapped and waited for: the software rasteriser works behind the calls, so a
-// loop that does not wait measures only how fast it queues work) and of one read back into
-// memory. Prints one JSON object; times in milliseconds over the frames drawn.
+// the danger held off), in a window-sized surface of the SDL offscreen driver with no vsync: the
+// game loop uncapped, each frame simulated, drawn and presented, the renderer keeping one frame in
+// flight as in play. Then frames drawn offscreen and read back, as screenshots are. Prints one
+// JSON object: frames a second, frame times (milliseconds) at the median and the slower end, the
+// processor time a frame costs on all threads, draw calls, the peak resident memory.
 //
 //   bench_render [--frames N] [--width W] [--height H] [--samples S] [--shadows 0|1]
-//                [--read-back 0|1] [--content DIR] [--times FILE]
+//                [--read-back N] [--content DIR] [--times FILE]
 //
 // --samples sets the renderer's multisampling (by default its own choice for this GL), --shadows 0
-// leaves out the sun's shadows (to price each), --read-back 0 the frame read back;
+// leaves out the sun's shadows (to price each), --read-back the frames read back (default 20);
 // --content lays a folder over the game's content (shader variants side by side); --times writes
 // each window frame's time, one a line.
 
-#include <algorithm>
+#include <sys/resource.h>
 #include <time.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -29,20 +31,14 @@
 #include "engine/graphics/DirectionalLight.h"
 #include "engine/io/SceneFileError.h"
 #include "engine/physics/Collider.h"
-#include "engine/render/Renderer.h"
 #include "engine/platform/Window.h"
+#include "engine/render/Renderer.h"
 #include "engine/services/Services.h"
 #include "game/GameManager.h"
 #include "player/PlayerController.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
-
-double Median(std::vector<double> values) {
-  if (values.empty()) return 0.0;
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
 
 double Percentile(std::vector<double> values, double fraction) {
   if (values.empty()) return 0.0;
@@ -62,35 +58,34 @@ double ProcessCpuMilliseconds() {
 double Milliseconds(Clock::time_point from) {
   return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
 }
+
+double PeakResidentMib() {
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
-  int frames = 60;
+  int frames = 300;
   int width = 1080;
   int height = 1920;
   int samples = -1;
   bool shadows = true;
-  bool readBackToo = true;
+  int readBackFrames = 20;
   std::string content;
   std::string timesFile;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string arg = argv[i];
-    if (arg == "--frames")
-      frames = std::atoi(argv[i + 1]);
-    else if (arg == "--width")
-      width = std::atoi(argv[i + 1]);
-    else if (arg == "--height")
-      height = std::atoi(argv[i + 1]);
-    else if (arg == "--samples")
-      samples = std::atoi(argv[i + 1]);
-    else if (arg == "--shadows")
-      shadows = std::atoi(argv[i + 1]) != 0;
-    else if (arg == "--read-back")
-      readBackToo = std::atoi(argv[i + 1]) != 0;
-    else if (arg == "--content")
-      content = argv[i + 1];
-    else if (arg == "--times")
-      timesFile = argv[i + 1];
+    const char* value = argv[i + 1];
+    if (arg == "--frames") frames = std::max(1, std::atoi(value));
+    else if (arg == "--width") width = std::atoi(value);
+    else if (arg == "--height") height = std::atoi(value);
+    else if (arg == "--samples") samples = std::atoi(value);
+    else if (arg == "--shadows") shadows = std::atoi(value) != 0;
+    else if (arg == "--read-back") readBackFrames = std::max(0, std::atoi(value));
+    else if (arg == "--content") content = value;
+    else if (arg == "--times") timesFile = value;
   }
   engine::WindowSettings window;
   window.offscreen = true;
@@ -116,36 +111,41 @@ int main(int argc, char** argv) {
       if (auto* portal = manager->finishHole->object().GetComponent<engine::Collider>()) portal->SetEnabled(false);
     }
     for (int f = 0; f < 600; ++f) run.RunFrame();  // the chain is full by now
-
     if (engine::SceneObject* sun = run.scene().Find("Sun")) {
       if (auto* light = sun->GetComponent<engine::DirectionalLight>()) light->shadows = shadows;
     }
+
     engine::Renderer renderer;
     if (samples >= 0) renderer.SetSamples(samples);
-    // The first frames compile the shaders; they are start-up, not steady drawing.
-    for (int f = 0; f < 3; ++f) {
-      renderer.Render(run.scene(), context->drawableWidth(), context->drawableHeight());
-      context->SwapBuffers();
-      glFinish();
-    }
-    std::vector<double> toWindow;
-    std::vector<double> cpu;
-    std::vector<double> readBack;
-    std::vector<int> drawCalls;
-    for (int f = 0; f < frames; ++f) {
+    auto drawFrame = [&] {
       run.RunFrame();
-      auto start = Clock::now();
-      const double cpuStart = ProcessCpuMilliseconds();
       renderer.Render(run.scene(), context->drawableWidth(), context->drawableHeight());
       context->SwapBuffers();
-      glFinish();
-      toWindow.push_back(Milliseconds(start));
-      cpu.push_back(ProcessCpuMilliseconds() - cpuStart);
-      drawCalls.push_back(renderer.lastFrameDrawCalls());
-      if (!readBackToo) continue;
-      start = Clock::now();
+    };
+    // The first frames compile the shaders: that is start-up, not steady drawing.
+    for (int f = 0; f < 5; ++f) drawFrame();
+    glFinish();
+
+    std::vector<double> frameMs;
+    int drawCallsMax = 0;
+    const double cpuStart = ProcessCpuMilliseconds();
+    const auto loopStart = Clock::now();
+    for (int f = 0; f < frames; ++f) {
+      const auto start = Clock::now();
+      drawFrame();
+      frameMs.push_back(Milliseconds(start));
+      drawCallsMax = std::max(drawCallsMax, renderer.lastFrameDrawCalls());
+    }
+    glFinish();
+    const double loopMs = Milliseconds(loopStart);
+    const double cpuPerFrame = (ProcessCpuMilliseconds() - cpuStart) / frames;
+
+    std::vector<double> readBackMs;
+    for (int f = 0; f < readBackFrames; ++f) {
+      run.RunFrame();
+      const auto start = Clock::now();
       const engine::Bitmap shot = renderer.RenderToBitmap(run.scene(), width, height);
-      readBack.push_back(Milliseconds(start));
+      readBackMs.push_back(Milliseconds(start));
       if (shot.width != width || shot.height != height) {
         std::fprintf(stderr, "render: the frame came back %dx%d\n", shot.width, shot.height);
         return 1;
@@ -153,7 +153,7 @@ int main(int argc, char** argv) {
     }
     if (!timesFile.empty()) {
       std::ofstream times(timesFile);
-      for (const double ms : toWindow) times << ms << '\n';
+      for (const double ms : frameMs) times << ms << '\n';
     }
     const engine::RenderStats& stats = renderer.lastFrameStats();
     const game::PlayerController* snake = run.snake();
@@ -161,20 +161,20 @@ int main(int argc, char** argv) {
                           {"height", height},
                           {"drawable", {context->drawableWidth(), context->drawableHeight()}},
                           {"frames", frames},
-                          {"draw_calls_max", *std::max_element(drawCalls.begin(), drawCalls.end())},
-                          {"draw_calls_median", Median(std::vector<double>(drawCalls.begin(), drawCalls.end()))},
+                          {"samples", renderer.samples()},
+                          {"shadows", shadows},
+                          {"fps", 1000.0 * frames / std::max(loopMs, 1e-6)},
+                          {"frame_ms_median", Percentile(frameMs, 0.5)},
+                          {"frame_ms_p90", Percentile(frameMs, 0.9)},
+                          {"frame_ms_p99", Percentile(frameMs, 0.99)},
+                          {"frame_cpu_ms", cpuPerFrame},
+                          {"draw_calls_max", drawCallsMax},
                           {"mesh_instances", stats.meshInstances},
                           {"ui_graphics", stats.uiGraphics},
                           {"chain", snake ? snake->bodySphereList.Count() : 0},
                           {"body_sphere_max", snake ? snake->bodySphereMax : 0},
-                          {"samples", renderer.samples()},
-                          {"shadows", shadows},
-                          {"window_frame_ms_median", Median(toWindow)},
-                          {"window_frame_ms_p90", Percentile(toWindow, 0.9)},
-                          {"window_frame_ms_min", Percentile(toWindow, 0.0)},
-                          {"window_frame_cpu_ms_median", Median(cpu)},
-                          {"window_fps_median", 1000.0 / std::max(Median(toWindow), 1e-6)},
-                          {"read_back_frame_ms_median", Median(readBack)},
+                          {"read_back_frame_ms_median", Percentile(readBackMs, 0.5)},
+                          {"peak_resident_mib", PeakResidentMib()},
                           {"video_driver", context->videoDriver()},
                           {"gl_renderer", reinterpret_cast<const char*>(glGetString(GL_RENDERER))}};
     std::printf("%s\n", out.dump().c_str());

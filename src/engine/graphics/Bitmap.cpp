@@ -40,11 +40,17 @@ bool WritePng(const Bitmap& bitmap, const std::string& file, std::string& error)
   // Encoded whole in memory first, then written as one file that is there complete or not at all.
   std::string bytes;
   stbi_flip_vertically_on_write(1);
+  std::vector<Rgba8> expanded;
+  if (bitmap.coverageOnly()) {
+    expanded.reserve(bitmap.coverage.size());
+    for (const std::uint8_t a : bitmap.coverage) expanded.push_back({255, 255, 255, a});
+  }
+  const Rgba8* rows = bitmap.coverageOnly() ? expanded.data() : bitmap.pixels.data();
   const int encoded = stbi_write_png_to_func(
       [](void* context, void* data, int size) {
         static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
       },
-      &bytes, bitmap.width, bitmap.height, 4, bitmap.pixels.data(), bitmap.width * static_cast<int>(sizeof(Rgba8)));
+      &bytes, bitmap.width, bitmap.height, 4, rows, bitmap.width * static_cast<int>(sizeof(Rgba8)));
   if (!encoded) {
     error = "cannot encode " + file;
     return false;

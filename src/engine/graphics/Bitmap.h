@@ -1,6 +1,8 @@
 #pragma once
 // An RGBA8 image in CPU memory: sprites, glyph atlases, read-back frames. The renderer uploads it
-// as a texture and uploads it again when `version` changes.
+// as a texture and uploads it again when `version` changes. A glyph atlas is white with its
+// coverage in alpha, so it keeps the coverage alone, a byte a pixel, with `pixels` left empty: a
+// quarter of the memory, in the GL too.
 
 #include <cstdint>
 #include <memory>
@@ -15,9 +17,14 @@ struct Bitmap {
   int width = 0;
   int height = 0;
   std::vector<Rgba8> pixels;  // row 0 is the bottom row
+  std::vector<std::uint8_t> coverage;  // ...or only the alpha of a white image, the same way round
   std::uint64_t version = 1;
 
-  Rgba8 At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)]; }
+  bool coverageOnly() const { return pixels.empty() && !coverage.empty(); }
+  Rgba8 At(int x, int y) const {
+    const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
+    return coverageOnly() ? Rgba8{255, 255, 255, coverage[i]} : pixels[i];
+  }
   static std::shared_ptr<Bitmap> Filled(int width, int height, Rgba8 color);
 };
 

@@ -19,7 +19,7 @@ class DirectionalLight : public Component {
   bool shadows = true;
   float shadowStrength = 1.0f;   // share of the sun's light a shadow takes away, 0 to 1
   float shadowDistance = 40.0f;  // from the camera, world units: nothing farther casts or takes shadows
-  int shadowResolution = 1024;   // texels a side of the shadow map
+  int shadowResolution = 2048;   // texels a side of the shadow map at most (small screens get fewer)
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/graphics/ShadowFit.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -11,17 +12,24 @@ constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
 float Axis(Vec3 v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
 
+// A quad clipped by the six faces of a box has at most ten corners; it lives on the stack, as the
+// fit runs every frame.
+struct Polygon {
+  std::array<Vec3, 12> points;
+  std::size_t count = 0;
+};
+
 // The part of a convex polygon on the inner side of one face of a box (Sutherland-Hodgman).
-std::vector<Vec3> ClipToPlane(const std::vector<Vec3>& polygon, int axis, float bound, bool keepBelow) {
-  std::vector<Vec3> out;
+Polygon ClipToPlane(const Polygon& polygon, int axis, float bound, bool keepBelow) {
+  Polygon out;
   const auto inside = [&](Vec3 p) { return keepBelow ? Axis(p, axis) <= bound : Axis(p, axis) >= bound; };
-  for (std::size_t i = 0; i < polygon.size(); ++i) {
-    const Vec3 a = polygon[i];
-    const Vec3 b = polygon[(i + 1) % polygon.size()];
-    if (inside(a)) out.push_back(a);
+  for (std::size_t i = 0; i < polygon.count; ++i) {
+    const Vec3 a = polygon.points[i];
+    const Vec3 b = polygon.points[(i + 1) % polygon.count];
+    if (inside(a)) out.points[out.count++] = a;
     if (inside(a) != inside(b)) {
       const float t = (bound - Axis(a, axis)) / (Axis(b, axis) - Axis(a, axis));
-      out.push_back(a + (b - a) * t);
+      out.points[out.count++] = a + (b - a) * t;
     }
   }
   return out;
@@ -83,14 +91,16 @@ ShadowFit FitShadow(const ShadowView& view, const std::vector<Bounds>& casters) 
     corners[end * 4 + 3] = centre - right * w + up * h;
   }
   constexpr int kFaces[6][4] = {{0, 1, 2, 3}, {4, 5, 6, 7}, {0, 3, 7, 4}, {1, 5, 6, 2}, {0, 4, 5, 1}, {3, 2, 6, 7}};
-  std::vector<Vec3> covered;
+  const Mat4 lightView = Mat4::View({0, 0, 0}, view.lightRotation);
+  Bounds region = Bounds::None();
   for (const auto& face : kFaces) {
-    std::vector<Vec3> polygon{corners[face[0]], corners[face[1]], corners[face[2]], corners[face[3]]};
-    for (int axis = 0; axis < 3 && !polygon.empty(); ++axis) {
+    Polygon polygon;
+    for (const int corner : face) polygon.points[polygon.count++] = corners[corner];
+    for (int axis = 0; axis < 3 && polygon.count > 0; ++axis) {
       polygon = ClipToPlane(polygon, axis, Axis(all.min, axis), false);
       polygon = ClipToPlane(polygon, axis, Axis(all.max, axis), true);
     }
-    covered.insert(covered.end(), polygon.begin(), polygon.end());
+    for (std::size_t i = 0; i < polygon.count; ++i) region.Include(lightView.TransformPoint(polygon.points[i]));
   }
   for (int i = 0; i < 8; ++i) {
     const Vec3 p{i & 1 ? all.max.x : all.min.x, i & 2 ? all.max.y : all.min.y, i & 4 ? all.max.z : all.min.z};
@@ -98,14 +108,10 @@ ShadowFit FitShadow(const ShadowView& view, const std::vector<Bounds>& casters) 
     const float d = Dot(rel, forward);
     if (d >= view.nearClip && d <= view.reach && std::abs(Dot(rel, right)) <= d * slope * view.aspect &&
         std::abs(Dot(rel, up)) <= d * slope) {
-      covered.push_back(p);
+      region.Include(lightView.TransformPoint(p));
     }
   }
-  if (covered.empty()) return fit;
-
-  const Mat4 lightView = Mat4::View({0, 0, 0}, view.lightRotation);
-  Bounds region = Bounds::None();
-  for (const Vec3& p : covered) region.Include(lightView.TransformPoint(p));
+  if (region.Empty()) return fit;
   // Anything between the light and the covered region throws its shadow into it.
   for (const Bounds& b : casters) {
     if (b.Empty()) continue;

@@ -23,7 +23,7 @@ struct LightState {
   bool shadows = false;
   float shadowStrength = 1.0f;
   float shadowDistance = 40.0f;
-  int shadowResolution = 1024;
+  int shadowResolution = 2048;
 };
 
 // The sky's three colours, bottom to top of the screen, and how far the haze fades into them.

@@ -179,9 +179,28 @@ struct Renderer::Impl {
   int samples = CurrentGlIsSoftware() ? 0 : 4;
   RenderStats stats;
   GLuint emptyVao = 0;  // core profile draws need a bound array, even with no attributes
+  GLsync lastFrameDone = nullptr;
 
   Impl() { glGenVertexArrays(1, &emptyVao); }
-  ~Impl() { glDeleteVertexArrays(1, &emptyVao); }
+  ~Impl() {
+    if (lastFrameDone) glDeleteSync(lastFrameDone);
+    glDeleteVertexArrays(1, &emptyVao);
+  }
+
+  // At most one frame in flight. Nothing else makes a window's frames wait for the GL: a software
+  // rasteriser would take frame after frame into its queue (about 2 MB each) and draw them late,
+  // and a GPU driver may queue several frames of input lag.
+  void WaitForLastFrame() {
+    if (!lastFrameDone) return;
+    glClientWaitSync(lastFrameDone, GL_SYNC_FLUSH_COMMANDS_BIT, kFrameWaitNanoseconds);
+    glDeleteSync(lastFrameDone);
+    lastFrameDone = nullptr;
+  }
+  void MarkFrameEnd() {
+    lastFrameDone = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    glFlush();
+  }
+  static constexpr GLuint64 kFrameWaitNanoseconds = 1'000'000'000;  // a hung driver does not hang the game
 
   // After the opaque scene: the sky's pixels behind it are never shaded.
   void DrawSky(const RenderFrame& frame) {
@@ -265,7 +284,11 @@ struct Renderer::Impl {
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
 Renderer::~Renderer() = default;
 
-void Renderer::Render(Scene& scene, int width, int height) { impl_->Draw(scene, width, height, 0); }
+void Renderer::Render(Scene& scene, int width, int height) {
+  impl_->WaitForLastFrame();
+  impl_->Draw(scene, width, height, 0);
+  impl_->MarkFrameEnd();
+}
 
 Bitmap Renderer::RenderToBitmap(Scene& scene, int width, int height) {
   const unsigned target = impl_->offscreen.Bind(std::max(width, 1), std::max(height, 1));

@@ -187,15 +187,25 @@ void Shader::SetMaterialProperties(const Material& material) const {
 }
 
 Shader* ShaderCache::Get(std::string_view name, unsigned features) {
-  std::string key(name);
-  if (features) key += " (" + ShaderFeatureNames(features) + ")";
-  if (auto it = shaders_.find(key); it != shaders_.end()) return it->second.get();
+  auto named = shaders_.find(name);
+  if (named == shaders_.end()) named = shaders_.emplace(std::string(name), std::map<unsigned, std::unique_ptr<Shader>>{}).first;
+  if (auto it = named->second.find(features); it != named->second.end()) return it->second.get();
   std::string error;
   auto shader = Shader::Load(name, error, features);
-  if (!shader) std::fprintf(stderr, "shader %s: %s\n", key.c_str(), error.c_str());
+  if (!shader) {
+    const std::string variant = features ? " (" + ShaderFeatureNames(features) + ")" : "";
+    std::fprintf(stderr, "shader %.*s%s: %s\n", static_cast<int>(name.size()), name.data(), variant.c_str(),
+                 error.c_str());
+  }
   Shader* raw = shader.get();
-  shaders_.emplace(std::move(key), std::move(shader));
+  named->second.emplace(features, std::move(shader));
   return raw;
+}
+
+int ShaderCache::count() const {
+  int n = 0;
+  for (const auto& [name, variants] : shaders_) n += static_cast<int>(variants.size());
+  return n;
 }
 
 }  // namespace engine

@@ -68,10 +68,11 @@ class ShaderCache {
  public:
   Shader* Get(std::string_view name, unsigned features = 0);
   void Clear() { shaders_.clear(); }
-  int count() const { return static_cast<int>(shaders_.size()); }
+  int count() const;
 
  private:
-  std::map<std::string, std::unique_ptr<Shader>, std::less<>> shaders_;
+  // By name, then features: a lookup each draw builds no key.
+  std::map<std::string, std::map<unsigned, std::unique_ptr<Shader>>, std::less<>> shaders_;
 };
 
 }  // namespace engine

@@ -30,8 +30,9 @@ void ShadowPass::Allocate(int resolution) {
   resolution_ = resolution;
   glGenTextures(1, &depth_);
   glBindTexture(GL_TEXTURE_2D, depth_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, resolution, resolution, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
-               nullptr);
+  // Sixteen bits are ample across a view's worth of casters, and half the memory of 24.
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, resolution, resolution, 0, GL_DEPTH_COMPONENT,
+               GL_UNSIGNED_SHORT, nullptr);
   // Compared on lookup, with the four nearest texels blended: each lookup is already a small filter.
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -65,7 +66,11 @@ void ShadowPass::Draw(RenderFrame& frame, const MeshPass& casters, const Camera&
   view.lightRotation = lightRotation;
   GLint maxTexture = 0;
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
-  view.resolution = std::clamp(frame.light.shadowResolution, kSmallestMap, std::min<int>(kLargestMap, maxTexture));
+  // No sharper than the screen needs: a texel for about two pixels across the covered view.
+  int screenNeeds = kSmallestMap;
+  while (screenNeeds * 2 < std::max(frame.width, frame.height)) screenNeeds *= 2;
+  view.resolution = std::clamp(std::min(frame.light.shadowResolution, screenNeeds), kSmallestMap,
+                               std::min<int>(kLargestMap, maxTexture));
   const ShadowFit fit = FitShadow(view, casters.casterBounds());
   if (!fit.valid) return;
 

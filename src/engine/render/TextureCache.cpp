@@ -5,10 +5,23 @@
 
 namespace engine {
 namespace {
-void Upload(unsigned texture, int width, int height, const void* pixels) {
+void Upload(unsigned texture, int width, int height, const void* pixels, bool coverageOnly) {
   glBindTexture(GL_TEXTURE_2D, texture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+  if (coverageOnly) {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+    // Shaders read it as white with the coverage in alpha, as the full image would be.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+  } else {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_RED);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_GREEN);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_BLUE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_ALPHA);
+  }
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -19,7 +32,7 @@ void Upload(unsigned texture, int width, int height, const void* pixels) {
 TextureCache::TextureCache() {
   glGenTextures(1, &white_);
   const unsigned char white[4] = {255, 255, 255, 255};
-  Upload(white_, 1, 1, white);
+  Upload(white_, 1, 1, white, false);
 }
 
 TextureCache::~TextureCache() {
@@ -30,13 +43,16 @@ TextureCache::~TextureCache() {
 unsigned TextureCache::Get(const std::shared_ptr<Bitmap>& bitmap) {
   if (!bitmap || bitmap->width <= 0 || bitmap->height <= 0) return white_;
   const auto expected = static_cast<std::size_t>(bitmap->width) * static_cast<std::size_t>(bitmap->height);
-  if (bitmap->pixels.size() < expected) return white_;  // a half-made bitmap must never be read past its end
+  const bool coverageOnly = bitmap->coverageOnly();
+  // A half-made bitmap must never be read past its end.
+  if ((coverageOnly ? bitmap->coverage.size() : bitmap->pixels.size()) < expected) return white_;
   Entry& entry = entries_[bitmap.get()];
   // The same address may now hold a different bitmap: the old one is gone.
   if (entry.texture && entry.bitmap.lock() != bitmap) entry.version = 0;
   if (!entry.texture) glGenTextures(1, &entry.texture);
   if (entry.version != bitmap->version) {
-    Upload(entry.texture, bitmap->width, bitmap->height, bitmap->pixels.data());
+    const void* data = coverageOnly ? static_cast<const void*>(bitmap->coverage.data()) : bitmap->pixels.data();
+    Upload(entry.texture, bitmap->width, bitmap->height, data, coverageOnly);
     entry.version = bitmap->version;
     entry.bitmap = bitmap;
   }

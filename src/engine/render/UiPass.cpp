@@ -102,7 +102,8 @@ UiPass::~UiPass() {
 }
 
 void UiPass::Draw(Scene& scene, RenderFrame& frame) {
-  const std::vector<Graphic*> graphics = DrawList(scene);
+  CollectUiDrawList(scene, drawList_);
+  const std::vector<Graphic*>& graphics = drawList_;
   // Entries of graphics that are gone only cost a rebuild if the address is reused; keep it small.
   if (builtRects_.size() > graphics.size() * 2 + 64) builtRects_.clear();
   if (graphics.empty()) return;

@@ -39,6 +39,7 @@ class UiPass {
   // The rectangle each graphic's mesh was last built for: a new one (a resized screen, a layout
   // moved by code) asks for a rebuild, as the mesh is made in the rectangle's units.
   std::unordered_map<const Graphic*, RectF> builtRects_;
+  std::vector<Graphic*> drawList_;  // this frame's, kept so a frame allocates nothing
   unsigned vao_ = 0;
   unsigned vertexBuffer_ = 0;
   unsigned indexBuffer_ = 0;

@@ -114,12 +114,11 @@ std::shared_ptr<const FontAtlas> FontAtlas::Build(const std::shared_ptr<Font>& f
   auto bitmap = std::make_shared<Bitmap>();
   bitmap->width = side;
   bitmap->height = side;
-  bitmap->pixels.resize(coverage.size());
+  bitmap->coverage.resize(coverage.size());
   for (int y = 0; y < side; ++y) {
     // stb writes the top row first; our row 0 is the bottom.
     const unsigned char* src = coverage.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(side);
-    Rgba8* dst = bitmap->pixels.data() + static_cast<std::size_t>(side - 1 - y) * static_cast<std::size_t>(side);
-    for (int x = 0; x < side; ++x) dst[x] = {255, 255, 255, src[x]};
+    std::copy(src, src + side, bitmap->coverage.data() + static_cast<std::size_t>(side - 1 - y) * static_cast<std::size_t>(side));
   }
   atlas->bitmap_ = bitmap;
 

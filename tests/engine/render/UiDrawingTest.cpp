@@ -92,6 +92,20 @@ TEST_F(UiDrawingTest, SpriteIsSampledAcrossTheRectangle) {
   EXPECT_TRUE(PixelNear(shot, 60, 48, {0, 0, 1, 1}, 3));
 }
 
+TEST_F(UiDrawingTest, ACoverageOnlySpriteIsTheTintWhereItCoversAndClearWhereNot) {
+  // As a glyph atlas is kept: no colour, only coverage. Left column empty, right one full.
+  auto& canvas = SetUpCanvas();
+  auto& image = AddImage(canvas, {0, 0}, {64, 96}, kImage);
+  auto sprite = std::make_shared<engine::Bitmap>();
+  sprite->width = 2;
+  sprite->height = 1;
+  sprite->coverage = {0, 255};
+  image.SetSprite(sprite);
+  const engine::Bitmap shot = Render(64, 96);
+  EXPECT_TRUE(PixelNear(shot, 4, 48, kScene, 3));
+  EXPECT_TRUE(PixelNear(shot, 60, 48, kImage, 3));
+}
+
 TEST_F(UiDrawingTest, HiddenGraphicsAndCanvasesDrawNothing) {
   auto& canvas = SetUpCanvas();
   auto& image = AddImage(canvas, {0, 0}, {64, 96}, kImage);

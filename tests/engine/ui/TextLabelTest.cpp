@@ -57,12 +57,16 @@ TEST(TextLabel, GlyphQuadsSampleCoverageInTheSharedAtlas) {
   Label l("I");
   const std::shared_ptr<engine::Bitmap> atlas = l.label->mainTexture();
   ASSERT_NE(nullptr, atlas);
+  // White with the coverage in alpha, kept as the coverage alone.
+  EXPECT_TRUE(atlas->coverageOnly());
   bool anyCoverage = false;
-  for (const Rgba8& p : atlas->pixels) {
-    EXPECT_EQ(255, p.r);
-    EXPECT_EQ(255, p.b);
-    anyCoverage = anyCoverage || p.a > 0;
-    if (p.r != 255 || p.b != 255) break;
+  for (int y = 0; y < atlas->height && !anyCoverage; ++y) {
+    for (int x = 0; x < atlas->width; ++x) {
+      const Rgba8 p = atlas->At(x, y);
+      ASSERT_EQ(255, p.r);
+      ASSERT_EQ(255, p.b);
+      anyCoverage = anyCoverage || p.a > 0;
+    }
   }
   EXPECT_TRUE(anyCoverage);
 
