@@ -5,6 +5,7 @@
 
 #include "engine/io/PrintableText.h"
 #include "engine/services/InputRecording.h"
+#include "engine/services/Pointer.h"
 
 namespace app {
 namespace {
@@ -26,7 +27,8 @@ Plays Snake Ascent in a window (Esc quits; the mouse is the finger).
   --headless          no window and no audio device; runs at a fixed 1/60 s per frame
   --scene FILE        play this scene file instead of content/scenes/game.json
   --frames N          stop after N frames (at most 5184000, a day at 60 frames a second)
-  --screen WxH        screen size in pixels (headless default 1080x1920)
+  --screen WxH        screen size in pixels (headless default 1080x1920), at most 8192 a side
+                      and 40 megapixels, and no larger than the GL can draw
   --replay FILE       feed the pointer from an input recording
   --record FILE       write the pointer input of this run as a recording
   --data-dir DIR      where progress and analytics are kept
@@ -132,9 +134,10 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, std::string& erro
       const auto x = v.find('x');
       int w = 0;
       int h = 0;
-      if (x == std::string::npos || !ParseNumber<int>(v.substr(0, x), w, 1, 16384) ||
-          !ParseNumber<int>(v.substr(x + 1), h, 1, 16384)) {
-        error = "--screen takes WIDTHxHEIGHT in pixels, like 1080x1920, not \"" + v + "\"";
+      if (x == std::string::npos || !ParseNumber<int>(v.substr(0, x), w, 1, engine::Screen::kMaxSide) ||
+          !ParseNumber<int>(v.substr(x + 1), h, 1, engine::Screen::kMaxSide) || !engine::Screen::Allowed(w, h)) {
+        error = "--screen takes WIDTHxHEIGHT in pixels, like 1080x1920, at most 8192 a side and 40 megapixels, not \"" +
+                v + "\"";
         return std::nullopt;
       }
       o.screenWidth = w;

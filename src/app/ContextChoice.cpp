@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "engine/services/Pointer.h"
+
 namespace app {
 
 engine::WindowSettings WindowSettingsFor(const Options& options, const engine::DeviceProfile& device) {
@@ -17,6 +19,12 @@ void ReportFallback(const engine::Window& window, const char* who) {
 }
 
 bool PictureFits(const engine::Window& window, int width, int height, std::string& error) {
+  // A high-DPI window has more pixels than the points it was asked for.
+  if (!engine::Screen::Allowed(width, height)) {
+    error = std::to_string(width) + "x" + std::to_string(height) +
+            " pixels is more than the game draws (8192 a side and 40 megapixels)";
+    return false;
+  }
   const int side = window.maxPictureSide();
   if (width <= side && height <= side) return true;
   error = std::to_string(width) + "x" + std::to_string(height) + " pixels is larger than this GL can draw (" +

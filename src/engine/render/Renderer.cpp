@@ -89,6 +89,8 @@ class OffscreenTarget {
     }
     width_ = width;
     height_ = height;
+    while (glGetError() != GL_NO_ERROR) {
+    }
     glGenFramebuffers(1, &fbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glGenRenderbuffers(1, &color_);
@@ -101,7 +103,8 @@ class OffscreenTarget {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (status != GL_FRAMEBUFFER_COMPLETE) {
+    // A driver out of memory may leave the storage empty and still call the target complete.
+    if (status != GL_FRAMEBUFFER_COMPLETE || glGetError() == GL_OUT_OF_MEMORY) {
       Release();
       throw std::runtime_error("render: cannot make an offscreen target of " + std::to_string(width) + "x" +
                                std::to_string(height));

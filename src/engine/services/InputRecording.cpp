@@ -43,7 +43,9 @@ InputRecording ParseInputRecording(const std::string& text, const std::string& f
     }
     const auto w = s[0].get<long long>();
     const auto h = s[1].get<long long>();
-    if (w < 1 || h < 1 || w > 16384 || h > 16384) Fail(file, "/screen", "screen size out of range");
+    if (!Screen::Allowed(w, h)) {
+      Fail(file, "/screen", "screen size out of range (at most 8192 a side and 40 megapixels)");
+    }
     r.screenWidth = static_cast<int>(w);
     r.screenHeight = static_cast<int>(h);
   }

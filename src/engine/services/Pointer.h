@@ -38,6 +38,14 @@ class Pointer {
 
 // Screen size in pixels.
 struct Screen {
+  // The largest screen the game takes, whatever a GL could draw: 8192 pixels a side and 40
+  // megapixels (an 8K picture; its offscreen targets take about 0.75 GB here).
+  static constexpr int kMaxSide = 8192;
+  static constexpr long long kMaxPixels = 40'000'000;
+  static bool Allowed(long long width, long long height) {
+    return width >= 1 && height >= 1 && width <= kMaxSide && height <= kMaxSide && width * height <= kMaxPixels;
+  }
+
   int width = 1080;
   int height = 1920;
 };
