@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/platform/DisplayGuard.h"
 #include "engine/platform/GlContext.h"
 #include "engine/platform/PointerDevice.h"
 #include "engine/platform/PointerMapping.h"
@@ -16,7 +17,9 @@ struct Window::Handles {
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
   bool videoStarted = false;
+  std::unique_ptr<DisplayGuard> guard;
 
+  bool lost() const { return guard && guard->lost(); }
   void Release() {
     if (context) SDL_GL_DeleteContext(context);
     if (window) SDL_DestroyWindow(window);
@@ -24,6 +27,9 @@ struct Window::Handles {
     window = nullptr;
   }
   ~Handles() {
+    // A dead display cannot be asked to take the window down: what it held goes with the process.
+    if (lost()) return;
+    guard.reset();
     Release();
     if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
@@ -84,7 +90,8 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
   w->handles_ = std::make_unique<Handles>();
   Handles& h = *w->handles_;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    error = settings.offscreen ? std::string("cannot start offscreen rendering: ") + SDL_GetError() : kNoDisplay;
+    error = settings.offscreen ? std::string("cannot start offscreen rendering: ") + SDL_GetError()
+                               : std::string(kNoDisplay) + " (" + SDL_GetError() + ")";
     return nullptr;
   }
   h.videoStarted = true;
@@ -131,6 +138,7 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
   if (settings.api == GlApi::Auto && w->api_ == GlApi::Es3 && ApisToTry(settings.api).size() > 1) {
     w->fallbackReason_ = "no OpenGL 3.3 core context here; drawing with OpenGL ES 3.0";
   }
+  h.guard = std::make_unique<DisplayGuard>(h.window);
   if (settings.vsync) w->vsync_ = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
   else SDL_GL_SetSwapInterval(0);
   w->UpdateDrawableSize();
@@ -138,6 +146,8 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
 }
 
 Window::~Window() = default;
+
+bool Window::displayLost() const { return handles_->lost(); }
 
 void Window::UpdateDrawableSize() {
   SDL_GL_GetDrawableSize(handles_->window, &drawableWidth_, &drawableHeight_);
@@ -152,6 +162,11 @@ int Window::refreshRate() const {
 
 WindowEvents Window::PollEvents(PointerDevice& device) {
   WindowEvents events;
+  if (displayLost()) {
+    device.Cancel();
+    events.quit = events.displayLost = true;
+    return events;
+  }
   PixelSize window{1, 1};
   SDL_GetWindowSize(handles_->window, &window.width, &window.height);
   const int oldWidth = drawableWidth_;
@@ -238,14 +253,23 @@ WindowEvents Window::PollEvents(PointerDevice& device) {
       default: break;
     }
   }
+  if (displayLost()) {
+    device.Cancel();
+    events.quit = events.displayLost = true;
+    return events;
+  }
   UpdateDrawableSize();
   events.resized = drawableWidth_ != oldWidth || drawableHeight_ != oldHeight;
   return events;
 }
 
-void Window::WaitForEvents(int timeoutMilliseconds) { SDL_WaitEventTimeout(nullptr, timeoutMilliseconds); }
+void Window::WaitForEvents(int timeoutMilliseconds) {
+  if (!displayLost()) SDL_WaitEventTimeout(nullptr, timeoutMilliseconds);
+}
 
-void Window::SwapBuffers() { SDL_GL_SwapWindow(handles_->window); }
+void Window::SwapBuffers() {
+  if (!displayLost()) SDL_GL_SwapWindow(handles_->window);
+}
 
 void Window::Hide() { SDL_HideWindow(handles_->window); }
 

@@ -39,6 +39,7 @@ struct WindowEvents {
   bool lowMemory = false;   // the system asks for memory back
   bool terminating = false; // the system is ending the app: save now
   bool toggleSound = false; // M: sound off, or on again
+  bool displayLost = false; // the display connection or the window is gone from under us
 };
 
 class Window {
@@ -51,6 +52,8 @@ class Window {
 
   int drawableWidth() const { return drawableWidth_; }
   int drawableHeight() const { return drawableHeight_; }
+  // The display is gone (see DisplayGuard): the run ends, and nothing more is asked of it.
+  bool displayLost() const;
   // Minimised, hidden, in the background or without focus: the game waits.
   bool paused() const { return minimised_ || background_ || !focused_; }
   // Sent to the background by the system: nothing may be drawn then (a phone ends an app whose GL
