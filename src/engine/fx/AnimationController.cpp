@@ -14,6 +14,21 @@ namespace engine {
 namespace {
 const std::string kNoState;
 
+// std::fmod(t, d) for a looping clip's time, without the library call. In double every step is
+// exact while t / d stays below 2^29 (a float times such an integer fits in a double, and the
+// difference is a multiple of d's last bit smaller than 2d), so the result is fmod's, bit for bit.
+float LoopTime(float t, float d) {
+  if (t >= 0.0f && t < d) return t;
+  if (!(t >= 0.0f) || !(t / d < 536870912.0f)) return std::fmod(t, d);
+  const double k = std::floor(static_cast<double>(t) / static_cast<double>(d));
+  double r = static_cast<double>(t) - k * static_cast<double>(d);
+  if (r < 0.0)
+    r += d;
+  else if (r >= d)
+    r -= d;
+  return static_cast<float>(r);
+}
+
 ColorF ToColor(Vec4 v) {
   return {v.x, v.y, v.z, v.w};
 }
@@ -24,6 +39,7 @@ std::string NextRole(const AnimationState& state) {
 }  // namespace
 
 void AnimationController::SetBool(std::string_view name, bool value) {
+  settled_ = false;
   auto it = bools_.find(name);
   if (it == bools_.end())
     bools_.emplace(std::string(name), value);
@@ -38,10 +54,12 @@ bool AnimationController::GetBool(std::string_view name) const {
 }
 
 void AnimationController::SetTrigger(std::string_view name) {
+  settled_ = false;
   triggers_.emplace(name);
 }
 
 void AnimationController::ResetTrigger(std::string_view name) {
+  settled_ = false;
   if (auto it = triggers_.find(name); it != triggers_.end()) triggers_.erase(it);
 }
 
@@ -58,6 +76,11 @@ void AnimationController::FrameUpdate() {
 }
 
 void AnimationController::Advance(float dt) {
+  if (settled_) {
+    // Nothing can happen until a parameter changes: only the state's time goes on.
+    if (dt > 0.0f) time_ += dt;
+    return;
+  }
   if (states.Empty()) return;
   if (current_ < 0 || current_ >= states.Count()) {
     ReportUnknownStates();
@@ -70,18 +93,25 @@ void AnimationController::Advance(float dt) {
     time_ += dt;
   }
 
+  bool moved = false;  // to another state in this update
   if (const AnimationTransition* t = FirstTransitionThatFires()) {
     if (!t->triggerName.empty()) ResetTrigger(t->triggerName);
     Enter(FindState(t->to));
+    moved = true;
   } else {
     const AnimationState& state = states[current_];
     if (!state.loop && !state.next.empty() && time_ >= state.duration()) {
       // The clip's last pose is reached exactly before the next state takes over.
       ApplyPose(state.duration());
       EnterByName(state.next, NextRole(state));
+      moved = true;
     }
   }
   ApplyPose(time_);
+  // A clip held at its end with no next state, and no transition that fires on the parameters as
+  // they are, stays exactly so until a parameter changes: the updates till then cost nothing.
+  const AnimationState& now = states[current_];
+  settled_ = !moved && !now.loop && now.next.empty() && time_ >= now.duration() && appliedState_ == current_;
 }
 
 int AnimationController::FindState(std::string_view name) const {
@@ -129,7 +159,7 @@ void AnimationController::ApplyPose(float t) {
   const float duration = state.duration();
   float at = t;
   if (state.loop && duration > 0.0f)
-    at = std::fmod(t, duration);
+    at = LoopTime(t, duration);
   else if (at > duration)
     at = duration;
   if (appliedState_ == current_ && appliedTime_ == at) return;

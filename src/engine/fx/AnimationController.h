@@ -13,7 +13,9 @@
 // (a clip held at its end) is applied once, so code may change those properties afterwards.
 //
 // Parameters need no declaration: setting an unknown name just sets it. Triggers stay set until a
-// transition uses them.
+// transition uses them. The states, transitions and defaults are authored: a controller whose clip
+// is held at its end with nothing to fire (a gate waiting to be reached) does no work in its
+// updates until a parameter changes, and so takes up a change of them only then.
 
 #include <map>
 #include <set>
@@ -68,6 +70,7 @@ class AnimationController : public Component {
   float time_ = 0.0f;
   int appliedState_ = -1;
   float appliedTime_ = -1.0f;
+  bool settled_ = false;  // held at the end of its clip with nothing to fire (see the top)
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 // One live particle of a ParticleEffect, in world space. The renderer draws it as a cube or a quad
-// of edge `size`, turned by Rotation(), in `color`.
+// of edge ParticleEffect::SizeOf, turned by Rotation(), in ParticleEffect::ColorOf: both follow
+// from its age and are worked out where it is drawn, not for every particle every frame.
 
 #include "common/Color.h"
 #include "common/Quat.h"
@@ -13,8 +14,8 @@ struct Particle {
   Vec3 velocity;  // world units per second
   Quat birthRotation;    // as emitted
   Vec3 angularVelocity;  // degrees per second about each world axis, constant
-  float size = 1.0f;     // edge length, world units
-  ColorF color;
+  float startSize = 1.0f;  // edge length when emitted, world units
+  ColorF startColor;       // the colour picked when emitted
   float age = 0.0f;       // seconds since it was emitted
   float lifetime = 1.0f;  // seconds it lives
 

@@ -36,7 +36,21 @@ int ParticleEffect::FreeSlots() const {
 void ParticleEffect::EnsurePool() {
   const auto size = static_cast<std::size_t>(PoolSize());
   if (live_.capacity() < size) live_.reserve(size);
-  if (origins_.capacity() < size) origins_.reserve(size);
+}
+
+namespace {
+// A particle's share of its life: 0 as it is emitted (even with no lifetime at all).
+float LifeShare(const Particle& p) {
+  return p.age > 0.0f ? p.age / p.lifetime : 0.0f;
+}
+}  // namespace
+
+float ParticleEffect::SizeOf(const Particle& p) const {
+  return p.startSize * Lerp(1.0f, endSize, LifeShare(p));
+}
+
+ColorF ParticleEffect::ColorOf(const Particle& p) const {
+  return p.startColor * colorOverLife.Evaluate(LifeShare(p));
 }
 
 void ParticleEffect::Play() {
@@ -55,7 +69,6 @@ void ParticleEffect::Play() {
 
 void ParticleEffect::Stop() {
   live_.clear();
-  origins_.clear();
   rainTimeLeft_ = 0.0f;
   rainOwed_ = 0.0f;
 }
@@ -83,17 +96,15 @@ void ParticleEffect::Emit(Vec3 position, Vec3 velocity) {
   p.angularVelocity = {services.random.Range(-angularSpeed, angularSpeed),
                        services.random.Range(-angularSpeed, angularSpeed),
                        services.random.Range(-angularSpeed, angularSpeed)};
-  p.size = Draw(sizeRange);
+  p.startSize = Draw(sizeRange);
   p.lifetime = Draw(lifetimeRange);
-  const ColorF picked = colors.Empty() ? ColorF::White() : colors[services.random.RangeInt(0, colors.Count())];
-  p.color = picked * colorOverLife.Evaluate(0.0f);
+  p.startColor = colors.Empty() ? ColorF::White() : colors[services.random.RangeInt(0, colors.Count())];
   p.age = 0.0f;
   live_.push_back(p);
-  origins_.push_back({picked, p.size});
 }
 
 void ParticleEffect::Simulate(float dt) {
-  if (!(dt > 0.0f)) return;
+  if (!(dt > 0.0f) || !isPlaying()) return;
   const Vec3 gravity = kGravity * gravityFactor;
   const float keep = drag > 0.0f ? std::exp(-drag * dt) : 1.0f;
   for (std::size_t i = 0; i < live_.size();) {
@@ -103,16 +114,11 @@ void ParticleEffect::Simulate(float dt) {
       // Swap with the last one: order carries no meaning, and nothing moves in memory.
       live_[i] = live_.back();
       live_.pop_back();
-      origins_[i] = origins_.back();
-      origins_.pop_back();
       continue;
     }
     // Exact for constant acceleration, so a free fall does not depend on the frame rate.
     p.position += p.velocity * dt + gravity * (0.5f * dt * dt);
     p.velocity = (p.velocity + gravity * dt) * keep;
-    const float life = p.age / p.lifetime;
-    p.color = origins_[i].color * colorOverLife.Evaluate(life);
-    p.size = origins_[i].size * Lerp(1.0f, endSize, life);
     ++i;
   }
 

@@ -68,6 +68,10 @@ class ParticleEffect : public Component {
   // Raining, or any particle alive.
   bool isPlaying() const { return rainTimeLeft_ > 0.0f || !live_.empty(); }
   const std::vector<Particle>& particles() const { return live_; }
+  // A live particle's edge length and colour now, from its age: its start size towards endSize,
+  // its colour times colorOverLife.
+  float SizeOf(const Particle& p) const;
+  ColorF ColorOf(const Particle& p) const;
 
   // Advances every particle by dt seconds, then rains; the frame update calls it with game time.
   void Simulate(float dt);
@@ -77,11 +81,6 @@ class ParticleEffect : public Component {
   void FrameUpdate() override;
 
  private:
-  // What a particle started with, kept beside the public particle data.
-  struct Origin {
-    ColorF color;
-    float size = 0.0f;
-  };
   void EnsurePool();
   int PoolSize() const;
   int FreeSlots() const;
@@ -89,7 +88,6 @@ class ParticleEffect : public Component {
   Vec3 ConeDirection();
 
   std::vector<Particle> live_;
-  std::vector<Origin> origins_;  // same order as live_
   float rainTimeLeft_ = 0.0f;
   float rainOwed_ = 0.0f;  // fraction of a particle carried to the next frame
 };

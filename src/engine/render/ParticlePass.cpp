@@ -21,8 +21,9 @@ void ParticlePass::Build(const std::vector<Component*>& effects) {
     using Shape = decltype(effect.shape);
     auto& out = effect.shape == Shape::Quad ? quads_ : cubes_;
     for (const Particle& p : effect.particles()) {
-      if (!(p.size > 0.0f) || !p.position.IsFinite()) continue;
-      out.push_back({Mat4::TRS(p.position, p.Rotation(), {p.size, p.size, p.size}), p.color});
+      const float size = effect.SizeOf(p);
+      if (!(size > 0.0f) || !p.position.IsFinite()) continue;
+      out.push_back({Mat4::TRS(p.position, p.Rotation(), {size, size, size}), effect.ColorOf(p)});
     }
   }
 }

@@ -2,6 +2,7 @@
 // Base of every behaviour attached to a scene object. The engine calls the six hooks in the
 // frame order documented in Scene.h; components only override them.
 
+#include <cstdint>
 #include <string>
 
 namespace engine {
@@ -76,6 +77,8 @@ class Component {
   static constexpr unsigned kIdlePhysicsStep = 2u;
   static constexpr unsigned kIdleLateFrameUpdate = 4u;
   unsigned idleHooks_ = 0;
+  // Per hook, how many of the scene's idle types this component's type has been compared with.
+  std::uint16_t idleTypesChecked_[3] = {0, 0, 0};
 
   SceneObject* object_ = nullptr;
   bool watchesChanges_ = false;

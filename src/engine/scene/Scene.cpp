@@ -98,6 +98,19 @@ void Scene::CreatePendingComponents() {
   if (--creating_ == 0) std::erase_if(uncreated_, [](const Component* c) { return !c || c->created_; });
 }
 
+bool Scene::TypeLeavesHook(const std::vector<const std::type_info*>& idleTypes, Component& c, int hook) {
+  static_assert(sizeof(Component::idleTypesChecked_) / sizeof(Component::idleTypesChecked_[0]) == kHookCount);
+  // Only the types found since this component was last compared; one type, one type_info here
+  // (everything is linked into one program), so the addresses tell.
+  const std::type_info* type = &typeid(c);
+  auto& checked = c.idleTypesChecked_[hook];
+  for (std::size_t i = checked; i < idleTypes.size(); ++i) {
+    if (idleTypes[i] == type) return true;
+  }
+  checked = static_cast<std::uint16_t>(std::min<std::size_t>(idleTypes.size(), 0xffff));
+  return false;
+}
+
 bool Scene::Runs(const Component& c) const {
   return c.enabled_ && c.created_ && c.object_->activeInHierarchy();
 }
@@ -108,6 +121,7 @@ void Scene::ForEachLiveComponent(Hook hook, Fn&& fn) {
   const unsigned idle = hook == kPhysicsStepHook ? Component::kIdlePhysicsStep
                         : hook == kFrameUpdateHook ? Component::kIdleFrameUpdate
                                                    : Component::kIdleLateFrameUpdate;
+  std::vector<const std::type_info*>& idleTypes = idleTypes_[hook];
   snapshot_.assign(list.begin(), list.end());
   bool drop = false;  // some entry is gone or idle
   for (Component* c : snapshot_) {
@@ -115,15 +129,27 @@ void Scene::ForEachLiveComponent(Hook hook, Fn&& fn) {
       drop = true;
       continue;
     }
-    // A hook earlier in the pass may have deactivated this one's object.
-    if (!Runs(*c)) continue;
+    // A hook earlier in the pass may have deactivated this one's object. One that does not run
+    // (on an inactive object, a level not reached yet) is dropped as soon as another of its type
+    // has shown that the type leaves the hook alone, instead of being looked at every frame.
+    if (!Runs(*c)) {
+      if (c->idleTypesChecked_[hook] < idleTypes.size() && TypeLeavesHook(idleTypes, *c, hook)) {
+        c->idleHooks_ |= idle;
+        drop = true;
+      }
+      continue;
+    }
     if (!c->started_) {
       c->started_ = true;
       Guarded(*c, "before first frame", [c] { c->BeforeFirstFrame(); });
       if (!Runs(*c)) continue;
     }
     fn(*c);
-    drop = drop || (c->idleHooks_ & idle);
+    if (c->idleHooks_ & idle) {
+      drop = true;
+      c->idleTypesChecked_[hook] = 0;
+      if (!TypeLeavesHook(idleTypes, *c, hook)) idleTypes.push_back(&typeid(*c));
+    }
   }
   // Components added during the pass are on the list already and stay.
   if (drop) {

@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "common/Assert.h"
@@ -119,6 +120,9 @@ class Scene {
   void ForEachLiveComponent(Hook hook, Fn&& fn);
   void ReportFault(Component* component, const char* hook, const std::string& message);
   bool Runs(const Component& c) const;
+  // Whether c's type is among those found to leave the hook alone (looking only at those found
+  // since c was last asked about).
+  static bool TypeLeavesHook(const std::vector<const std::type_info*>& idleTypes, Component& c, int hook);
   struct RunningSequence {
     Component* owner;
     Sequence::Handle handle;
@@ -137,6 +141,8 @@ class Scene {
   std::vector<Component*> unstarted_;
   std::array<std::vector<Component*>, kHookCount> hookLists_;
   std::vector<Component*> snapshot_;  // reused by passes, so a pass allocates nothing
+  // Per hook, the types found to leave it alone.
+  std::array<std::vector<const std::type_info*>, kHookCount> idleTypes_;
   std::vector<RunningSequence> sequences_;
   std::vector<std::unique_ptr<SceneSystem>> systems_;
   std::uint64_t transformEpoch_ = 0;

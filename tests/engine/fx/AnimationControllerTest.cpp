@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "engine/fx/AnimationCodecs.h"
@@ -54,6 +55,25 @@ TEST(AnimationController, TheCheckpointFlagRisesAndSettles) {
   EXPECT_NEAR(90.0f, a.flag->localRotation().EulerAngles().z, 1e-3f);
   a.ctx.RunFrames(30);
   EXPECT_EQ((Vec3{0, 2, 0}), a.flag->localPosition());
+}
+
+TEST(AnimationController, ASettledControllerCountsItsTimeAndAnswersAChangeInTheNextFrame) {
+  Animated a;
+  float expected = 0.0f;  // the state's time, summed as the controller sums it
+  for (int frame = 0; frame < 200; ++frame) {
+    a.ctx.RunFrame();
+    if (frame > 0) expected += SceneTestContext::kFrameTime;
+  }
+  EXPECT_EQ("Down", a.checkpoint->currentState());
+  EXPECT_EQ(expected, a.checkpoint->stateTime()) << "held at its end, its time still runs";
+
+  a.checkpoint->SetTrigger("Unused");
+  a.ctx.RunFrame();
+  EXPECT_EQ("Down", a.checkpoint->currentState()) << "a trigger no transition uses changes nothing";
+  a.checkpoint->SetBool("EnableCheckpoint", true);
+  a.ctx.RunFrame();
+  EXPECT_EQ("Up", a.checkpoint->currentState());
+  EXPECT_EQ(0.0f, a.checkpoint->stateTime()) << "entered in this very frame";
 }
 
 TEST(AnimationController, SettingTheBoolFalseBringsTheFlagBackDown) {
@@ -164,6 +184,27 @@ TEST(AnimationController, AMissingTargetIsReportedAndTheOtherTracksStillPlay) {
   ctx.RunFrames(5);
   EXPECT_EQ((Vec3{3, 0, 0}), door.transform().localPosition());
   EXPECT_EQ(1, engine::ReportedAuthoringFaultCount());
+}
+
+TEST(AnimationController, ALoopingClipPlaysItsTimeModuloItsLengthFrameAfterFrame) {
+  SceneTestContext ctx;
+  auto& root = ctx.Create("Portal");
+  auto& ring = ctx.Create("Ring", &root);
+  auto& anim = root.AddComponent<AnimationController>();
+  engine::AnimationState glow;
+  glow.name = "Glow";
+  glow.loop = true;
+  engine::AnimationTrack pulse;
+  pulse.path = "Ring";
+  pulse.property = engine::AnimatedProperty::Scale;
+  pulse.keys = {{0.0f, {2.6f, 2.6f, 2.6f, 0}}, {0.8f, {2.85f, 2.85f, 2.6f, 0}}, {1.6f, {2.6f, 2.6f, 2.6f, 0}}};
+  glow.tracks = {pulse};
+  anim.states = {glow};
+  for (int frame = 0; frame < 6000; ++frame) {  // 100 s: more than sixty loops
+    ctx.RunFrame();
+    const Vec4 expected = pulse.Evaluate(std::fmod(anim.stateTime(), 1.6f));
+    ASSERT_EQ((Vec3{expected.x, expected.y, expected.z}), ring.transform().localScale()) << "frame " << frame;
+  }
 }
 
 TEST(AnimationController, StateNamesThatNoStateHasAreReportedWhenItStarts) {

@@ -115,10 +115,10 @@ TEST(ParticleEffect, ColourAndSizeFollowTheParticleLife) {
   fx.Play();
   fx.Simulate(0.5f);
   for (const auto& p : fx.particles()) {
-    EXPECT_NEAR(0.75f, p.color.a, 1e-5f);
-    EXPECT_EQ(1.0f, p.color.r);
-    EXPECT_EQ(0.0f, p.color.g);
-    EXPECT_NEAR(0.3f, p.size, 1e-5f);
+    EXPECT_NEAR(0.75f, fx.ColorOf(p).a, 1e-5f);
+    EXPECT_EQ(1.0f, fx.ColorOf(p).r);
+    EXPECT_EQ(0.0f, fx.ColorOf(p).g);
+    EXPECT_NEAR(0.3f, fx.SizeOf(p), 1e-5f);
   }
 }
 
@@ -137,7 +137,7 @@ TEST(ParticleEffect, TheSameSeedEmitsTheSameParticles) {
   ASSERT_EQ(a.size(), b.size());
   for (std::size_t i = 0; i < a.size(); ++i) {
     EXPECT_EQ(a[i].position, b[i].position);
-    EXPECT_EQ(a[i].size, b[i].size);
+    EXPECT_EQ(a[i].startSize, b[i].startSize);
   }
   EXPECT_NE(a[0].position, c[0].position);
 }

@@ -88,6 +88,22 @@ TEST(SceneObject, ComponentsKeepEveryHookTheyOverrideWhileIdleOnesArePassedBy) {
   EXPECT_GT(later.physicsSteps, 0);
 }
 
+TEST(SceneObject, AComponentWaitingOnAnInactiveObjectKeepsTheHooksItsTypeUses) {
+  SceneTestContext ctx;
+  ctx.Create("Seen").AddComponent<PhysicsOnly>();  // shows the frame passes that the type is idle there
+  auto& waiting = ctx.Create("Waiting");
+  waiting.SetActive(false);
+  auto& physicsOnly = waiting.AddComponent<PhysicsOnly>();
+  auto& rec = waiting.AddComponent<HookRecorder>();
+  ctx.RunFrames(30);
+  waiting.SetActive(true);
+  ctx.RunFrames(30);
+  EXPECT_EQ(rec.frameUpdates, 30);
+  EXPECT_EQ(rec.lateUpdates, 30);
+  EXPECT_GT(physicsOnly.physicsSteps, 20);
+  EXPECT_EQ(physicsOnly.physicsSteps, rec.physicsSteps);
+}
+
 // Switches another object on the moment it is created itself.
 class ActivatesOnCreation : public engine::Component {
  public:
