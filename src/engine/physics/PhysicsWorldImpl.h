@@ -59,9 +59,11 @@ struct ColliderRecord {
   float radius = 0.0f;
   std::unique_ptr<btCollisionShape> btShape;
 
-  // A static or trigger collider's own collision object.
+  // A static or trigger collider's own collision object, and the rotation of its pose as ray
+  // tests read it (worked out once per pose, not per ray).
   std::unique_ptr<btCollisionObject> object;
   bool objectAdded = false;
+  Quat poseRotation{};
 
   // Pose last seen: the shape's world pose for an object of its own; for a child of a body's
   // compound, the pose relative to the body's object.

@@ -47,7 +47,8 @@ class RayQuery : public btBroadphaseRayCallback {
     for (std::size_t i = 0; i < body.children.size(); ++i) {
       const ColliderRecord& c = *world_.colliders[static_cast<std::size_t>(body.children[i])];
       if (!mask_.Contains(c.layer)) continue;
-      Test(c, pose * body.compound->getChildTransform(static_cast<int>(i)), body.component);
+      const btTransform child = pose * body.compound->getChildTransform(static_cast<int>(i));
+      Test(c, child, bullet::RotationOf(child), body.component);
     }
   }
 
@@ -55,19 +56,20 @@ class RayQuery : public btBroadphaseRayCallback {
     if (c.trigger && !world_.settings.queriesHitTriggers) return;
     if (!mask_.Contains(c.layer)) return;
     RigidBody* carrier = c.body >= 0 ? world_.bodies[static_cast<std::size_t>(c.body)]->component : nullptr;
-    Test(c, c.object->getWorldTransform(), carrier);
+    Test(c, c.object->getWorldTransform(), c.poseRotation, carrier);
   }
 
   bool found() const { return best_.collider != nullptr; }
   const RayHit& best() const { return best_; }
 
  private:
-  void Test(const ColliderRecord& c, const btTransform& pose, RigidBody* carrier) {
+  // `rotation` is the pose's, as bullet::RotationOf gives it.
+  void Test(const ColliderRecord& c, const btTransform& pose, Quat rotation, RigidBody* carrier) {
     const Vec3 center = FromBt(pose.getOrigin());
     const std::optional<RayShapeHit> hit =
         c.shape.kind == ColliderShape::Kind::Sphere
             ? RaySphere(origin_, direction_, reach_, center, c.radius)
-            : RayBox(origin_, direction_, reach_, center, bullet::RotationOf(pose), c.halfExtents);
+            : RayBox(origin_, direction_, reach_, center, rotation, c.halfExtents);
     if (!hit) return;
     // Equal distances go to the older collider, so the answer never depends on tree order.
     if (found() && (hit->distance > best_.distance || (hit->distance == best_.distance && c.slot > bestSlot_))) return;

@@ -111,10 +111,18 @@ void PhysicsWorld::Impl::QueueSubtree(Transform& t) {
 }
 
 int PhysicsWorld::Impl::NearestBody(const Collider& collider) const {
-  const RigidBody* body = collider.attachedRigidbody();
-  if (!body || body->slot_ < 0) return -1;
-  const auto slot = static_cast<std::size_t>(body->slot_);
-  return slot < bodies.size() && bodies[slot]->component == body ? body->slot_ : -1;
+  // Collider::attachedRigidbody, asked of the few bodies this world has instead of every
+  // component up the hierarchy: a collider in the world has only active objects above it, whose
+  // bodies have all joined, and an object's first body joined first.
+  for (const Transform* t = &collider.transform(); t; t = t->parent()) {
+    for (const auto& record : bodies) {
+      const RigidBody* body = record->component;
+      if (!body || &body->transform() != t) continue;
+      if (!body->enabled()) break;  // the first body of the object decides, as GetComponent finds it
+      return record->slot;
+    }
+  }
+  return -1;
 }
 
 void PhysicsWorld::Impl::SyncBodies(bool readFields) {
@@ -264,6 +272,7 @@ void PhysicsWorld::Impl::AddOwnObject(ColliderRecord& c) {
     c.rotation = rotation;
   }
   o.setWorldTransform(ToBt(c.position, c.rotation));
+  c.poseRotation = bullet::RotationOf(o.getWorldTransform());
   // Asleep, Bullet leaves its bounds alone every tick; ours are set when a sync moves it. Pairs
   // with a body are still tested: the bodies never sleep.
   o.forceActivationState(ISLAND_SLEEPING);
@@ -290,6 +299,7 @@ void PhysicsWorld::Impl::RemoveOwnObject(ColliderRecord& c) {
 
 void PhysicsWorld::Impl::PlaceOwnObject(ColliderRecord& c) {
   c.object->setWorldTransform(ToBt(c.position, c.rotation));
+  c.poseRotation = bullet::RotationOf(c.object->getWorldTransform());
   world.updateSingleAabb(c.object.get());
   rayGrid.Place(c.slot, 1u << c.layer, OwnObjectBounds(c));
 }

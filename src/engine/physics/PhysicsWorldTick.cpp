@@ -64,8 +64,7 @@ void PhysicsWorld::Impl::PrepareBody(BodyRecord& b, float dt) {
     ReportAuthoringFault(PhysicsPlace(rb),
                          "its position or rotation is not a finite number; it is put back where it was");
     Transform& t = rb.transform();
-    t.SetPosition(b.objectPosition);
-    t.SetRotation(b.objectRotation);
+    t.SetPositionAndRotation(b.objectPosition, b.objectRotation);
     b.objectPosition = t.position();
     b.objectRotation = t.rotation();
     b.poseInvalid = false;
@@ -148,8 +147,10 @@ void PhysicsWorld::Impl::WriteBack(BodyRecord& b) {
   if (now == b.beforeTick) return;
   const btTransform objectPose = now * b.toObject;
   Transform& t = rb.transform();
-  t.SetPosition(FromBt(objectPose.getOrigin()));
-  if (!(now.getBasis() == b.beforeTick.getBasis())) t.SetRotation(bullet::RotationOf(objectPose));
+  if (now.getBasis() == b.beforeTick.getBasis())
+    t.SetPosition(FromBt(objectPose.getOrigin()));
+  else
+    t.SetPositionAndRotation(FromBt(objectPose.getOrigin()), bullet::RotationOf(objectPose));
   b.objectPosition = t.position();
   b.objectRotation = t.rotation();
   world.updateSingleAabb(&body);

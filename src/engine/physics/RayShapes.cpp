@@ -23,9 +23,11 @@ std::optional<RayShapeHit> RaySphere(Vec3 origin, Vec3 direction, float maxDista
 
 std::optional<RayShapeHit> RayBox(Vec3 origin, Vec3 direction, float maxDistance, Vec3 center, Quat rotation,
                                   Vec3 halfExtents) {
+  // Most boxes are not turned (a level's platforms); turning by nothing changes no value.
+  const bool turned = !(rotation.x == 0.0f && rotation.y == 0.0f && rotation.z == 0.0f && rotation.w == 1.0f);
   const Quat toLocal = rotation.Inverse();
-  const Vec3 o = toLocal * (origin - center);
-  const Vec3 d = toLocal * direction;
+  const Vec3 o = turned ? toLocal * (origin - center) : origin - center;
+  const Vec3 d = turned ? toLocal * direction : direction;
   const float oa[3] = {o.x, o.y, o.z};
   const float da[3] = {d.x, d.y, d.z};
   const float ha[3] = {halfExtents.x, halfExtents.y, halfExtents.z};
@@ -49,14 +51,15 @@ std::optional<RayShapeHit> RayBox(Vec3 origin, Vec3 direction, float maxDistance
       enter = near;
       enterAxis = axis;
     }
-    exit = std::fmin(exit, far);
+    exit = far < exit ? far : exit;  // fmin: exit is never NaN, and a NaN far leaves it
     if (enter > exit) return std::nullopt;
   }
   if (enterAxis < 0 || enter < 0.0f || enter > maxDistance) return std::nullopt;
 
   float n[3] = {0.0f, 0.0f, 0.0f};
   n[enterAxis] = da[enterAxis] > 0.0f ? -1.0f : 1.0f;
-  return RayShapeHit{enter, rotation * Vec3{n[0], n[1], n[2]}};
+  const Vec3 normal{n[0], n[1], n[2]};
+  return RayShapeHit{enter, turned ? rotation * normal : normal};
 }
 
 }  // namespace engine

@@ -117,6 +117,12 @@ void Transform::SetRotation(Quat world) {
   Changed(TransformChange::Pose);
 }
 
+void Transform::SetPositionAndRotation(Vec3 world, Quat worldRotation) {
+  localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+  localRotation_ = parent_ ? (parent_->rotation().Inverse() * worldRotation).Normalized() : worldRotation;
+  Changed(TransformChange::Pose);
+}
+
 Vec3 Transform::lossyScale() const {
   return parent_ ? Scale(parent_->lossyScale(), localScale_) : localScale_;
 }

@@ -85,6 +85,23 @@ TEST(Transform, LocalPoseUnderARotatedParent) {
   ExpectNear(child.transform().up(), {-1, 0, 0});
 }
 
+TEST(Transform, SettingPositionAndRotationTogetherIsSettingThemOneAfterTheOther) {
+  SceneTestContext ctx;
+  auto& parent = ctx.Create("Parent");
+  parent.transform().SetPosition({10, -3, 2});
+  parent.transform().SetRotation(Quat::Euler(20, 0, 75));
+  parent.transform().SetLocalScale({1.5f, 0.5f, 2});
+  auto& together = ctx.Create("Together", &parent);
+  auto& apart = ctx.Create("Apart", &parent);
+  const Vec3 position{1.25f, 7.5f, -0.75f};
+  const Quat rotation = Quat::Euler(0, 0, 33);
+  together.transform().SetPositionAndRotation(position, rotation);
+  apart.transform().SetPosition(position);
+  apart.transform().SetRotation(rotation);
+  EXPECT_EQ(together.transform().localPosition(), apart.transform().localPosition());
+  EXPECT_EQ(together.transform().localRotation(), apart.transform().localRotation());
+}
+
 TEST(Transform, ChildrenAreOrderedAndAMissingOneIsAnAuthoringFault) {
   SceneTestContext ctx;
   auto& root = ctx.Create("Level");
