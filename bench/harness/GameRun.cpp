@@ -1,6 +1,9 @@
 #include "GameRun.h"
 
+#include "InstructionCount.h"
+
 #include <chrono>
+#include <ctime>
 
 #include "autoplay/Autoplayer.h"
 #include "engine/graphics/Material.h"
@@ -25,6 +28,12 @@ void RegisterOnce() {
 
 }  // namespace
 
+double ThreadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 std::filesystem::path FixturesDir() {
   return SNAKE_HARNESS_FIXTURES;
 }
@@ -36,7 +45,10 @@ GameRun::GameRun(const GameRunSettings& settings)
     : pilot_(settings.pilot),
       loop_(engine::FrameLoop::Hooks{
           [this](std::uint64_t) {
+            // The player's part of the frame, not the game's: timed apart and left out of counts.
+            count::Pause();
             const auto start = std::chrono::steady_clock::now();
+            const double cpuStart = ThreadCpuSeconds();
             if (feed_)
               feed_(services.pointer);
             else if (autoplayer_)
@@ -44,6 +56,8 @@ GameRun::GameRun(const GameRunSettings& settings)
             else
               pilot_.Feed(services.pointer, frameTime_);
             lastFeedSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            lastFeedCpuSeconds_ = ThreadCpuSeconds() - cpuStart;
+            count::Resume();
           },
           [this](engine::Scene& scene) {
             if (render) render(scene);

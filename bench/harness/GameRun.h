@@ -61,6 +61,7 @@ class GameRun {
   // Time the pilot or the built-in player took to feed the pointer in the last frame: theirs,
   // not the game's.
   double lastFeedSeconds() const { return lastFeedSeconds_; }
+  double lastFeedCpuSeconds() const { return lastFeedCpuSeconds_; }  // the same on this thread's clock
   // Replaces the pilot as what feeds the pointer before each frame (nullptr: the pilot again).
   void SetPointerFeed(std::function<void(engine::Pointer&)> feed) { feed_ = std::move(feed); }
   engine::FrameLoop& loop() { return loop_; }
@@ -79,9 +80,14 @@ class GameRun {
   mutable int failed_ = 0;
   std::function<void(engine::Pointer&)> feed_;
   double lastFeedSeconds_ = 0.0;
+  double lastFeedCpuSeconds_ = 0.0;
   engine::FrameLoop loop_;
   float frameTime_ = kFrameTime;
 };
+
+// Processor time this thread has used, in seconds: unlike the wall clock it leaves out the time
+// another guest of this machine held the processor.
+double ThreadCpuSeconds();
 
 // The fixtures folder (tests/fixtures) and the game's content folder of this source tree.
 std::filesystem::path FixturesDir();

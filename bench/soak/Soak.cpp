@@ -6,8 +6,13 @@
 // peak (a long route plan, say) touches new pages.
 //
 //   bench_soak [--levels N] [--warmup-levels N] [--fixture] [--growth-limit-kib N] [--resident-limit-kib N]
+//              [--per-level FILE] [--count-levels N,N,...]
 //
-// --fixture plays the fifteen-level fixture course with the course pilot instead.
+// --fixture plays the fifteen-level fixture course with the course pilot instead. Per level it
+// also measures the game's own work (this thread's processor time less the built-in player's) per
+// physics tick, and the resident size at the level's end: --per-level writes them for every level
+// as CSV; the summary gives them for levels 1, 16, 100 and 300. --count-levels, under callgrind
+// (scripts/soak --instructions), counts the game's instructions in those levels, one dump each.
 
 #include <unistd.h>
 
@@ -16,11 +21,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "GameRun.h"
+#include "InstructionCount.h"
 #include "PoseCheck.h"
 #include "ProcessMemory.h"
 #include "engine/io/SceneFileError.h"
@@ -38,7 +46,36 @@ struct Options {
   bool fixture = false;
   std::uint64_t growthLimitKiB = 1024;    // heap in use, after the warm-up
   std::uint64_t residentLimitKiB = 4096;  // resident size, after the warm-up
+  std::string perLevelFile;
+  std::set<int> countLevels;
 };
+
+// The game's own work in one level.
+struct LevelCost {
+  int level = 0;
+  std::uint64_t frames = 0;
+  std::uint64_t ticks = 0;
+  double gameSeconds = 0.0;     // processor time of the frames, the built-in player's left out
+  double playerSeconds = 0.0;   // the built-in player's
+  std::uint64_t residentKiB = 0;  // at the level's end
+  double MicrosecondsPerTick() const { return ticks ? gameSeconds * 1e6 / static_cast<double>(ticks) : 0.0; }
+};
+
+bool ParseLevels(const char* text, std::set<int>& out) {
+  std::string item;
+  for (const char* c = text;; ++c) {
+    if (*c == ',' || *c == '\0') {
+      char* end = nullptr;
+      const long n = std::strtol(item.c_str(), &end, 10);
+      if (item.empty() || *end != '\0' || n < 1) return false;
+      out.insert(static_cast<int>(n));
+      item.clear();
+      if (*c == '\0') return true;
+    } else {
+      item += *c;
+    }
+  }
+}
 
 bool Parse(int argc, char** argv, Options& o) {
   for (int i = 1; i < argc; ++i) {
@@ -57,7 +94,11 @@ bool Parse(int argc, char** argv, Options& o) {
       o.growthLimitKiB = std::strtoull(value, nullptr, 10);
     else if (arg == "--resident-limit-kib")
       o.residentLimitKiB = std::strtoull(value, nullptr, 10);
-    else
+    else if (arg == "--per-level")
+      o.perLevelFile = value;
+    else if (arg == "--count-levels") {
+      if (!ParseLevels(value, o.countLevels)) return false;
+    } else
       return false;
     ++i;
   }
@@ -103,7 +144,7 @@ int main(int argc, char** argv) {
   if (!Parse(argc, argv, options)) {
     std::fprintf(stderr,
                  "usage: bench_soak [--levels N] [--warmup-levels N] [--fixture] [--growth-limit-kib N] "
-                 "[--resident-limit-kib N]\n");
+                 "[--resident-limit-kib N] [--per-level FILE] [--count-levels N,N,...]\n");
     return 2;
   }
   TempFolder data;
@@ -128,14 +169,25 @@ int main(int argc, char** argv) {
     harness::GameRun run(settings);
     // Long enough for the slowest level and a few bursts and retries on the way.
     constexpr std::uint64_t kFramesPerLevel = 60 * 600;
+    std::vector<LevelCost> costs;
     for (int level = 1; level <= options.levels && failure.empty(); ++level) {
       const int target = run.levelsCompleted() + 1;
+      LevelCost cost;
+      cost.level = level;
+      const bool counted = options.countLevels.count(level) > 0;
+      if (counted) harness::count::Begin();
       for (std::uint64_t f = 0; run.levelsCompleted() < target; ++f) {
         if (f == kFramesPerLevel) {
           failure = "level " + std::to_string(level) + " was not completed";
           break;
         }
+        const double cpuBefore = harness::ThreadCpuSeconds();
         run.RunFrame();
+        const double cpu = harness::ThreadCpuSeconds() - cpuBefore;
+        cost.gameSeconds += cpu - run.lastFeedCpuSeconds();
+        cost.playerSeconds += run.lastFeedCpuSeconds();
+        ++cost.frames;
+        cost.ticks += static_cast<std::uint64_t>(run.loop().ticksInLastFrame());
         const game::PlayerController* snake = run.snake();
         if (!snake) {
           failure = "the scene has no snake";
@@ -156,6 +208,9 @@ int main(int argc, char** argv) {
         }
         if (!failure.empty()) break;
       }
+      if (counted) harness::count::End(("level " + std::to_string(level)).c_str());
+      cost.residentKiB = harness::ResidentBytes() / 1024;
+      costs.push_back(cost);
       if (level == options.warmupLevels) {
         baselineBytes = harness::ResidentBytes();
         baselineHeap = harness::HeapInUseBytes();
@@ -184,7 +239,26 @@ int main(int argc, char** argv) {
       failure = "resident memory grew by " + std::to_string(growthKiB) + " KiB after the warm-up";
     }
     if (failure.empty() && engine::ReportedAuthoringFaultCount() != 0) failure = "authoring faults were reported";
+    if (!options.perLevelFile.empty()) {
+      std::ofstream out(options.perLevelFile);
+      out << "level,layout,frames,ticks,game_us_per_tick,player_ms,resident_kib\n";
+      for (const LevelCost& c : costs) {
+        out << c.level << ',' << (c.level - 1) % 15 + 1 << ',' << c.frames << ',' << c.ticks << ','
+            << c.MicrosecondsPerTick() << ',' << c.playerSeconds * 1e3 << ',' << c.residentKiB << '\n';
+      }
+      if (!out) failure = "cannot write " + options.perLevelFile;
+    }
+    nlohmann::json perTick = nlohmann::json::object();
+    nlohmann::json residentAt = nlohmann::json::object();
+    for (const LevelCost& c : costs) {
+      if (c.level == 1 || c.level == 16 || c.level == 100 || c.level == 300) {
+        perTick[std::to_string(c.level)] = c.MicrosecondsPerTick();
+        residentAt[std::to_string(c.level)] = c.residentKiB;
+      }
+    }
     nlohmann::json summary = {{"levels_completed", completed},
+                              {"game_us_per_tick_at", perTick},
+                              {"resident_kib_at", residentAt},
                               {"game_seconds", services.time.time()},
                               {"frames", run.loop().frameIndex()},
                               {"resident_after_warmup_kib", baselineBytes / 1024},

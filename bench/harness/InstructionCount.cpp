@@ -1,0 +1,40 @@
+#include "InstructionCount.h"
+
+#include <valgrind/callgrind.h>
+
+namespace harness::count {
+namespace {
+// Whether counting is on now: callgrind's client requests only toggle, so this keeps the state.
+bool on = false;
+}  // namespace
+
+bool UnderCallgrind() {
+  return RUNNING_ON_VALGRIND != 0;
+}
+
+void Begin() {
+  if (on) return;
+  // Run with --instr-atstart=no the rest goes at valgrind's plain speed.
+  CALLGRIND_START_INSTRUMENTATION;
+  CALLGRIND_ZERO_STATS;
+  CALLGRIND_TOGGLE_COLLECT;
+  on = true;
+}
+
+void Pause() {
+  if (on) CALLGRIND_TOGGLE_COLLECT;
+}
+
+void Resume() {
+  if (on) CALLGRIND_TOGGLE_COLLECT;
+}
+
+void End(const char* label) {
+  if (!on) return;
+  CALLGRIND_TOGGLE_COLLECT;
+  CALLGRIND_DUMP_STATS_AT(label);
+  CALLGRIND_STOP_INSTRUMENTATION;
+  on = false;
+}
+
+}  // namespace harness::count
