@@ -69,6 +69,7 @@ void DescribeSnake(const engine::SceneSettings& settings, probe::World& w) {
   w.memberRadius = kMemberRadius;
   w.snakeLayer = Layer(settings, "Snake");
   w.constraints = kSteeringConstraints;
+  w.childTreeFrom = engine::PhysicsWorld::kCompoundTreeFrom;
   w.mass = 1.0f;
   w.angularDrag = 0.05f;
   for (const Vec3& d : game::PlayerController::kProbeDirections) w.probeDirections.push_back(A(d));

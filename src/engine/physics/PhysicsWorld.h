@@ -29,6 +29,11 @@ class PhysicsWorld : public SceneSystem {
   static constexpr Vec3 kGravity{0.0f, -9.81f, 0.0f};
   // Longer rays (an infinite length included) are cut to this length.
   static constexpr float kMaximumRayLength = 100000.0f;
+  // A body of at least this many solid colliders gets Bullet's tree of its compound's children,
+  // so a contact tests only the children near it. Below, the plain list costs less: measured on
+  // chains lying on platforms (bench_bare_bullet --child-tree), the tree pays from 8 to 24
+  // children depending on the ground. The snake's chain (at most 14) never gets one.
+  static constexpr int kCompoundTreeFrom = 24;
 
   explicit PhysicsWorld(Scene& scene);
   ~PhysicsWorld() override;

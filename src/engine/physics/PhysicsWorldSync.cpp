@@ -401,13 +401,16 @@ void PhysicsWorld::Impl::RebuildBody(BodyRecord& b) {
   // state of the old shape by itself, and a flying snake, whose compound changes every tick, then
   // costs no allocation. Otherwise it goes out and back in, so Bullet files it anew and the
   // overlap filter sees every pair again.
-  const bool stays = b.added && rb.isKinematic == b.kinematic && b.layers == layersBefore;
+  // Bullet's own tree of the children pays from about two dozen (PhysicsWorld.h); a compound that
+  // crosses that count is made anew, and the body filed anew with it.
+  const bool tree = static_cast<int>(b.children.size()) >= PhysicsWorld::kCompoundTreeFrom;
+  std::unique_ptr<btCompoundShape> retired;
+  if (b.compound && (b.compound->getDynamicAabbTree() != nullptr) != tree) retired = std::move(b.compound);
+  const bool stays = b.added && !retired && rb.isKinematic == b.kinematic && b.layers == layersBefore;
   if (!stays) RemoveBody(b);
 
   const float mass = UsableMass(rb);
-  // No child tree: a chain of spheres inserted in order degenerates it, and rebuilding it every
-  // tick (a flying snake changes its compound every tick) cost several times the whole tick.
-  if (!b.compound) b.compound = std::make_unique<btCompoundShape>(false, static_cast<int>(b.children.size()));
+  if (!b.compound) b.compound = std::make_unique<btCompoundShape>(tree, static_cast<int>(b.children.size()));
   btCompoundShape* compound = b.compound.get();
   while (compound->getNumChildShapes() > 0) compound->removeChildShapeByIndex(compound->getNumChildShapes() - 1);
   std::vector<btScalar>& masses = massScratch;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "PhysicsTestScene.h"
 
 namespace {
@@ -82,6 +84,37 @@ TEST(ColliderAttachment, DeactivatedChildrenLeaveTheBodyAndNoLongerHoldItUp) {
   foot.SetActive(false);
   Tick(ctx, 30);
   EXPECT_LT(body.transform().position().y, -0.5f) << "without the foot nothing holds it";
+}
+
+TEST(ColliderAttachment, ALongChainStandsOnTheGroundAndIsHitWhicheverWayItsCompoundIsKept) {
+  // Past kCompoundTreeFrom colliders the body's compound keeps a tree of them; growing past that
+  // and shrinking back must leave it standing and seen.
+  SceneTestContext ctx;
+  AddBox(ctx, "Ground", {0, -0.5f, 0}, {100, 1, 4});
+  engine::SceneObject& body = ctx.Create("Chain");
+  body.transform().SetPosition({-20, 0.5f, 0});
+  body.AddComponent<RigidBody>().constraints = 120;
+  std::vector<engine::SceneObject*> links;
+  auto grow = [&](int count) {
+    while (static_cast<int>(links.size()) < count) {
+      engine::SceneObject& link = ctx.Create("Link", &body);
+      link.transform().SetLocalPosition({static_cast<float>(links.size()), 0, 0});
+      link.AddComponent<engine::SphereCollider>();
+      links.push_back(&link);
+    }
+  };
+  for (const int count : {engine::PhysicsWorld::kCompoundTreeFrom - 1, engine::PhysicsWorld::kCompoundTreeFrom + 16}) {
+    grow(count);
+    Tick(ctx, 40);
+    EXPECT_NEAR(body.transform().position().y, 0.5f, 0.02f) << count << " links";
+    const float last = -20.0f + static_cast<float>(count - 1);
+    EXPECT_NEAR(HitBelow(ctx, last).distance, 9.0f, 0.03f) << "the last of " << count << " links";
+  }
+  for (int i = engine::PhysicsWorld::kCompoundTreeFrom; i < static_cast<int>(links.size()); ++i) links[static_cast<std::size_t>(i)]->SetActive(false);
+  Tick(ctx, 40);
+  EXPECT_NEAR(body.transform().position().y, 0.5f, 0.02f) << "back to a plain list";
+  EXPECT_NEAR(HitBelow(ctx, -20.0f + 5.0f).distance, 9.0f, 0.03f);
+  EXPECT_NEAR(HitBelow(ctx, -20.0f + static_cast<float>(links.size() - 1)).distance, 10.0f, 0.03f) << "a link switched off is gone: the ground below";
 }
 
 TEST(ColliderAttachment, ScaleOfTheObjectAppliesToItsCollider) {
