@@ -6,14 +6,16 @@ namespace harness::count {
 namespace {
 // Whether counting is on now: callgrind's client requests only toggle, so this keeps the state.
 bool on = false;
+bool pausing = true;
 }  // namespace
 
 bool UnderCallgrind() {
   return RUNNING_ON_VALGRIND != 0;
 }
 
-void Begin() {
+void Begin(bool countPausedParts) {
   if (on) return;
+  pausing = !countPausedParts;
   // Run with --instr-atstart=no the rest goes at valgrind's plain speed.
   CALLGRIND_START_INSTRUMENTATION;
   CALLGRIND_ZERO_STATS;
@@ -22,11 +24,11 @@ void Begin() {
 }
 
 void Pause() {
-  if (on) CALLGRIND_TOGGLE_COLLECT;
+  if (on && pausing) CALLGRIND_TOGGLE_COLLECT;
 }
 
 void Resume() {
-  if (on) CALLGRIND_TOGGLE_COLLECT;
+  if (on && pausing) CALLGRIND_TOGGLE_COLLECT;
 }
 
 void End(const char* label) {

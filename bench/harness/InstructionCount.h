@@ -6,12 +6,13 @@
 //
 // Begin() switches counting on, End(label) off and writes what was counted since Begin() as one
 // dump of its own (its description names the label); Pause() and Resume() leave a part out (the
-// built-in player's planning). Outside callgrind every call does nothing.
+// built-in player's planning), unless Begin was told to count everything. Outside callgrind every
+// call does nothing.
 
 namespace harness::count {
 
 bool UnderCallgrind();
-void Begin();
+void Begin(bool countPausedParts = false);
 void Pause();
 void Resume();
 void End(const char* label);
