@@ -1,5 +1,7 @@
 // snake-ascent: plays the game, or runs it headless for tests, replays and measurements.
 
+#include <SDL_main.h>
+
 #include <cstdio>
 
 #include "app/CommandLine.h"
