@@ -6,12 +6,13 @@
 // processor time a frame costs on all threads, draw calls, the peak resident memory.
 //
 //   bench_render [--frames N] [--width W] [--height H] [--samples S] [--shadows 0|1]
-//                [--read-back N] [--content DIR] [--times FILE]
+//                [--read-back N] [--content DIR] [--times FILE] [--gl core|es3]
 //
 // --samples sets the renderer's multisampling (by default its own choice for this GL), --shadows 0
 // leaves out the sun's shadows (to price each), --read-back the frames read back (default 20);
 // --content lays a folder over the game's content (shader variants side by side); --times writes
-// each window frame's time, one a line.
+// each window frame's time, one a line; --gl draws on desktop GL 3.3 core or OpenGL ES 3.0 (the
+// program's default otherwise).
 
 #include <sys/resource.h>
 #include <time.h>
@@ -75,6 +76,7 @@ int main(int argc, char** argv) {
   int readBackFrames = 20;
   std::string content;
   std::string timesFile;
+  engine::GlApi api = engine::GlApi::Auto;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string arg = argv[i];
     const char* value = argv[i + 1];
@@ -86,12 +88,14 @@ int main(int argc, char** argv) {
     else if (arg == "--read-back") readBackFrames = std::max(0, std::atoi(value));
     else if (arg == "--content") content = value;
     else if (arg == "--times") timesFile = value;
+    else if (arg == "--gl") api = std::string(value) == "es3" ? engine::GlApi::Es3 : engine::GlApi::Core;
   }
   engine::WindowSettings window;
   window.offscreen = true;
   window.width = width;
   window.height = height;
   window.vsync = false;
+  window.api = api;
   std::string error;
   auto context = engine::Window::Open(window, error);
   if (!context) {
@@ -176,6 +180,7 @@ int main(int argc, char** argv) {
                           {"read_back_frame_ms_median", Percentile(readBackMs, 0.5)},
                           {"peak_resident_mib", PeakResidentMib()},
                           {"video_driver", context->videoDriver()},
+                          {"gl_version", context->glVersion()},
                           {"gl_renderer", reinterpret_cast<const char*>(glGetString(GL_RENDERER))}};
     std::printf("%s\n", out.dump().c_str());
   } catch (const engine::SceneFileError& e) {
