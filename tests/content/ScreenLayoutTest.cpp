@@ -1,11 +1,14 @@
 // The game's screens laid out on portrait phones, a tablet, landscape desktop windows and a tiny
 // one: every visible UI element stays on the screen, the parts of a screen (title, buttons, hint,
 // bar, badges) do not overlap one another, text fits the button or badge it sits in, and the start
-// screen covers neither the snake nor a platform. The progress bar hides what is behind it.
+// screen covers neither the snake nor a platform nor the portal. The camera frames the first level
+// up to its portal and the play area from wall to wall on every screen, and the title hangs under
+// the floor alike everywhere. The progress bar hides what is behind it.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,7 +18,9 @@
 #include "engine/graphics/Bitmap.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Material.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/Require.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/Services.h"
 #include "engine/ui/Button.h"
@@ -36,9 +41,9 @@ constexpr float kSlack = 0.5f;  // canvas units a rectangle may stray, for round
 struct ScreenSize {
   int width, height;
 };
-// Phones from 9:16 to 9:19.5, a landscape desktop window and a small one, a 3:4 tablet, a tiny window.
-const ScreenSize kSizes[] = {{720, 1280}, {1080, 1920}, {1170, 2532}, {1920, 1080},
-                             {960, 540},  {1536, 2048}, {300, 500}};
+// Phones from 9:16 to 9:21, a landscape desktop window and a small one, a 3:4 tablet, a tiny window.
+const ScreenSize kSizes[] = {{720, 1280},  {1080, 1920}, {1170, 2532}, {1080, 2520},
+                             {1920, 1080}, {960, 540},   {1536, 2048}, {300, 500}};
 
 enum class Shown { Start, Playing, LevelComplete, GameOver, Paused };
 const Shown kScreens[] = {Shown::Start, Shown::Playing, Shown::LevelComplete, Shown::GameOver, Shown::Paused};
@@ -232,40 +237,56 @@ TEST(ScreenLayout, EveryScreenFitsEverySizeWithoutItsPartsOverlapping) {
   }
 }
 
-// Where the camera shows a box of the world (centre, half extents), in canvas units.
-RectF OnCanvas(const engine::Camera& camera, Vec3 centre, Vec3 half, ScreenSize size, float scale) {
-  Bounds bounds;
-  for (int corner = 0; corner < 8; ++corner) {
-    const Vec3 p =
-        centre + Vec3{corner & 1 ? half.x : -half.x, corner & 2 ? half.y : -half.y, corner & 4 ? half.z : -half.z};
-    const Vec3 s = camera.WorldToScreenPoint(p, size.width, size.height);
-    bounds.Add(Vec2{s.x, s.y} / scale);
+// A level's start screen at a size, and where its camera shows the world on the canvas.
+class StartView {
+ public:
+  StartView(int level, ScreenSize size) : run_(level), size_(size) {
+    services.screen = {size.width, size.height};
+    Show(run_, Shown::Start);
+    camera_ = run_.Find("CameraRig/Camera").GetComponent<engine::Camera>();
+    canvas_ = run_.Find("UI").GetComponent<engine::Canvas>();
   }
-  return bounds.rect();
-}
+
+  GameRun& run() { return run_; }
+  RectF screen() const { return {0, 0, canvas_->Size().x, canvas_->Size().y}; }
+  // A box of the world (centre, half extents) as the camera shows it, in canvas units.
+  RectF OnCanvas(Vec3 centre, Vec3 half) const {
+    Bounds bounds;
+    for (int corner = 0; corner < 8; ++corner) {
+      const Vec3 p =
+          centre + Vec3{corner & 1 ? half.x : -half.x, corner & 2 ? half.y : -half.y, corner & 4 ? half.z : -half.z};
+      const Vec3 s = camera_->WorldToScreenPoint(p, size_.width, size_.height);
+      bounds.Add(Vec2{s.x, s.y} / canvas_->ScaleFactor());
+    }
+    return bounds.rect();
+  }
+  // An object drawn with a unit mesh (a box, a ring) scaled with it.
+  RectF OnCanvas(const Transform& t) const { return OnCanvas(t.position(), t.lossyScale() * 0.5f); }
+  RectF Snake() { return OnCanvas(run_.Find("Snake/HeadAnchor/Head").transform().position(), {0.5f, 0.5f, 0.5f}); }
+  const Transform& Level() const { return run_.manager().levels[run_.manager().levelNo]->transform(); }
+  const Transform& PortalRing() const { return engine::Deref(run_.manager().finishHole->Find("Ring"), "Ring"); }
+
+ private:
+  GameRun run_;
+  ScreenSize size_;
+  const engine::Camera* camera_ = nullptr;
+  const engine::Canvas* canvas_ = nullptr;
+};
 
 TEST(ScreenLayout, TheStartScreenCoversNeitherTheSnakeNorAPlatformOfAnyLevel) {
   for (int level = 1; level <= 15; ++level) {
     for (const ScreenSize size : kSizes) {
-      GameRun run(level);
-      services.screen = {size.width, size.height};
-      Show(run, Shown::Start);
-      const auto& camera = *run.Find("CameraRig/Camera").GetComponent<engine::Camera>();
-      const float scale = run.Find("UI").GetComponent<engine::Canvas>()->ScaleFactor();
-      const Vec2 canvas = run.Find("UI").GetComponent<engine::Canvas>()->Size();
-      const RectF screen{0, 0, canvas.x, canvas.y};
-
+      StartView view(level, size);
+      const RectF screen = view.screen();
       std::vector<std::pair<std::string, RectF>> world;
-      const Vec3 head = run.Find("Snake/HeadAnchor/Head").transform().position();
-      world.push_back({"the snake", OnCanvas(camera, head, {0.5f, 0.5f, 0.5f}, size, scale)});
+      world.push_back({"the snake", view.Snake()});
       EXPECT_TRUE(Inside(world[0].second, screen)) << Where(size, Shown::Start) << ": the snake is off screen";
-      game::GameManager& manager = run.manager();
-      for (const Transform* child : manager.levels[manager.levelNo]->transform().children()) {
-        if (!child->object().CompareTag("PlatformObj")) continue;
-        world.push_back({PathOf(*child), OnCanvas(camera, child->position(), child->lossyScale() * 0.5f, size, scale)});
+      for (const Transform* child : view.Level().children()) {
+        if (child->object().CompareTag("PlatformObj")) world.push_back({PathOf(*child), view.OnCanvas(*child)});
       }
+      world.push_back({"the portal", view.OnCanvas(view.PortalRing())});
 
-      for (const Transform* part : run.Find("UI/StartScreen").transform().children()) {
+      for (const Transform* part : view.run().Find("UI/StartScreen").transform().children()) {
         const RectF r = SeenExtent(*part);
         // A control sits in its corner over whatever is there, as controls do; the title and the
         // tap card frame the level, so they keep off it. Nothing covers the snake.
@@ -278,6 +299,62 @@ TEST(ScreenLayout, TheStartScreenCoversNeitherTheSnakeNorAPlatformOfAnyLevel) {
         }
       }
     }
+  }
+}
+
+// Before the first tap the whole climb of the first level is seen: every ledge, the final
+// platform and the portal, its ring through a whole glow (the ground runs off the sides).
+TEST(ScreenLayout, TheStartScreenShowsTheFirstLevelUpToItsPortal) {
+  constexpr int kGlowFrames = 96;  // the ring's pulse, and then some
+  for (const ScreenSize size : kSizes) {
+    StartView view(1, size);
+    const RectF screen = view.screen();
+    for (const Transform* child : view.Level().children()) {
+      if (!child->object().CompareTag("PlatformObj") || child->object().name() == "Ground") continue;
+      EXPECT_TRUE(Inside(view.OnCanvas(*child), screen)) << Where(size, Shown::Start) << ": " << PathOf(*child) << " "
+                                                         << Describe(view.OnCanvas(*child)) << " is cut off";
+    }
+    RectF widest{};
+    for (int frame = 0; frame < kGlowFrames; ++frame, view.run().Frames(1)) {
+      widest = Union(widest, view.OnCanvas(view.PortalRing()));
+    }
+    EXPECT_TRUE(Inside(widest, screen)) << Where(size, Shown::Start) << ": the portal " << Describe(widest)
+                                        << " leaves the screen " << Describe(screen);
+  }
+}
+
+// A tall phone sees as far sideways as any other screen: the play area from wall to wall around
+// the snake, where a fixed vertical field of view would cut off the sides of the level.
+TEST(ScreenLayout, EveryScreenShowsThePlayAreaFromWallToWall) {
+  for (const ScreenSize size : kSizes) {
+    StartView view(1, size);
+    const Transform& walls = engine::Deref(view.Level().Find("Bounds"), "Bounds");
+    const float y = view.run().Find("Snake/HeadAnchor/Head").transform().position().y;
+    for (const Transform* wall : walls.children()) {
+      const auto& collider = engine::Require<engine::BoxCollider>(wall->object());
+      const float half = collider.size.get().x * std::fabs(wall->lossyScale().x) * 0.5f;
+      // The wall's face towards the middle.
+      const float x = wall->position().x > 0 ? wall->position().x - half : wall->position().x + half;
+      const RectF seen = view.OnCanvas({x, y, 0}, {0, 0, 0});
+      EXPECT_TRUE(seen.x >= 0 && seen.x <= view.screen().width)
+          << Where(size, Shown::Start) << ": the face of " << PathOf(*wall) << " at x " << x
+          << " is off the side, at canvas x " << seen.x << " of " << view.screen().width;
+    }
+  }
+}
+
+// The title hangs under the floor: the canvas and the camera agree on where the floor is on
+// every screen, so the gap between them is the same everywhere (canvas units).
+TEST(ScreenLayout, TheTitleHangsTheSameWayUnderTheFloorOnEveryScreen) {
+  auto gap = [](ScreenSize size) {
+    StartView view(1, size);
+    const RectF floor = view.OnCanvas(engine::Deref(view.Level().Find("Ground"), "Ground"));
+    return floor.y - SeenExtent(view.run().Find("UI/StartScreen/Title").transform()).yMax();
+  };
+  const float reference = gap({1080, 1920});
+  EXPECT_GT(reference, 0.0f) << "the title reaches up into the floor";
+  for (const ScreenSize size : kSizes) {
+    EXPECT_NEAR(gap(size), reference, 2.0f) << Where(size, Shown::Start) << ": the title has moved against the floor";
   }
 }
 

@@ -133,7 +133,7 @@ game::CameraFollow* FindFollow(engine::Scene& scene) {
 
 // The view's rays through a grid over the screen, in the camera's own space (+Z ahead).
 std::vector<Vec3> ViewRays(const engine::Camera& camera) {
-  const float tanHalf = std::tan(camera.fieldOfView * 0.5f * 3.14159265f / 180.0f);
+  const float tanHalf = std::tan(camera.VerticalFieldOfView(kAspect) * 0.5f * 3.14159265f / 180.0f);
   const int down = static_cast<int>(std::lround(kRaysAcross / kAspect));
   std::vector<Vec3> rays;
   for (int j = 0; j < down; ++j) {
@@ -149,7 +149,7 @@ std::vector<Vec3> ViewRays(const engine::Camera& camera) {
 // Distance from the camera to the corners of its near plane: what must stay clear of a solid for
 // the near plane never to cut into it.
 float NearPlaneReach(const engine::Camera& camera) {
-  const float tanHalf = std::tan(camera.fieldOfView * 0.5f * 3.14159265f / 180.0f);
+  const float tanHalf = std::tan(camera.VerticalFieldOfView(kAspect) * 0.5f * 3.14159265f / 180.0f);
   return camera.nearClip * std::sqrt(1.0f + tanHalf * tanHalf * (1.0f + kAspect * kAspect));
 }
 

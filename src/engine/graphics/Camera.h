@@ -12,7 +12,12 @@ namespace engine {
 
 class Camera : public Component {
  public:
-  float fieldOfView = 60.0f;  // vertical, degrees
+  float fieldOfView = 60.0f;  // vertical, degrees (on screens narrower than keepWidthBelowAspect, wider)
+  // A screen narrower than this aspect (width / height) widens the vertical field of view so it
+  // still sees as far sideways as this aspect does: a 9:21 phone keeps a 9:16 phone's width and
+  // gains sky above and below instead of losing the sides of the level. 0 keeps the vertical field
+  // on every screen.
+  float keepWidthBelowAspect = 0.0f;
   float nearClip = 0.3f;      // world units
   float farClip = 1000.0f;    // world units
   ColorF clearColor{0.19f, 0.3f, 0.47f, 1.0f};  // behind everything when there is no sky
@@ -24,6 +29,8 @@ class Camera : public Component {
   float hazeAmount = 0.0f;
 
   Mat4 ViewMatrix() const;
+  // The vertical field of view, degrees, the camera draws with on a screen of this aspect.
+  float VerticalFieldOfView(float aspect) const;
   Mat4 ProjectionMatrix(float aspect) const;
   // World point to screen pixels (origin bottom-left) on a screen of that size; z is the
   // distance along the view direction.

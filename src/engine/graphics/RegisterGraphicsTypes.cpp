@@ -21,6 +21,7 @@ void RegisterGraphicsTypes(ComponentRegistry& registry) {
   auto camera = registry.Register<Camera>("Camera");
   EnabledField(camera);
   camera.Field("fieldOfView", &Camera::fieldOfView)
+      .Field("keepWidthBelowAspect", &Camera::keepWidthBelowAspect)
       .Field("nearClip", &Camera::nearClip)
       .Field("farClip", &Camera::farClip)
       .Field("clearColor", &Camera::clearColor)

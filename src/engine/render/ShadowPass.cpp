@@ -59,8 +59,8 @@ void ShadowPass::Draw(RenderFrame& frame, const MeshPass& casters, const Camera&
   ShadowView view;
   view.cameraPosition = camera.transform().position();
   view.cameraRotation = camera.transform().rotation();
-  view.fieldOfView = camera.fieldOfView;
   view.aspect = static_cast<float>(frame.width) / static_cast<float>(frame.height);
+  view.fieldOfView = camera.VerticalFieldOfView(view.aspect);
   view.nearClip = camera.nearClip;
   view.reach = std::min(frame.light.shadowDistance, camera.farClip);
   view.lightRotation = lightRotation;
