@@ -167,43 +167,47 @@ TEST(WindowPlay, LowMemoryFreesWhatIsBuiltAgainAndThePlayGoesOnUnchanged) {
 
 // The built-in player finishes a level in a window; a progress write that failed gets its next
 // try when the app goes to the background, and the process killed right after has lost nothing.
+// The game runs in a process of its own, started afresh (a death test in the "threadsafe" style
+// runs the test binary again), so no state of earlier tests in this one can reach it.
+void PlayUntilKilledAfterTheBackground(const std::filesystem::path& dir) {
+  const std::filesystem::path progress = dir / engine::PersistentStore::kFileName;
+  SdlInputScript script(SdlInputScript::Device::Finger, kWidth, kHeight);
+  bool sentAway = false;
+  app::WindowModeHooks hooks;
+  hooks.beforeEvents = [&](std::uint64_t frame) {
+    services.targetFrameRate = -1;
+    std::error_code ec;
+    // A folder in the file's place makes the level's save fail when it comes.
+    if (frame == 1) std::filesystem::create_directories(progress / "blocker", ec);
+    if (sentAway) ::raise(SIGKILL);
+    if (services.analytics.completedLevels() >= 1) {
+      std::filesystem::remove_all(progress, ec);
+      script.App(frame, SDL_APP_DIDENTERBACKGROUND);
+      sentAway = true;
+    }
+    script.Feed(frame);
+  };
+  app_test::RunWindowedProgram({"--content", SNAKE_CONTENT_DIR, "--data-dir", dir.string(), "--screen", "256x512",
+                                "--autoplay", "--record", (dir / "input.json").string(), "--frames", "6000"},
+                               hooks);
+  std::fprintf(stderr, "never sent to the background: the level was not finished\n");
+  std::exit(3);
+}
+
 TEST(WindowPlay, KilledRightAfterTheBackgroundTheProgressAndAnalyticsAreKept) {
-  testing_support::TempDir dir;
-  const std::filesystem::path progress = dir.path() / engine::PersistentStore::kFileName;
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    SdlInputScript script(SdlInputScript::Device::Finger, kWidth, kHeight);
-    bool sentAway = false;
-    app::WindowModeHooks hooks;
-    hooks.beforeEvents = [&](std::uint64_t frame) {
-      services.targetFrameRate = -1;
-      std::error_code ec;
-      // A folder in the file's place makes the level's save fail when it comes.
-      if (frame == 1) std::filesystem::create_directories(progress / "blocker", ec);
-      if (sentAway) ::raise(SIGKILL);
-      if (services.analytics.completedLevels() >= 1) {
-        std::filesystem::remove_all(progress, ec);
-        script.App(frame, SDL_APP_DIDENTERBACKGROUND);
-        sentAway = true;
-      }
-      script.Feed(frame);
-    };
-    app_test::RunWindowedProgram({"--content", SNAKE_CONTENT_DIR, "--data-dir", dir.path().string(), "--screen",
-                                  "256x512", "--autoplay", "--record", (dir.path() / "input.json").string(),
-                                  "--frames", "6000"},
-                                 hooks);
-    ::_exit(3);  // never killed: the level was not finished
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
-  EXPECT_EQ(WTERMSIG(status), SIGKILL);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  testing_support::TempDir made;
+  // The child runs this body again and makes a folder of its own: both use the parent's.
+  ::setenv("SNAKE_KILLED_RUN_DIR", made.path().c_str(), 0);
+  const std::filesystem::path dir = std::getenv("SNAKE_KILLED_RUN_DIR");
+  const std::filesystem::path progress = dir / engine::PersistentStore::kFileName;
+  EXPECT_EXIT(PlayUntilKilledAfterTheBackground(dir), testing::KilledBySignal(SIGKILL), "");
+  ::unsetenv("SNAKE_KILLED_RUN_DIR");
 
   engine::PersistentStore store;
-  store.Open(dir.path());
+  store.Open(dir);
   EXPECT_EQ(store.GetInt("level", 1), 2) << Slurp(progress);
-  std::istringstream lines(Slurp(dir.path() / engine::AnalyticsReporter::kFileName));
+  std::istringstream lines(Slurp(dir / engine::AnalyticsReporter::kFileName));
   std::vector<nlohmann::json> events;
   for (std::string line; std::getline(lines, line);) events.push_back(nlohmann::json::parse(line, nullptr, false));
   ASSERT_GE(events.size(), 2u);

@@ -26,6 +26,8 @@ class XvfbServer {
       // Gone with the test, even one that dies, and off the test's output: the test runner waits
       // for every holder of that to finish.
       ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+      // The server runs as it is, without what a sanitizer run preloads into the tests.
+      ::unsetenv("LD_PRELOAD");
       const int quiet = ::open("/dev/null", O_WRONLY);
       ::dup2(quiet, STDOUT_FILENO);
       ::dup2(quiet, STDERR_FILENO);
