@@ -17,11 +17,12 @@ class MultisampleTarget {
   bool Bind(int width, int height, int samples);
   // Resolves the samples onto the framebuffer `target` (0: the window) and leaves it bound.
   void ResolveInto(unsigned target);
+  // Frees the target; the next frame that needs one makes it again.
+  void Release();
 
  private:
   void Allocate(int width, int height, int samples);
   bool AllocatePlain();
-  void Release();
 
   unsigned framebuffer_ = 0;
   unsigned color_ = 0;

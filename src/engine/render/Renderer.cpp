@@ -303,6 +303,8 @@ void Renderer::ReleaseCaches() {
   impl_->meshes.Clear();
   impl_->textures.Clear();
   impl_->shaders.Clear();
+  impl_->shadowPass.Release();
+  impl_->multisample.Release();
 }
 
 Renderer::CachedResources Renderer::cachedResources() const {

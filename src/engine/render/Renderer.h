@@ -41,8 +41,9 @@ class Renderer {
   int lastFrameDrawCalls() const;
   const RenderStats& lastFrameStats() const;
 
-  // Frees what the next frame that needs it builds again: GPU meshes, textures and shader
-  // programs (the system asks for memory back). Between frames only.
+  // Frees what the next frame that needs it builds again: GPU meshes, textures, shader programs,
+  // the shadow map and the multisampled target (the system asks for memory back). Between frames
+  // only.
   void ReleaseCaches();
   struct CachedResources {
     int meshes = 0;

@@ -1,10 +1,9 @@
 #include "engine/render/ShadowPass.h"
 
-#include "engine/render/Gl.h"
-
 #include <algorithm>
 
 #include "engine/graphics/Camera.h"
+#include "engine/render/Gl.h"
 #include "engine/render/MeshPass.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/scene/Transform.h"

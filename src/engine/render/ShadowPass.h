@@ -21,10 +21,11 @@ class ShadowPass {
   // Fits the light's view and draws the casters into the map; afterwards frame.shadow says whether
   // there is a map to look up this frame. Leaves the map's framebuffer bound.
   void Draw(RenderFrame& frame, const MeshPass& casters, const Camera& camera, const Quat& lightRotation);
+  // Frees the map; the next frame that needs one makes it again.
+  void Release();
 
  private:
   void Allocate(int resolution);
-  void Release();
 
   unsigned framebuffer_ = 0;
   unsigned depth_ = 0;

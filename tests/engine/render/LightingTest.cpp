@@ -193,6 +193,14 @@ TEST_F(ShadowTest, NoShadowWhenTheLightCastsNone) {
   }
 }
 
+TEST_F(ShadowTest, ShadowsComeBackAfterTheRendererGaveItsMemoryBack) {
+  const Seen before = Look();
+  renderer().ReleaseCaches();
+  const Seen after = Look();
+  EXPECT_EQ(after.shaded, before.shaded);
+  EXPECT_EQ(after.open, before.open);
+}
+
 TEST_F(ShadowTest, AHalfStrengthShadowTakesHalfTheSun) {
   const Seen full = Look();
   sun->shadowStrength = 0.5f;
