@@ -9,6 +9,9 @@ target_compile_definitions(snake_io PRIVATE SNAKE_INSTALLED_CONTENT="${SNAKE_INS
 
 install(TARGETS snake-ascent RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
 install(DIRECTORY "${PROJECT_SOURCE_DIR}/content/" DESTINATION "${SNAKE_INSTALL_CONTENT_DIR}")
+if(SNAKE_BUNDLE_FONTS)
+  install(DIRECTORY "${SNAKE_BUNDLED_FONTS_DIR}/" DESTINATION "${SNAKE_INSTALL_CONTENT_DIR}/fonts")
+endif()
 install(FILES "${PROJECT_SOURCE_DIR}/packaging/snake-ascent.desktop" DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
 install(FILES "${PROJECT_SOURCE_DIR}/content/icons/snake-ascent.png"
         DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps")

@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <utility>
 #include <vector>
 
 #include "engine/graphics/Bitmap.h"
+#include "engine/io/DataFile.h"
+#include "engine/io/SceneFileError.h"
 #include "engine/services/Services.h"
 
 namespace engine {
@@ -24,11 +24,19 @@ struct FontAtlas::Font {
 namespace {
 constexpr int kGlyphCount = static_cast<int>(FontAtlas::kLast - FontAtlas::kFirst + 1);
 constexpr int kLargestAtlas = 4096;
+constexpr std::uintmax_t kMaxFontBytes = 32u << 20;  // a font is a few hundred KiB
 }  // namespace
 
-const char* FontAtlas::FontFile(FontFace face) {
-  return face == FontFace::Bold ? "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
-                                : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+std::filesystem::path FontAtlas::FontFile(FontFace face) {
+  const char* name = face == FontFace::Bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
+  std::error_code ec;
+  try {
+    const std::filesystem::path packaged = services.content.Resolve(std::string("fonts/") + name);
+    if (std::filesystem::is_regular_file(packaged, ec)) return packaged;
+  } catch (const ContentPathError&) {
+    // A content folder that refuses the path (a link leading out of it) has no font of its own.
+  }
+  return std::filesystem::path("/usr/share/fonts/truetype/dejavu") / name;
 }
 
 // Fonts read and atlases built so far; owned by the services, so a Reset drops them.
@@ -40,14 +48,15 @@ struct FontAtlas::Library {
 std::shared_ptr<FontAtlas::Font> FontAtlas::LoadFont(FontFace face) {
   auto& fonts = services.caches.Get<Library>().fonts;
   if (auto it = fonts.find(face); it != fonts.end()) return it->second;
-  const char* file = FontFile(face);
+  const std::filesystem::path file = FontFile(face);
   auto font = std::make_shared<Font>();
-  std::ifstream in(file, std::ios::binary);
-  font->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::string text;
+  std::string why;
+  if (ReadBoundedFile(file, kMaxFontBytes, text, why) == ReadOutcome::kRead) font->data.assign(text.begin(), text.end());
   const int offset = font->data.empty() ? -1 : stbtt_GetFontOffsetForIndex(font->data.data(), 0);
   if (offset < 0 || !stbtt_InitFont(&font->info, font->data.data(), offset)) {
     // Remembered as missing: one line, and labels draw nothing.
-    std::fprintf(stderr, "text: cannot read the font %s; text is not drawn\n", file);
+    std::fprintf(stderr, "text: cannot read the font %s; text is not drawn\n", file.c_str());
     font = nullptr;
   }
   fonts.emplace(face, font);

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -39,8 +40,9 @@ class FontAtlas {
   // The shared atlas of a face at a pixel size (clamped to [kMinPixelSize, kMaxPixelSize]);
   // nullptr when the font file cannot be read (reported once on stderr).
   static std::shared_ptr<const FontAtlas> Get(FontFace face, int pixelSize);
-  // The font files the faces come from.
-  static const char* FontFile(FontFace face);
+  // The font file a face comes from: fonts/<name>.ttf of the content folder when it has one (a
+  // phone has no system fonts, so its packaged content carries them), else the system's.
+  static std::filesystem::path FontFile(FontFace face);
   // Drops the atlases no label holds and the fonts no atlas uses; they are built again when
   // asked for. How many atlases went.
   static int ReleaseUnused();

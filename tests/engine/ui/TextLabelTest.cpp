@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "engine/io/SceneFileError.h"
 #include "engine/graphics/Bitmap.h"
+#include "engine/services/Services.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FontAtlas.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/TextLabel.h"
 #include "support/SceneTestContext.h"
@@ -157,4 +160,31 @@ TEST(TextLabel, IsAuthoredInSceneFilesWithItsTint) {
                engine::SceneFileError);
 }
 
+}  // namespace
+
+namespace {
+// A phone has no system fonts: the content folder may carry its own, and then it is the one drawn.
+TEST(FontAtlas, TakesTheFontTheContentFolderCarriesBeforeTheSystems) {
+  SceneTestContext ctx;
+  const float systemWidth = engine::FontAtlas::Get(engine::FontFace::Regular, 40)->Find('W').advance;
+
+  testing_support::TempDir content;
+  std::filesystem::create_directories(content.path() / "fonts");
+  // Another face under the regular face's name, so which file was read shows in the glyphs.
+  std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf",
+                             content.path() / "fonts" / "DejaVuSans.ttf");
+  engine::services.content.SetRoot(content.path());
+  engine::services.caches.Clear();
+  EXPECT_EQ(content.path() / "fonts" / "DejaVuSans.ttf", engine::FontAtlas::FontFile(engine::FontFace::Regular));
+  EXPECT_EQ("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", engine::FontAtlas::FontFile(engine::FontFace::Bold))
+      << "a face the content lacks comes from the system";
+  const auto packaged = engine::FontAtlas::Get(engine::FontFace::Regular, 40);
+  ASSERT_NE(packaged, nullptr);
+  EXPECT_NE(systemWidth, packaged->Find('W').advance);
+  EXPECT_EQ(packaged->Find('W').advance, packaged->Find('i').advance) << "the monospaced face was read";
+  // Back to the fixtures over the game's content, as every context here expects.
+  engine::services.content.SetRoot(testing_support::FixturesDir());
+  engine::services.content.AddFallbackRoot(SNAKE_CONTENT_DIR);
+  engine::services.caches.Clear();
+}
 }  // namespace
