@@ -119,8 +119,10 @@ class BareProbe {
   BareProbe(const BareProbe&) = delete;
   BareProbe& operator=(const BareProbe&) = delete;
 
-  // Not inlined, so that callgrind --toggle-collect='*Probe::Tick*' counts ticks alone.
-  [[gnu::noinline]] void Tick() {
+  // Not inlined, so that callgrind --toggle-collect='*Probe::Tick*' counts these ticks alone, not
+  // the warm-up's (Step).
+  [[gnu::noinline]] void Tick() { Step(); }
+  void Step() {
     body_->setCenterOfMassTransform(start_);
     body_->setLinearVelocity(btVector3(0, 0, 0));
     world_.stepSimulation(kTick, 0, kTick);
@@ -201,7 +203,7 @@ int main(int argc, char** argv) {
         if (!onlyMode.empty() && onlyMode != probe::ModeName(mode)) continue;
         for (int members : counts) {
           BareProbe bench(w, members, mode, childTree >= 0 ? childTree : w.childTreeFrom);
-          const double ns = probe::TimeTicks([&bench] { bench.Tick(); }, ticks);
+          const double ns = probe::TimeTicks([&bench] { bench.Step(); }, [&bench] { bench.Tick(); }, ticks);
           probe::PrintCase("bare", w.name.c_str(), probe::ModeName(mode), members, ns, bench.RaysPerTick());
         }
       }

@@ -177,8 +177,10 @@ class EngineProbe {
 
   const probe::World& description() const { return description_; }
 
-  // Not inlined, so that callgrind --toggle-collect='*Probe::Tick*' counts ticks alone.
-  [[gnu::noinline]] void Tick() {
+  // Not inlined, so that callgrind --toggle-collect='*Probe::Tick*' counts these ticks alone, not
+  // the warm-up's (Step).
+  [[gnu::noinline]] void Tick() { Step(); }
+  void Step() {
     // The game writes the body every tick; putting it back keeps every tick alike.
     body_->transform().SetPosition(start_);
     body_->SetVelocity({});
@@ -265,7 +267,7 @@ int main(int argc, char** argv) {
         if (!onlyMode.empty() && onlyMode != probe::ModeName(mode)) continue;
         for (int members : counts) {
           EngineProbe bench(world, content, members, mode);
-          const double ns = probe::TimeTicks([&bench] { bench.Tick(); }, ticks);
+          const double ns = probe::TimeTicks([&bench] { bench.Step(); }, [&bench] { bench.Tick(); }, ticks);
           probe::PrintCase("engine", world.name, probe::ModeName(mode), members, ns, bench.RaysPerTick());
         }
       }

@@ -32,11 +32,13 @@ double NanosecondsPerTick(Tick&& tick, double batchSeconds = 0.02, int batches =
   return best;
 }
 
-// NanosecondsPerTick, or with `ticks` set exactly that many calls and no timing (0 is printed).
-template <class Tick>
-double TimeTicks(Tick&& tick, long ticks) {
-  if (ticks <= 0) return NanosecondsPerTick(tick);
-  for (long i = 0; i < ticks; ++i) tick();
+// NanosecondsPerTick of step, or with `ticks` set: 50 steps of warm-up, then exactly that many
+// calls of counted (a step that callgrind can tell apart) and no timing (0 is printed).
+template <class Step, class Counted>
+double TimeTicks(Step&& step, Counted&& counted, long ticks) {
+  if (ticks <= 0) return NanosecondsPerTick(step);
+  for (int i = 0; i < 50; ++i) step();
+  for (long i = 0; i < ticks; ++i) counted();
   return 0.0;
 }
 
