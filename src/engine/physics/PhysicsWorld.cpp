@@ -183,7 +183,9 @@ void PhysicsWorld::FieldsChanged(Collider& collider) {
 void PhysicsWorld::Restructured(RigidBody&) {
   impl_->bodiesRestructured = impl_->changesPending = true;
 }
-void PhysicsWorld::Moved(RigidBody&) {
+void PhysicsWorld::Moved(RigidBody& body) {
+  // The pose the world itself writes back after a tick is the pose it keeps already.
+  if (impl_->writingBack == &body) return;
   impl_->bodiesMoved = impl_->changesPending = true;
 }
 

@@ -173,6 +173,7 @@ class PhysicsWorld::Impl {
   bool bodiesRestructured = true;
   bool bodiesMoved = true;
   bool changesPending = true;  // any of the above since the last sync
+  const RigidBody* writingBack = nullptr;  // whose pose WriteBack is writing now
 
   RayGrid rayGrid;  // the colliders with objects of their own, for ray casts
   std::uint64_t rayVisits = 0;

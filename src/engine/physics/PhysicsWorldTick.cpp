@@ -145,12 +145,16 @@ void PhysicsWorld::Impl::WriteBack(BodyRecord& b) {
   rb.angularVelocity_ = Scale(angularVelocity, AngularFactor(constraints));
 
   if (now == b.beforeTick) return;
-  const btTransform objectPose = now * b.toObject;
   Transform& t = rb.transform();
-  if (now.getBasis() == b.beforeTick.getBasis())
-    t.SetPosition(FromBt(objectPose.getOrigin()));
-  else
+  writingBack = &rb;
+  if (now.getBasis() == b.beforeTick.getBasis()) {
+    // Not turned: only the origin of now * toObject, worked out as that product works it out.
+    t.SetPosition(FromBt(now(b.toObject.getOrigin())));
+  } else {
+    const btTransform objectPose = now * b.toObject;
     t.SetPositionAndRotation(FromBt(objectPose.getOrigin()), bullet::RotationOf(objectPose));
+  }
+  writingBack = nullptr;
   b.objectPosition = t.position();
   b.objectRotation = t.rotation();
   world.updateSingleAabb(&body);
