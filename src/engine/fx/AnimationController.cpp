@@ -94,7 +94,7 @@ void AnimationController::Advance(float dt) {
   }
 
   bool moved = false;  // to another state in this update
-  if (const AnimationTransition* t = FirstTransitionThatFires()) {
+  if (const AnimationTransition* t = transitions.Empty() ? nullptr : FirstTransitionThatFires()) {
     if (!t->triggerName.empty()) ResetTrigger(t->triggerName);
     Enter(FindState(t->to));
     moved = true;
@@ -102,16 +102,17 @@ void AnimationController::Advance(float dt) {
     const AnimationState& state = states[current_];
     if (!state.loop && !state.next.empty() && time_ >= state.duration()) {
       // The clip's last pose is reached exactly before the next state takes over.
-      ApplyPose(state.duration());
+      ApplyPose(state, state.duration());
       EnterByName(state.next, NextRole(state));
       moved = true;
     }
   }
-  ApplyPose(time_);
+  const AnimationState& now = states[current_];
+  const float duration = now.duration();
+  ApplyPose(now, duration, time_);
   // A clip held at its end with no next state, and no transition that fires on the parameters as
   // they are, stays exactly so until a parameter changes: the updates till then cost nothing.
-  const AnimationState& now = states[current_];
-  settled_ = !moved && !now.loop && now.next.empty() && time_ >= now.duration() && appliedState_ == current_;
+  settled_ = !moved && !now.loop && now.next.empty() && time_ >= duration && appliedState_ == current_;
 }
 
 int AnimationController::FindState(std::string_view name) const {
@@ -154,9 +155,11 @@ const AnimationTransition* AnimationController::FirstTransitionThatFires() const
   return nullptr;
 }
 
-void AnimationController::ApplyPose(float t) {
-  const AnimationState& state = states[current_];
-  const float duration = state.duration();
+void AnimationController::ApplyPose(const AnimationState& state, float t) {
+  ApplyPose(state, state.duration(), t);
+}
+
+void AnimationController::ApplyPose(const AnimationState& state, float duration, float t) {
   float at = t;
   if (state.loop && duration > 0.0f)
     at = LoopTime(t, duration);

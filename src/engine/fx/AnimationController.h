@@ -57,7 +57,9 @@ class AnimationController : public Component {
   void Enter(int index);
   void EnterByName(const std::string& name, const std::string& role);
   const AnimationTransition* FirstTransitionThatFires() const;
-  void ApplyPose(float t);
+  // The current state's pose at its time t (its duration given when known).
+  void ApplyPose(const AnimationState& state, float t);
+  void ApplyPose(const AnimationState& state, float duration, float t);
   void ApplyTrack(const AnimationTrack& track, float t);
   // Names of states that no state has, reported once when the controller starts.
   void ReportUnknownStates() const;
