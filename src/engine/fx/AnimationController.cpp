@@ -6,6 +6,7 @@
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/Material.h"
 #include "engine/scene/AuthoringFault.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/services/Services.h"
 #include "engine/ui/Graphic.h"
@@ -168,12 +169,28 @@ void AnimationController::ApplyPose(const AnimationState& state, float duration,
   if (appliedState_ == current_ && appliedTime_ == at) return;
   appliedState_ = current_;
   appliedTime_ = at;
-  for (const AnimationTrack& track : state.tracks) ApplyTrack(track, at);
+  if (targetsOf_ != current_) {
+    targetsOf_ = current_;
+    targets_.assign(static_cast<std::size_t>(state.tracks.Count()), {});
+  }
+  for (int i = 0; i < state.tracks.Count(); ++i) ApplyTrack(state.tracks[i], targets_[static_cast<std::size_t>(i)], at);
 }
 
-void AnimationController::ApplyTrack(const AnimationTrack& track, float t) {
-  Transform* found = transform().Find(track.path);
-  SceneObject* target = found ? &found->object() : nullptr;
+SceneObject* AnimationController::Target(const AnimationTrack& track, FoundTarget& found) {
+  // The object a path named stays the one it names while no name changed anywhere and neither it
+  // nor an ancestor changed structure (children only ever join at the end, so none can come first).
+  const Scene& scene = object().scene();
+  if (found.object && found.namingAt == scene.namingEpoch() &&
+      found.object->LatestStructureChangeInHierarchy() <= found.structureAt) {
+    return found.object;
+  }
+  Transform* t = transform().Find(track.path);
+  found = {t ? &t->object() : nullptr, scene.structureEpoch(), scene.namingEpoch()};
+  return found.object;
+}
+
+void AnimationController::ApplyTrack(const AnimationTrack& track, FoundTarget& found, float t) {
+  SceneObject* target = Target(track, found);
   if (!target) {
     Report("no object \"" + track.path + "\" below it to animate");
     return;

@@ -17,16 +17,20 @@
 // is held at its end with nothing to fire (a gate waiting to be reached) does no work in its
 // updates until a parameter changes, and so takes up a change of them only then.
 
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/fx/AnimationClip.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 
 namespace engine {
+
+class SceneObject;
 
 class AnimationController : public Component {
  public:
@@ -60,7 +64,14 @@ class AnimationController : public Component {
   // The current state's pose at its time t (its duration given when known).
   void ApplyPose(const AnimationState& state, float t);
   void ApplyPose(const AnimationState& state, float duration, float t);
-  void ApplyTrack(const AnimationTrack& track, float t);
+  // A track's target as last found, and when.
+  struct FoundTarget {
+    SceneObject* object = nullptr;
+    std::uint64_t structureAt = 0;
+    std::uint64_t namingAt = 0;
+  };
+  SceneObject* Target(const AnimationTrack& track, FoundTarget& found);
+  void ApplyTrack(const AnimationTrack& track, FoundTarget& found, float t);
   // Names of states that no state has, reported once when the controller starts.
   void ReportUnknownStates() const;
   void ReportUnknownState(const std::string& name, const std::string& role) const;
@@ -73,6 +84,8 @@ class AnimationController : public Component {
   int appliedState_ = -1;
   float appliedTime_ = -1.0f;
   bool settled_ = false;  // held at the end of its clip with nothing to fire (see the top)
+  int targetsOf_ = -1;    // the state whose tracks' targets are in targets_
+  std::vector<FoundTarget> targets_;
 };
 
 }  // namespace engine

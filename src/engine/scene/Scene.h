@@ -94,6 +94,10 @@ class Scene {
   }
   // Something may now run that did not (switched on, enabled, created, added).
   void NoteMayStart() { ++startableEpoch_; }
+  // Counts renamed objects: what was found by a path of names while it stays is still what the
+  // path names, unless the found object or an ancestor has changed structure since.
+  std::uint64_t namingEpoch() const { return namingEpoch_; }
+  void NoteRenamed() { ++namingEpoch_; }
 
   // While building (scene load, instantiation) Created() calls wait until the tree is complete.
   void BeginBuild() { ++building_; }
@@ -149,6 +153,7 @@ class Scene {
   std::uint64_t structureEpoch_ = 0;
   std::uint64_t activityEpoch_ = 0;
   std::uint64_t startableEpoch_ = 0;
+  std::uint64_t namingEpoch_ = 0;
   std::uint64_t startScanAt_ = ~std::uint64_t{0};  // startableEpoch_ when unstarted_ was last walked
   int building_ = 0;
   int creating_ = 0;  // depth of CreatePendingComponents calls

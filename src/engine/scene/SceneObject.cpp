@@ -14,6 +14,12 @@ SceneObject::~SceneObject() {
   while (!components_.empty()) components_.pop_back();
 }
 
+void SceneObject::SetName(std::string name) {
+  if (name == name_) return;
+  name_ = std::move(name);
+  scene_->NoteRenamed();
+}
+
 void SceneObject::SetLayer(int layer) {
   if (layer < 0 || layer >= kLayerCount) layer = 0;
   if (layer_ == layer) return;

@@ -207,6 +207,37 @@ TEST(AnimationController, ALoopingClipPlaysItsTimeModuloItsLengthFrameAfterFrame
   }
 }
 
+TEST(AnimationController, ATrackFollowsItsPathWhenTheObjectsOnItAreRenamedOrMoved) {
+  SceneTestContext ctx;
+  auto& root = ctx.Create("Portal");
+  auto& ring = ctx.Create("Ring", &root);
+  auto& anim = root.AddComponent<AnimationController>();
+  engine::AnimationState spin;
+  spin.name = "Spin";
+  spin.loop = true;
+  engine::AnimationTrack move;
+  move.path = "Ring";
+  move.keys = {{0.0f, {0, 0, 0, 0}}, {1.0f, {10, 0, 0, 0}}};
+  spin.tracks = {move};
+  anim.states = {spin};
+  ctx.RunFrames(10);
+  EXPECT_GT(ring.transform().localPosition().x, 0.0f);
+
+  ring.SetName("Old");
+  auto& second = ctx.Create("Ring", &root);
+  const Vec3 left = ring.transform().localPosition();
+  ctx.RunFrames(10);
+  EXPECT_EQ(left, ring.transform().localPosition()) << "renamed, it is no longer on the path";
+  EXPECT_GT(second.transform().localPosition().x, 0.0f) << "the new Ring is";
+
+  auto& elsewhere = ctx.Create("Elsewhere");
+  second.transform().SetParent(&elsewhere.transform());
+  const Vec3 moved = second.transform().localPosition();
+  ctx.RunFrames(10);
+  EXPECT_EQ(moved, second.transform().localPosition()) << "moved away, it is no longer below the controller";
+  EXPECT_EQ(1, engine::ReportedAuthoringFaultCount()) << "and the path now names nothing";
+}
+
 TEST(AnimationController, StateNamesThatNoStateHasAreReportedWhenItStarts) {
   SceneTestContext ctx;
   ctx.LoadSceneText(R"({"objects": [{"name": "Gate", "components": [{"type": "AnimationController",
