@@ -7,6 +7,7 @@ namespace {
 // Whether counting is on now: callgrind's client requests only toggle, so this keeps the state.
 bool on = false;
 bool pausing = true;
+bool paused = false;
 }  // namespace
 
 bool UnderCallgrind() {
@@ -24,16 +25,21 @@ void Begin(bool countPausedParts) {
 }
 
 void Pause() {
-  if (on && pausing) CALLGRIND_TOGGLE_COLLECT;
+  if (!on || !pausing || paused) return;
+  CALLGRIND_TOGGLE_COLLECT;
+  paused = true;
 }
 
 void Resume() {
-  if (on && pausing) CALLGRIND_TOGGLE_COLLECT;
+  if (!paused) return;
+  CALLGRIND_TOGGLE_COLLECT;
+  paused = false;
 }
 
 void End(const char* label) {
   if (!on) return;
-  CALLGRIND_TOGGLE_COLLECT;
+  if (!paused) CALLGRIND_TOGGLE_COLLECT;
+  paused = false;
   CALLGRIND_DUMP_STATS_AT(label);
   CALLGRIND_STOP_INSTRUMENTATION;
   on = false;

@@ -188,6 +188,8 @@ int main(int argc, char** argv) {
         cost.playerSeconds += run.lastFeedCpuSeconds();
         ++cost.frames;
         cost.ticks += static_cast<std::uint64_t>(run.loop().ticksInLastFrame());
+        // The checks are the soak's work, not the game's.
+        harness::count::Pause();
         const game::PlayerController* snake = run.snake();
         if (!snake) {
           failure = "the scene has no snake";
@@ -206,6 +208,7 @@ int main(int argc, char** argv) {
             failure = "'" + bad + "' has a pose that is not finite (level " + std::to_string(level) + ")";
           }
         }
+        harness::count::Resume();
         if (!failure.empty()) break;
       }
       if (counted) harness::count::End(("level " + std::to_string(level)).c_str());
