@@ -29,7 +29,7 @@ void Collider::HierarchyChanged() {
 void Collider::TransformChanged(const Transform& origin, TransformChange change) {
   // The common case, a body carrying its colliders, is settled here: nothing to tell.
   if (change == TransformChange::Pose && carrier_ && (&origin == carrier_ || carrier_->IsChildOf(origin))) return;
-  if (world_) world_->Moved(*this, origin, change);
+  if (world_) world_->Moved(*this);
 }
 
 RigidBody* Collider::attachedRigidbody() const {

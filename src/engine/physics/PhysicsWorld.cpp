@@ -174,8 +174,8 @@ void PhysicsWorld::Remove(RigidBody& body) {
 void PhysicsWorld::Restructured(Collider& collider) {
   impl_->QueueMembership(collider.slot_);
 }
-void PhysicsWorld::Moved(Collider& collider, const Transform& origin, TransformChange change) {
-  impl_->NoteMoved(collider.slot_, origin, change);
+void PhysicsWorld::Moved(Collider& collider) {
+  impl_->NoteMoved(collider.slot_);
 }
 void PhysicsWorld::FieldsChanged(Collider& collider) {
   impl_->NoteFieldsChanged(collider.slot_);

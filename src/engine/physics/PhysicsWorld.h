@@ -21,8 +21,6 @@ namespace engine {
 class Collider;
 class RigidBody;
 class Scene;
-class Transform;
-enum class TransformChange;
 
 class PhysicsWorld : public SceneSystem {
  public:
@@ -59,7 +57,7 @@ class PhysicsWorld : public SceneSystem {
   void Add(RigidBody& body);
   void Remove(RigidBody& body);
   void Restructured(Collider& collider);
-  void Moved(Collider& collider, const Transform& origin, TransformChange change);
+  void Moved(Collider& collider);
   void FieldsChanged(Collider& collider);
   void Restructured(RigidBody& body);
   void Moved(RigidBody& body);

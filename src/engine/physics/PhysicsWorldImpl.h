@@ -134,7 +134,7 @@ class PhysicsWorld::Impl {
   void Sync(bool beforeTick);
   // The components' reports (a slot of -1, a component no world knows, is ignored).
   void QueueMembership(int slot);
-  void NoteMoved(int slot, const Transform& origin, TransformChange change);
+  void NoteMoved(int slot);
   void NoteFieldsChanged(int slot);
   void Tick(float dt);
   void DeliverTriggerEntries();

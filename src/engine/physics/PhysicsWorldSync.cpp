@@ -82,13 +82,11 @@ void PhysicsWorld::Impl::NoteFieldsChanged(int slot) {
   QueueMembership(slot);
 }
 
-void PhysicsWorld::Impl::NoteMoved(int slot, const Transform& origin, TransformChange change) {
+void PhysicsWorld::Impl::NoteMoved(int slot) {
   if (slot < 0) return;
   ColliderRecord& c = *colliders[static_cast<std::size_t>(slot)];
   // Out of the world its pose is read when it joins. (A move of the body carrying it as a whole
   // never comes here: Collider::TransformChanged settles that.)
-  (void)origin;
-  (void)change;
   if (c.poseQueued || !c.inWorld) return;
   c.poseQueued = true;
   poseQueue.push_back(slot);
