@@ -155,7 +155,10 @@ TEST(WindowPlay, LowMemoryFreesWhatIsBuiltAgainAndThePlayGoesOnUnchanged) {
     released = true;
     const auto cached = renderer.cachedResources();
     EXPECT_EQ(cached.meshes + cached.textures + cached.shaders, 0);
-    if (auto* audio = dynamic_cast<engine::AudioDevice*>(services.audio)) clipsLeft = audio->clipCount() - audio->playingCount();
+    // The music streams and is no clip.
+    if (auto* audio = dynamic_cast<engine::AudioDevice*>(services.audio)) {
+      clipsLeft = audio->clipCount() - (audio->playingCount() - (audio->musicPlaying() ? 1 : 0));
+    }
   });
 
   ASSERT_EQ(run.result.status, 0) << run.result.errors;

@@ -16,12 +16,14 @@
 namespace engine {
 namespace {
 constexpr int kFrequency = 44100;
-constexpr int kChannels = 2;
+// Every sound of the game is mono, and none is placed left or right, so the mix is mono too: the
+// mixer keeps a clip as it is in its file, where a stereo mix would hold every clip at twice its
+// size (and convert it through a buffer four times its size). The system plays a mono stream on
+// every speaker alike. A device that insists on stereo gets it, and the clips follow.
+constexpr int kChannels = 1;
 constexpr int kChunkFrames = 1024;
-// Enough for a burst of every chain member's sound at once, and the music.
+// Enough for a burst of every chain member's sound at once. The music streams apart from them.
 constexpr int kMixChannels = 32;
-// The music keeps a channel of its own, so no burst of effects can take it.
-constexpr int kMusicChannel = 0;
 
 int MixVolume(float volume) {
   const float v = std::clamp(volume == volume ? volume : 0.0f, 0.0f, 1.0f);
@@ -58,7 +60,16 @@ struct AudioDevice::State {
   // The sound each channel was last given, so a stale id cannot stop its successor.
   std::array<SoundId, kMixChannels> channelSound{};
   SoundId nextSound = 1;
-  std::string musicFile;  // empty: no music asked for
+  // The music is read from its file as it plays, a few kilobytes at a time: held decoded, a
+  // loop of ten seconds would take megabytes for as long as the game runs.
+  Mix_Music* music = nullptr;
+  std::string musicFile;  // empty: no music asked for, or it was stopped
+  int musicVolume = MIX_MAX_VOLUME;
+
+  void Report(const std::string& file) {
+    lastProblem = Mix_GetError();
+    if (reported.insert(file).second) std::fprintf(stderr, "audio: %s: %s\n", file.c_str(), lastProblem.c_str());
+  }
 
   // The decoded clip, or nullptr when it cannot be decoded (remembered, so it is read and
   // reported only once).
@@ -67,18 +78,37 @@ struct AudioDevice::State {
     auto it = clips.find(key);
     if (it == clips.end()) {
       Mix_Chunk* chunk = Mix_LoadWAV(key.c_str());
-      if (!chunk) {
-        lastProblem = Mix_GetError();
-        if (reported.insert(key).second) std::fprintf(stderr, "audio: %s: %s\n", key.c_str(), lastProblem.c_str());
-      }
+      if (!chunk) Report(key);
       it = clips.emplace(key, chunk).first;
     }
     return it->second;
   }
 
-  void ApplyMuteAndPause() const {
+  // Playing, paused or fading out: the mixer still holds it.
+  static bool MusicSounding() { return Mix_GetMusicType(nullptr) != MUS_NONE; }
+
+  // Halted first: freeing the music while it fades out would wait for the fade.
+  void FreeMusic() {
+    if (!music) return;
+    Mix_HaltMusic();
+    Mix_FreeMusic(music);
+    music = nullptr;
+  }
+
+  // The master volume reaches the channels only; the music stream has its own.
+  void ApplyVolumes() const {
     Mix_MasterVolume(muted ? 0 : MIX_MAX_VOLUME);
-    if (paused) Mix_Pause(-1);
+    Mix_VolumeMusic(muted ? 0 : musicVolume);
+  }
+
+  void ApplyPause() const {
+    if (paused) {
+      Mix_Pause(-1);
+      Mix_PauseMusic();
+    } else {
+      Mix_Resume(-1);
+      Mix_ResumeMusic();
+    }
   }
 };
 
@@ -104,8 +134,8 @@ bool AudioDevice::Open() {
     return false;
   }
   Mix_AllocateChannels(kMixChannels);
-  Mix_ReserveChannels(kMusicChannel + 1);
-  state_->ApplyMuteAndPause();
+  state_->ApplyVolumes();
+  if (state_->paused) state_->ApplyPause();
   state_->open = true;
   return true;
 }
@@ -113,6 +143,7 @@ bool AudioDevice::Open() {
 void AudioDevice::Close() {
   if (!state_ || !state_->open) return;
   Mix_HaltChannel(-1);
+  state_->FreeMusic();
   for (auto& [file, chunk] : state_->clips) {
     if (chunk) Mix_FreeChunk(chunk);
   }
@@ -132,7 +163,7 @@ SoundId AudioDevice::Play(const std::filesystem::path& wavFile, float volume, bo
   if (!state_->open) return 0;
   Mix_Chunk* clip = state_->Clip(wavFile);
   if (!clip) return 0;
-  for (int channel = kMusicChannel + 1; channel < kMixChannels; ++channel) {
+  for (int channel = 0; channel < kMixChannels; ++channel) {
     if (Mix_Playing(channel)) continue;
     // The volume goes on the channel before it starts, so no sample sounds at the wrong level.
     Mix_Volume(channel, MixVolume(volume));
@@ -147,7 +178,7 @@ SoundId AudioDevice::Play(const std::filesystem::path& wavFile, float volume, bo
 
 void AudioDevice::Stop(SoundId sound) {
   if (!state_->open || sound == 0) return;
-  for (int channel = kMusicChannel + 1; channel < kMixChannels; ++channel) {
+  for (int channel = 0; channel < kMixChannels; ++channel) {
     if (state_->channelSound[channel] != sound) continue;
     state_->channelSound[channel] = 0;
     if (Mix_Playing(channel)) Mix_FadeOutChannel(channel, kStopFadeMilliseconds);
@@ -157,29 +188,39 @@ void AudioDevice::Stop(SoundId sound) {
 
 void AudioDevice::PlayMusic(const std::filesystem::path& wavFile, float volume) {
   if (!state_->open) return;
-  if (state_->musicFile == wavFile.string() && Mix_Playing(kMusicChannel)) {
-    Mix_Volume(kMusicChannel, MixVolume(volume));
+  state_->musicVolume = MixVolume(volume);
+  if (state_->musicFile == wavFile.string() && State::MusicSounding()) {
+    state_->ApplyVolumes();
     return;
   }
-  Mix_HaltChannel(kMusicChannel);
+  state_->FreeMusic();
   state_->musicFile.clear();
-  Mix_Chunk* clip = state_->Clip(wavFile);
-  if (!clip) return;
-  Mix_Volume(kMusicChannel, MixVolume(volume));
-  if (Mix_PlayChannel(kMusicChannel, clip, -1) != kMusicChannel) return;
-  if (state_->paused) Mix_Pause(kMusicChannel);
-  state_->musicFile = wavFile.string();
+  const std::string key = wavFile.string();
+  state_->music = Mix_LoadMUS(key.c_str());
+  if (!state_->music) {
+    state_->Report(key);
+    return;
+  }
+  state_->ApplyVolumes();
+  if (Mix_PlayMusic(state_->music, -1) != 0) {
+    state_->Report(key);
+    state_->FreeMusic();
+    return;
+  }
+  // Starting the music resumes the music stream; while the game waits it holds with the rest.
+  if (state_->paused) Mix_PauseMusic();
+  state_->musicFile = key;
 }
 
 void AudioDevice::StopMusic() {
   if (!state_->open) return;
   state_->musicFile.clear();
-  if (Mix_Playing(kMusicChannel)) Mix_FadeOutChannel(kMusicChannel, kStopFadeMilliseconds);
+  if (State::MusicSounding()) Mix_FadeOutMusic(kStopFadeMilliseconds);
 }
 
 void AudioDevice::SetMuted(bool muted) {
   state_->muted = muted;
-  if (state_->open) Mix_MasterVolume(muted ? 0 : MIX_MAX_VOLUME);
+  if (state_->open) state_->ApplyVolumes();
 }
 
 bool AudioDevice::muted() const {
@@ -189,13 +230,13 @@ bool AudioDevice::muted() const {
 void AudioDevice::SetPaused(bool paused) {
   if (state_->paused == paused) return;
   state_->paused = paused;
-  if (!state_->open) return;
-  if (paused) Mix_Pause(-1);
-  else Mix_Resume(-1);
+  if (state_->open) state_->ApplyPause();
 }
 
 int AudioDevice::ReleaseIdleClips() {
   if (!state_->open) return 0;
+  // A music that was stopped and has faded out keeps only its file open; it goes too.
+  if (state_->musicFile.empty() && !State::MusicSounding()) state_->FreeMusic();
   std::set<const Mix_Chunk*> playing;
   for (int channel = 0; channel < kMixChannels; ++channel) {
     if (Mix_Playing(channel)) playing.insert(Mix_GetChunk(channel));
@@ -221,11 +262,12 @@ int AudioDevice::clipCount() const {
 }
 
 int AudioDevice::playingCount() const {
-  return state_->open ? Mix_Playing(-1) : 0;
+  if (!state_->open) return 0;
+  return Mix_Playing(-1) + (State::MusicSounding() ? 1 : 0);
 }
 
 bool AudioDevice::musicPlaying() const {
-  return state_->open && !state_->musicFile.empty() && Mix_Playing(kMusicChannel);
+  return state_->open && !state_->musicFile.empty() && State::MusicSounding();
 }
 
 const std::string& AudioDevice::lastProblem() const {

@@ -28,7 +28,8 @@ class AudioDevice : public AudioOutput {
   void Close();
   bool isOpen() const;
 
-  // Clips are decoded once and kept until Close(). A clip that cannot be decoded is reported once.
+  // Clips are decoded once and kept until Close(); the music is read from its file as it plays. A
+  // file that cannot be decoded is reported once.
   SoundId Play(const std::filesystem::path& wavFile, float volume, bool loop) override;
   void Stop(SoundId sound) override;
   void PlayMusic(const std::filesystem::path& wavFile, float volume) override;
@@ -37,11 +38,11 @@ class AudioDevice : public AudioOutput {
   bool muted() const override;
   void SetPaused(bool paused) override;
 
-  // Frees the decoded clips no channel is playing (they are decoded again when next played);
-  // how many were freed.
+  // Frees the decoded clips no channel is playing (they are decoded again when next played), and
+  // a music that was stopped; how many clips were freed.
   int ReleaseIdleClips();
-  // Channels sounding right now, the music's included (a fading sound still counts), and clips
-  // kept decoded.
+  // Sounds under way right now, the music included (a paused or fading sound still counts), and
+  // clips kept decoded (the music is none).
   int playingCount() const;
   bool musicPlaying() const;
   int clipCount() const;

@@ -133,7 +133,7 @@ TEST(AudioDevice, StoppingASoundThatEndedLeavesTheNextOnItsChannelAlone) {
   EXPECT_EQ(device.playingCount(), 1);
 }
 
-TEST(AudioDevice, TheMusicKeepsItsChannelWhenEffectsTakeAllTheRest) {
+TEST(AudioDevice, TheMusicPlaysOnWhenEffectsTakeEveryChannel) {
   WithAudioDriver driver("dummy");
   SceneTestContext ctx;
   AudioDevice device;
@@ -142,12 +142,44 @@ TEST(AudioDevice, TheMusicKeepsItsChannelWhenEffectsTakeAllTheRest) {
   int started = 0;
   for (int i = 0; i < 40; ++i) started += device.Play(Clip(), 1.0f, true) != 0;
   EXPECT_LT(started, 40) << "the effects ran out of channels";
-  device.PlayMusic(Clip(), 0.7f);  // the same music again: it goes on
+  device.PlayMusic(Clip(), 0.7f);  // the same music again: it goes on, at the new volume
+  EXPECT_EQ(Mix_VolumeMusic(-1), 90);  // 0.7 of 128
   OutlastTheClip();
-  EXPECT_TRUE(device.musicPlaying());
+  EXPECT_TRUE(device.musicPlaying()) << "the music loops";
   EXPECT_EQ(device.playingCount(), started + 1);
   device.StopMusic();
   EXPECT_FALSE(device.musicPlaying());
+  EXPECT_TRUE(Eventually([&] { return device.playingCount() == started; })) << "it fades away";
+}
+
+// Retry loads the scene again, and with it asks for the same music: it carries on where it was.
+TEST(AudioDevice, AskingAgainForTheMusicPlayingCarriesItOn) {
+  WithAudioDriver driver("dummy");
+  SceneTestContext ctx;
+  AudioDevice device;
+  ASSERT_TRUE(device.Open());
+  const auto music = engine::services.content.Resolve("sounds/music.wav");
+  device.PlayMusic(music, 1.0f);
+  OutlastTheClip();
+  device.PlayMusic(music, 1.0f);
+  EXPECT_GT(Mix_GetMusicPosition(nullptr), 0.2) << "not started again";
+}
+
+// The music is read from its file as it plays; another file takes its place at once.
+TEST(AudioDevice, TheMusicStreamsFromItsFileAndAnotherTakesItsPlace) {
+  WithAudioDriver driver("dummy");
+  SceneTestContext ctx;
+  AudioDevice device;
+  ASSERT_TRUE(device.Open());
+  device.PlayMusic(engine::services.content.Resolve("sounds/music.wav"), 1.0f);
+  EXPECT_TRUE(device.musicPlaying());
+  EXPECT_EQ(device.clipCount(), 0) << "nothing decoded whole";
+  device.PlayMusic(Clip(), 1.0f);
+  EXPECT_TRUE(device.musicPlaying());
+  EXPECT_EQ(device.playingCount(), 1) << "one music at a time";
+  device.PlayMusic(engine::services.content.Resolve("fxui/sounds/not-a-sound.wav"), 1.0f);
+  EXPECT_FALSE(device.musicPlaying());
+  EXPECT_FALSE(device.lastProblem().empty());
 }
 
 TEST(AudioDevice, MutingSilencesMusicAndEffectsAlikeAndCarriesOverAnOpening) {
@@ -156,12 +188,14 @@ TEST(AudioDevice, MutingSilencesMusicAndEffectsAlikeAndCarriesOverAnOpening) {
   AudioDevice device;
   device.SetMuted(true);
   ASSERT_TRUE(device.Open());
-  EXPECT_EQ(Mix_MasterVolume(-1), 0) << "every channel, the music's too";
-  device.PlayMusic(Clip(), 1.0f);
+  EXPECT_EQ(Mix_MasterVolume(-1), 0) << "every channel";
+  device.PlayMusic(Clip(), 0.5f);
+  EXPECT_EQ(Mix_VolumeMusic(-1), 0) << "the music, which the channels' volume does not reach";
   device.Play(Clip(), 1.0f, true);
   EXPECT_EQ(device.playingCount(), 2) << "muted sounds go on, unheard";
   device.SetMuted(false);
   EXPECT_EQ(Mix_MasterVolume(-1), MIX_MAX_VOLUME);
+  EXPECT_EQ(Mix_VolumeMusic(-1), 64) << "the music's own volume back";
 }
 
 TEST(AudioDevice, PausedEverySoundHoldsAndANewOneWaitsWithThem) {
@@ -176,11 +210,28 @@ TEST(AudioDevice, PausedEverySoundHoldsAndANewOneWaitsWithThem) {
   device.SetPaused(true);
   device.Play(Clip(), 1.0f, false);
   OutlastTheClip();
-  EXPECT_EQ(Mix_Paused(-1), 2);
+  EXPECT_EQ(Mix_Paused(-1), 1);
+  EXPECT_EQ(Mix_PausedMusic(), 1);
   EXPECT_EQ(device.playingCount(), 2) << "the one-shot has not played while paused";
   device.SetPaused(false);
   EXPECT_EQ(Mix_Paused(-1), 0);
+  EXPECT_EQ(Mix_PausedMusic(), 0);
   EXPECT_TRUE(Eventually([&] { return device.playingCount() == 1; })) << "it plays once resumed";
+  EXPECT_TRUE(device.musicPlaying());
+}
+
+// Music asked for while the game waits starts held.
+TEST(AudioDevice, MusicStartedWhilePausedWaitsWithTheRest) {
+  WithAudioDriver driver("dummy");
+  SceneTestContext ctx;
+  AudioDevice device;
+  device.SetPaused(true);
+  ASSERT_TRUE(device.Open());
+  device.PlayMusic(Clip(), 1.0f);
+  EXPECT_EQ(Mix_PausedMusic(), 1);
+  EXPECT_TRUE(device.musicPlaying());
+  device.SetPaused(false);
+  EXPECT_EQ(Mix_PausedMusic(), 0);
 }
 
 // Asked for memory back, the device frees what is silent and keeps what sounds.
@@ -190,17 +241,18 @@ TEST(AudioDevice, ReleasingIdleClipsKeepsTheOnesPlaying) {
   AudioDevice device;
   ASSERT_TRUE(device.Open());
   const auto click = engine::services.content.Resolve(kClick);
-  const auto music = engine::services.content.Resolve("sounds/music.wav");
+  const auto loop = engine::services.content.Resolve("sounds/tap.wav");
   ASSERT_NE(device.Play(click, 1.0f, false), 0u);
-  device.PlayMusic(music, 1.0f);
+  ASSERT_NE(device.Play(loop, 1.0f, true), 0u);
+  device.PlayMusic(engine::services.content.Resolve("sounds/music.wav"), 1.0f);
   ASSERT_EQ(device.clipCount(), 2);
-  // The click is short: wait until only the music still sounds.
-  for (int i = 0; i < 200 && device.playingCount() > 1; ++i) SDL_Delay(10);
-  ASSERT_EQ(device.playingCount(), 1);
+  // The click is short: wait until only the loop and the music still sound.
+  ASSERT_TRUE(Eventually([&] { return device.playingCount() == 2; }));
 
   EXPECT_EQ(device.ReleaseIdleClips(), 1);
   EXPECT_EQ(device.clipCount(), 1);
-  EXPECT_EQ(device.playingCount(), 1) << "the music plays on";
+  EXPECT_EQ(device.playingCount(), 2) << "the loop and the music play on";
+  EXPECT_TRUE(device.musicPlaying());
   // A freed clip is decoded again when it is next wanted.
   EXPECT_NE(device.Play(click, 1.0f, false), 0u);
   EXPECT_EQ(device.clipCount(), 2);
