@@ -2,17 +2,25 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "engine/graphics/Bitmap.h"
+#include "engine/io/SceneFileError.h"
 #include "engine/platform/Window.h"
 #include "engine/services/Services.h"
 
 namespace app {
 
 void ShowGameIcon(engine::Window& window) {
+  constexpr const char* kIcon = "icons/snake-ascent.png";
   std::string error;
-  const auto icon = engine::LoadPng(engine::services.content.Resolve("icons/snake-ascent.png").string(), error);
+  std::shared_ptr<engine::Bitmap> icon;
+  try {
+    icon = engine::LoadPng(engine::services.content.Resolve(kIcon).string(), error);
+  } catch (const engine::ContentPathError& e) {
+    error = e.reason();
+  }
   if (icon) {
     // A bitmap keeps its bottom row first; the window wants the top row first.
     std::vector<std::uint8_t> rgba;
@@ -25,7 +33,8 @@ void ShowGameIcon(engine::Window& window) {
     }
     if (window.SetIcon(icon->width, icon->height, rgba.data(), error)) return;
   }
-  std::fprintf(stderr, "snake-ascent: no window icon: %s\n", error.c_str());
+  // Only the window's looks: the game goes on without it.
+  std::fprintf(stderr, "snake-ascent: no window icon (%s): %s\n", kIcon, error.c_str());
 }
 
 }  // namespace app

@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "LevelPlay.h"
+#include "engine/graphics/Bitmap.h"
 #include "engine/io/Content.h"
 #include "engine/io/SceneFileError.h"
 #include "engine/services/InputRecording.h"
@@ -19,6 +23,11 @@ namespace {
 namespace fs = std::filesystem;
 using engine::Content;
 using testing_support::TempDir;
+
+std::string ReadAll(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 std::string Brackets(std::size_t count) {
   return std::string(count, '[');
@@ -113,6 +122,34 @@ TEST(BoundedRead, AStoreThatIsAFolderIsSetAsideAndReported) {
   EXPECT_EQ(store.GetInt("level", 1), 1);
   EXPECT_NE(store.lastProblem().find("unreadable"), std::string::npos) << store.lastProblem();
   EXPECT_TRUE(fs::is_directory(dir.path() / "progress.json.corrupt"));
+}
+
+// A PNG of a few bytes can claim a picture of any size in its header, and the decoder would take
+// the memory for it before it found the data missing.
+TEST(BoundedRead, AnImageClaimingMoreThanTheBoundIsRefusedByItsHeader) {
+  TempDir dir;
+  const fs::path file = dir.path() / "claims.png";
+  std::string why;
+  ASSERT_TRUE(engine::WritePng(*engine::Bitmap::Filled(1, 1, {1, 2, 3, 255}), file.string(), why)) << why;
+  ASSERT_NE(engine::LoadPng(file.string(), why), nullptr) << why;
+  struct Claim {
+    std::uint32_t width, height;
+    bool refused;  // for its size; a claim within the bounds fails later, on the missing data
+  };
+  constexpr std::uint32_t kSide = engine::kMaxPngSide;
+  const Claim claims[] = {{kSide, 2048, false}, {kSide + 1, 1, true}, {1, kSide + 1, true}, {4097, 4096, true}};
+  for (const Claim& c : claims) {
+    std::string bytes = ReadAll(file);
+    // The header's width and height, big-endian, right after the signature and the chunk's head.
+    for (int i = 0; i < 4; ++i) {
+      bytes[16 + i] = static_cast<char>(c.width >> (24 - 8 * i));
+      bytes[20 + i] = static_cast<char>(c.height >> (24 - 8 * i));
+    }
+    WriteFile(file, bytes);
+    why.clear();
+    EXPECT_EQ(engine::LoadPng(file.string(), why), nullptr);
+    EXPECT_EQ(why.find("larger than") != std::string::npos, c.refused) << c.width << "x" << c.height << ": " << why;
+  }
 }
 
 }  // namespace

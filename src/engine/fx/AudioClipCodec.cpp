@@ -1,9 +1,12 @@
 #include "engine/fx/AudioClipCodec.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
-#include <fstream>
 
 #include "engine/io/Content.h"
+#include "engine/io/DataFile.h"
 
 namespace engine {
 
@@ -20,11 +23,17 @@ void FieldCodec<AudioClip>::Read(const Json& v, AudioClip& out, LoadContext& ctx
   } catch (const SceneFileError& e) {
     throw FieldError(e.reason());
   }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw FieldError("cannot read \"" + path + "\"");
+  int fd = -1;
+  std::string why;
+  if (OpenRegularFile(file, fd, why) != ReadOutcome::kRead) throw FieldError("cannot read \"" + path + "\" (" + why + ")");
   char header[12] = {};
-  in.read(header, sizeof header);
-  if (in.gcount() != sizeof header || std::memcmp(header, "RIFF", 4) != 0 || std::memcmp(header + 8, "WAVE", 4) != 0) {
+  ssize_t got = 0;
+  do {
+    got = ::read(fd, header, sizeof header);
+  } while (got < 0 && errno == EINTR);
+  ::close(fd);
+  if (got != static_cast<ssize_t>(sizeof header) || std::memcmp(header, "RIFF", 4) != 0 ||
+      std::memcmp(header + 8, "WAVE", 4) != 0) {
     throw FieldError("\"" + path + "\" is not a WAV file");
   }
   out.path = path;

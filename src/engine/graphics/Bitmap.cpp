@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "engine/io/DataFile.h"
 #include "engine/io/FileWriting.h"
 
 namespace engine {
@@ -18,11 +19,22 @@ std::shared_ptr<Bitmap> Bitmap::Filled(int width, int height, Rgba8 color) {
 }
 
 std::shared_ptr<Bitmap> LoadPng(const std::string& file, std::string& error) {
+  std::string bytes;
+  if (ReadBoundedFile(file, kMaxPngFileBytes, bytes, error) != ReadOutcome::kRead) return nullptr;
+  const auto* encoded = reinterpret_cast<const stbi_uc*>(bytes.data());
+  const int length = static_cast<int>(bytes.size());
   int w = 0;
   int h = 0;
   int channels = 0;
+  // The header is looked at first: a small file can claim a picture of gigabytes.
+  if (stbi_info_from_memory(encoded, length, &w, &h, &channels) &&
+      (w > kMaxPngSide || h > kMaxPngSide || static_cast<long long>(w) * h > kMaxPngPixels)) {
+    error = "the image is " + std::to_string(w) + "x" + std::to_string(h) + ", larger than " +
+            std::to_string(kMaxPngSide) + " a side or " + std::to_string(kMaxPngPixels >> 20) + " megapixels";
+    return nullptr;
+  }
   stbi_set_flip_vertically_on_load(1);  // our row 0 is the bottom row, as GL's
-  unsigned char* data = stbi_load(file.c_str(), &w, &h, &channels, 4);
+  unsigned char* data = stbi_load_from_memory(encoded, length, &w, &h, &channels, 4);
   if (!data) {
     error = stbi_failure_reason() ? stbi_failure_reason() : "cannot read the image";
     return nullptr;

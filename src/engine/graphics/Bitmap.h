@@ -4,6 +4,7 @@
 // coverage in alpha, so it keeps the coverage alone, a byte a pixel, with `pixels` left empty: a
 // quarter of the memory, in the GL too.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -28,7 +29,11 @@ struct Bitmap {
   static std::shared_ptr<Bitmap> Filled(int width, int height, Rgba8 color);
 };
 
-// Loads a PNG from a file; nullptr (and `error` set) when it cannot.
+// Loads a PNG from a regular file (not a pipe or a device) of at most kMaxPngFileBytes, whose
+// picture is no larger than the bounds; nullptr (and `error` set) when it cannot.
+constexpr std::size_t kMaxPngFileBytes = 64u << 20;
+constexpr int kMaxPngSide = 8192;
+constexpr long long kMaxPngPixels = 16ll << 20;
 std::shared_ptr<Bitmap> LoadPng(const std::string& file, std::string& error);
 // Writes a PNG, complete or not at all (see WriteOutputFile); false (and `error` set) when it
 // cannot.

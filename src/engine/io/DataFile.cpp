@@ -82,9 +82,8 @@ nlohmann::json ParseBoundedJson(const std::string& text, const std::string& file
   return parsed;
 }
 
-ReadOutcome ReadBoundedFile(const std::filesystem::path& path, std::uintmax_t maxBytes, std::string& text,
-                            std::string& error, Links links) {
-  text.clear();
+ReadOutcome OpenRegularFile(const std::filesystem::path& path, int& fd, std::string& error, Links links) {
+  fd = -1;
   const bool follow = links == Links::kFollow;
   struct stat info {};
   if ((follow ? ::stat(path.c_str(), &info) : ::lstat(path.c_str(), &info)) != 0) {
@@ -95,17 +94,31 @@ ReadOutcome ReadBoundedFile(const std::filesystem::path& path, std::uintmax_t ma
     error = std::string("not a regular file (") + FileKindName(info.st_mode) + ")";
     return ReadOutcome::kNotARegularFile;
   }
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (follow ? 0 : O_NOFOLLOW));
-  if (fd < 0) {
+  const int opened = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (follow ? 0 : O_NOFOLLOW));
+  if (opened < 0) {
     const int why = errno;
     error = why == ELOOP ? "not a regular file (a link)" : std::string("cannot read the file (") + std::strerror(why) + ")";
     return why == ELOOP ? ReadOutcome::kNotARegularFile : ReadOutcome::kCannotOpen;
   }
-  ReadOutcome outcome = ReadOutcome::kRead;
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+  if (::fstat(opened, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(opened);
     error = "not a regular file (it changed while it was opened)";
-    outcome = ReadOutcome::kNotARegularFile;
+    return ReadOutcome::kNotARegularFile;
   }
+  // Opened without blocking only so that a pipe could not hold the open; reads of a regular file
+  // never block, but a stream reader that is handed the descriptor expects the usual mode.
+  const int flags = ::fcntl(opened, F_GETFL);
+  if (flags >= 0) ::fcntl(opened, F_SETFL, flags & ~O_NONBLOCK);
+  fd = opened;
+  return ReadOutcome::kRead;
+}
+
+ReadOutcome ReadBoundedFile(const std::filesystem::path& path, std::uintmax_t maxBytes, std::string& text,
+                            std::string& error, Links links) {
+  text.clear();
+  int fd = -1;
+  ReadOutcome outcome = OpenRegularFile(path, fd, error, links);
+  if (outcome != ReadOutcome::kRead) return outcome;
   // Read in pieces and stop past the bound: the size a file claims is not trusted (a growing
   // file outgrows it).
   // On the heap: a reader may run deep inside the scene builder's recursion.

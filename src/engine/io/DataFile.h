@@ -50,4 +50,11 @@ enum class Links { kFollow, kRefuse };
 ReadOutcome ReadBoundedFile(const std::filesystem::path& path, std::uintmax_t maxBytes, std::string& text,
                             std::string& error, Links links = Links::kFollow);
 
+// Opens a regular file for reading by the same rules, for a reader that takes the file itself (a
+// stream played as it is read): kRead and a descriptor in `fd` (blocking, close-on-exec, the
+// caller's to close), or another outcome, `fd` -1 and a reason in error. Never kTooLarge or
+// kFailed.
+ReadOutcome OpenRegularFile(const std::filesystem::path& path, int& fd, std::string& error,
+                            Links links = Links::kFollow);
+
 }  // namespace engine

@@ -2,12 +2,16 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <map>
 #include <set>
+#include <utility>
+
+#include "engine/io/DataFile.h"
 
 #if SNAKE_HAVE_ALSA
 #include <alsa/asoundlib.h>
@@ -24,6 +28,8 @@ constexpr int kChannels = 1;
 constexpr int kChunkFrames = 1024;
 // Enough for a burst of every chain member's sound at once. The music streams apart from them.
 constexpr int kMixChannels = 32;
+// An effect is a second or two, a few hundred kilobytes; a clip file larger than this is not one.
+constexpr std::uintmax_t kMaxClipFileBytes = 16u << 20;
 
 int MixVolume(float volume) {
   const float v = std::clamp(volume == volume ? volume : 0.0f, 0.0f, 1.0f);
@@ -66,8 +72,9 @@ struct AudioDevice::State {
   std::string musicFile;  // empty: no music asked for, or it was stopped
   int musicVolume = MIX_MAX_VOLUME;
 
-  void Report(const std::string& file) {
-    lastProblem = Mix_GetError();
+  void Report(const std::string& file) { ReportReason(file, Mix_GetError()); }
+  void ReportReason(const std::string& file, std::string why) {
+    lastProblem = std::move(why);
     if (reported.insert(file).second) std::fprintf(stderr, "audio: %s: %s\n", file.c_str(), lastProblem.c_str());
   }
 
@@ -77,11 +84,49 @@ struct AudioDevice::State {
     const std::string key = wavFile.string();
     auto it = clips.find(key);
     if (it == clips.end()) {
-      Mix_Chunk* chunk = Mix_LoadWAV(key.c_str());
-      if (!chunk) Report(key);
+      Mix_Chunk* chunk = LoadClip(key);
       it = clips.emplace(key, chunk).first;
     }
     return it->second;
+  }
+
+  // Read by our own bounded reader, not by the mixer: it would open a pipe put in a clip's place
+  // and wait on it for ever.
+  Mix_Chunk* LoadClip(const std::string& file) {
+    std::string bytes;
+    std::string why;
+    if (ReadBoundedFile(file, kMaxClipFileBytes, bytes, why) != ReadOutcome::kRead) {
+      ReportReason(file, why);
+      return nullptr;
+    }
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+    if (!chunk) Report(file);
+    return chunk;
+  }
+
+  // The music is handed to the mixer as a file we opened, for the same reason.
+  Mix_Music* LoadMusic(const std::string& file) {
+    int fd = -1;
+    std::string why;
+    if (OpenRegularFile(file, fd, why) != ReadOutcome::kRead) {
+      ReportReason(file, why);
+      return nullptr;
+    }
+    FILE* stream = ::fdopen(fd, "rb");
+    if (!stream) {
+      ::close(fd);
+      ReportReason(file, "cannot read the file");
+      return nullptr;
+    }
+    SDL_RWops* source = SDL_RWFromFP(stream, SDL_TRUE);
+    if (!source) {
+      std::fclose(stream);
+      Report(file);
+      return nullptr;
+    }
+    Mix_Music* loaded = Mix_LoadMUS_RW(source, 1);
+    if (!loaded) Report(file);
+    return loaded;
   }
 
   // Playing, paused or fading out: the mixer still holds it.
@@ -196,11 +241,8 @@ void AudioDevice::PlayMusic(const std::filesystem::path& wavFile, float volume) 
   state_->FreeMusic();
   state_->musicFile.clear();
   const std::string key = wavFile.string();
-  state_->music = Mix_LoadMUS(key.c_str());
-  if (!state_->music) {
-    state_->Report(key);
-    return;
-  }
+  state_->music = state_->LoadMusic(key);
+  if (!state_->music) return;
   state_->ApplyVolumes();
   if (Mix_PlayMusic(state_->music, -1) != 0) {
     state_->Report(key);

@@ -3,9 +3,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
+#include "engine/io/DataFile.h"
 #include "engine/io/SceneFileError.h"
 #include "engine/graphics/Material.h"
 #include "engine/render/Gl.h"
@@ -15,14 +14,8 @@
 namespace engine {
 namespace {
 
-bool ReadText(const std::filesystem::path& file, std::string& out) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream text;
-  text << in.rdbuf();
-  out = text.str();
-  return true;
-}
+// A shader's source is a few kilobytes; a megabyte is a file that is not one.
+constexpr std::uintmax_t kMaxShaderBytes = 1u << 20;
 
 std::string InfoLog(GLuint object, bool program) {
   GLint length = 0;
@@ -138,8 +131,9 @@ std::unique_ptr<Shader> Shader::Load(std::string_view name, std::string& error, 
       error = e.what();
       return nullptr;
     }
-    if (!ReadText(file, sources[i])) {
-      error = "cannot read " + file.string();
+    std::string why;
+    if (ReadBoundedFile(file, kMaxShaderBytes, sources[i], why) != ReadOutcome::kRead) {
+      error = "cannot read " + file.string() + " (" + why + ")";
       return nullptr;
     }
   }

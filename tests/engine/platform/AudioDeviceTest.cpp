@@ -1,11 +1,14 @@
 #include <SDL.h>
-#include <gtest/gtest.h>
-
-#include <SDL.h>
 #include <SDL_mixer.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <thread>
@@ -180,6 +183,35 @@ TEST(AudioDevice, TheMusicStreamsFromItsFileAndAnotherTakesItsPlace) {
   device.PlayMusic(engine::services.content.Resolve("fxui/sounds/not-a-sound.wav"), 1.0f);
   EXPECT_FALSE(device.musicPlaying());
   EXPECT_FALSE(device.lastProblem().empty());
+}
+
+// A pipe where a sound's file was (swapped in after the scene was checked) is refused at once. Were
+// it opened the usual way the open would wait for a writer: the guard plays that writer after a
+// while, so a fault fails the test instead of holding it.
+TEST(AudioDevice, APipeInASoundsPlaceIsRefusedWithoutWaitingOnIt) {
+  WithAudioDriver driver("dummy");
+  SceneTestContext ctx;
+  testing_support::TempDir dir;
+  const std::filesystem::path pipe = dir.path() / "sound.wav";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+  std::atomic<bool> done{false};
+  std::atomic<bool> released{false};
+  std::thread guard([&] {
+    for (int i = 0; i < 500 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (done) return;
+    released = true;
+    const int writer = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+    if (writer >= 0) ::close(writer);
+  });
+  AudioDevice device;
+  ASSERT_TRUE(device.Open());
+  EXPECT_EQ(device.Play(pipe, 1.0f, false), 0u);
+  EXPECT_EQ(device.lastProblem(), "not a regular file (a named pipe)");
+  device.PlayMusic(pipe, 1.0f);
+  EXPECT_FALSE(device.musicPlaying());
+  done = true;
+  guard.join();
+  EXPECT_FALSE(released) << "the device waited on the pipe";
 }
 
 TEST(AudioDevice, MutingSilencesMusicAndEffectsAlikeAndCarriesOverAnOpening) {
