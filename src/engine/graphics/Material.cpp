@@ -13,15 +13,46 @@ namespace engine {
 
 Material::Material(std::string shader, std::string name) : shader_(std::move(shader)), name_(std::move(name)) {}
 
+Material::Material(const Material& other)
+    : shader_(other.shader_),
+      name_(other.name_),
+      colors_(other.colors_),
+      floats_(other.floats_),
+      texture_(other.texture_),
+      version_(other.version_) {
+  auto it = colors_.find(kMainColor);
+  mainColor_ = it == colors_.end() ? nullptr : &it->second;
+}
+
+Material& Material::operator=(const Material& other) {
+  if (this == &other) return *this;
+  shader_ = other.shader_;
+  name_ = other.name_;
+  colors_ = other.colors_;
+  floats_ = other.floats_;
+  texture_ = other.texture_;
+  version_ = other.version_;
+  auto it = colors_.find(kMainColor);
+  mainColor_ = it == colors_.end() ? nullptr : &it->second;
+  return *this;
+}
+
 ColorF Material::GetColor(std::string_view property) const {
   auto it = colors_.find(property);
   return it == colors_.end() ? ColorF{} : it->second;
 }
 
 void Material::SetColor(std::string_view property, ColorF value) {
+  const bool main = property == kMainColor;
+  if (main && mainColor_) {
+    *mainColor_ = value;
+    ++version_;
+    return;
+  }
   auto it = colors_.find(property);
-  if (it == colors_.end()) colors_.emplace(std::string(property), value);
+  if (it == colors_.end()) it = colors_.emplace(std::string(property), value).first;
   else it->second = value;
+  if (main) mainColor_ = &it->second;
   ++version_;
 }
 

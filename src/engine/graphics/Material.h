@@ -24,6 +24,9 @@ class Material {
   static constexpr const char* kShininess = "_Shininess";
 
   explicit Material(std::string shader = "lit", std::string name = "");
+  // A copy finds its own main colour (the entry it keeps points into its own colours).
+  Material(const Material& other);
+  Material& operator=(const Material& other);
 
   const std::string& name() const { return name_; }
   const std::string& shader() const { return shader_; }
@@ -57,6 +60,9 @@ class Material {
   std::map<std::string, float, std::less<>> floats_;
   std::shared_ptr<Bitmap> texture_;
   std::uint64_t version_ = 1;
+  // The main colour's entry in colors_ once it has one (entries are never removed): the snake
+  // recolours every member's main colour every tick, which then costs no look-up by name.
+  ColorF* mainColor_ = nullptr;
 };
 
 // Material assets by name: content/materials/<name>.json, loaded once and shared.

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/scene/Component.h"
@@ -65,6 +66,9 @@ class SceneObject {
   template <class T>
   T* GetComponent() const {
     for (const auto& c : components_) {
+      // Exactly T, told by the type's name symbol (one per type in the program), is the usual
+      // case and needs no walk of the class hierarchy.
+      if (typeid(*c).name() == typeid(T).name()) return static_cast<T*>(c.get());
       if (auto* typed = dynamic_cast<T*>(c.get())) return typed;
     }
     return nullptr;
