@@ -1,6 +1,7 @@
 #include "engine/fx/AnimationController.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "common/Quat.h"
 #include "engine/graphics/MeshRenderer.h"
@@ -21,7 +22,8 @@ const std::string kNoState;
 float LoopTime(float t, float d) {
   if (t >= 0.0f && t < d) return t;
   if (!(t >= 0.0f) || !(t / d < 536870912.0f)) return std::fmod(t, d);
-  const double k = std::floor(static_cast<double>(t) / static_cast<double>(d));
+  // The quotient is positive here, so truncating it is its floor (without the library call).
+  const double k = static_cast<double>(static_cast<std::int64_t>(static_cast<double>(t) / static_cast<double>(d)));
   double r = static_cast<double>(t) - k * static_cast<double>(d);
   if (r < 0.0)
     r += d;
@@ -100,7 +102,7 @@ void AnimationController::Advance(float dt) {
     Enter(FindState(t->to));
     moved = true;
   } else {
-    const AnimationState& state = states[current_];
+    const AnimationState& state = states.items()[static_cast<std::size_t>(current_)];
     if (!state.loop && !state.next.empty() && time_ >= state.duration()) {
       // The clip's last pose is reached exactly before the next state takes over.
       ApplyPose(state, state.duration());
@@ -108,7 +110,8 @@ void AnimationController::Advance(float dt) {
       moved = true;
     }
   }
-  const AnimationState& now = states[current_];
+  // current_ is one of the states from here on (entering by a name that is none keeps the old one).
+  const AnimationState& now = states.items()[static_cast<std::size_t>(current_)];
   const float duration = now.duration();
   ApplyPose(now, duration, time_);
   // A clip held at its end with no next state, and no transition that fires on the parameters as
@@ -173,7 +176,8 @@ void AnimationController::ApplyPose(const AnimationState& state, float duration,
     targetsOf_ = current_;
     targets_.assign(static_cast<std::size_t>(state.tracks.Count()), {});
   }
-  for (int i = 0; i < state.tracks.Count(); ++i) ApplyTrack(state.tracks[i], targets_[static_cast<std::size_t>(i)], at);
+  const std::vector<AnimationTrack>& tracks = state.tracks.items();
+  for (std::size_t i = 0; i < tracks.size(); ++i) ApplyTrack(tracks[i], targets_[i], at);
 }
 
 SceneObject* AnimationController::Target(const AnimationTrack& track, FoundTarget& found) {
