@@ -47,6 +47,6 @@ INSTANTIATE_TEST_SUITE_P(EachKindOfFile, PipesInContent,
                                          PipeCase{"TheMusic", "sounds/music.wav"},
                                          PipeCase{"AShader", "shaders/lit.frag"},
                                          PipeCase{"TheWindowIcon", "icons/snake-ascent.png"}),
-                         [](const testing::TestParamInfo<PipeCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<PipeCase>& param) { return std::string(param.param.name); });
 
 }  // namespace
