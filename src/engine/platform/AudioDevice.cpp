@@ -31,6 +31,12 @@ constexpr int kMixChannels = 32;
 // An effect is a second or two, a few hundred kilobytes; a clip file larger than this is not one.
 constexpr std::uintmax_t kMaxClipFileBytes = 16u << 20;
 
+// The game's clips are WAV files. The mixer would decode any kind it knows just as readily, and a
+// small compressed file (hours of silence) unpacks to gigabytes.
+bool StartsAsWav(const std::string& bytes) {
+  return bytes.size() >= 12 && bytes.compare(0, 4, "RIFF") == 0 && bytes.compare(8, 4, "WAVE") == 0;
+}
+
 int MixVolume(float volume) {
   const float v = std::clamp(volume == volume ? volume : 0.0f, 0.0f, 1.0f);
   return static_cast<int>(v * MIX_MAX_VOLUME + 0.5f);
@@ -97,6 +103,11 @@ struct AudioDevice::State {
     std::string why;
     if (ReadBoundedFile(file, kMaxClipFileBytes, bytes, why) != ReadOutcome::kRead) {
       ReportReason(file, why);
+      return nullptr;
+    }
+    // The scene checked this when it loaded, but the file may have been swapped since.
+    if (!StartsAsWav(bytes)) {
+      ReportReason(file, "not a WAV file");
       return nullptr;
     }
     Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);

@@ -7,8 +7,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -212,6 +214,46 @@ TEST(AudioDevice, APipeInASoundsPlaceIsRefusedWithoutWaitingOnIt) {
   done = true;
   guard.join();
   EXPECT_FALSE(released) << "the device waited on the pipe";
+}
+
+// A tenth of a second of quiet 16-bit mono AIFF: a kind of file the mixer decodes as readily as a
+// WAV (as it does compressed kinds, where a small file can unpack to gigabytes).
+std::string AiffBytes() {
+  constexpr std::uint32_t kFrames = 4410;
+  std::string bytes;
+  auto tag = [&](const char* t) { bytes.append(t, 4); };
+  auto u16 = [&](std::uint32_t v) { bytes += {static_cast<char>(v >> 8), static_cast<char>(v)}; };
+  auto u32 = [&](std::uint32_t v) { u16(v >> 16), u16(v & 0xffff); };
+  tag("FORM");
+  u32(4 + 26 + 16 + kFrames * 2);
+  tag("AIFF");
+  tag("COMM");
+  u32(18);
+  u16(1);  // channels
+  u32(kFrames);
+  u16(16);  // bits a sample
+  for (std::uint32_t word : {0x400Eu, 0xAC44u, 0u, 0u, 0u}) u16(word);  // 44100 as an 80-bit float
+  tag("SSND");
+  u32(8 + kFrames * 2);
+  u32(0);
+  u32(0);
+  bytes.append(kFrames * 2, '\x01');
+  return bytes;
+}
+
+// The scene checked the clip was a WAV when it loaded; what is in its place when it first plays is
+// checked again before the mixer decodes it whole.
+TEST(AudioDevice, AClipThatIsNoLongerAWavFileIsRefusedUndecoded) {
+  WithAudioDriver driver("dummy");
+  SceneTestContext ctx;
+  testing_support::TempDir dir;
+  const std::filesystem::path clip = dir.path() / "click.wav";
+  std::ofstream(clip, std::ios::binary) << AiffBytes();
+  AudioDevice device;
+  ASSERT_TRUE(device.Open());
+  EXPECT_EQ(device.Play(clip, 1.0f, false), 0u);
+  EXPECT_EQ(device.lastProblem(), "not a WAV file");
+  EXPECT_EQ(device.clipCount(), 0);
 }
 
 TEST(AudioDevice, MutingSilencesMusicAndEffectsAlikeAndCarriesOverAnOpening) {
