@@ -122,8 +122,10 @@ std::string WriteOutputFile(const fs::path& target, std::string_view bytes) {
       struct stat info {};
       // A link to something with no name of its own (stdout as a pipe): through the link.
       if (::stat(target.c_str(), &info) == 0) return WriteThrough(target, bytes);
-      // A link to a file not made yet: the file it names.
-      real = fs::weakly_canonical(target, ec);
+      // A link to a file not made yet: the file it names (the link's own path would have the
+      // link replaced, and the file never made).
+      const fs::path named = target.parent_path() / fs::read_symlink(target, ec);
+      if (!ec) real = fs::weakly_canonical(named, ec);
       if (ec) return "cannot follow the link (" + ec.message() + ")";
     }
   }
