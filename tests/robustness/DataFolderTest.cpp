@@ -191,12 +191,15 @@ TEST(DataFolder, LinksPlantedWhereTheGameWritesAreReplacedNeverWrittenThrough) {
   fs::create_directories(data);
   WriteFile(dir.path() / "victim", "precious");
   WriteFile(dir.path() / "victim2", "precious too");
+  WriteFile(dir.path() / "victim3", "precious as well");
   fs::create_symlink(dir.path() / "victim", data / "progress.json.tmp");
   fs::create_symlink(dir.path() / "victim2", data / "analytics.jsonl");
+  fs::create_symlink(dir.path() / "victim3", data / "lock");
   const PlayReport report = PlayLevels(data, kLevels);
   EXPECT_EQ(report.levelsCompleted, kLevels);
   EXPECT_EQ(ReadFile(dir.path() / "victim"), "precious");
   EXPECT_EQ(ReadFile(dir.path() / "victim2"), "precious too");
+  EXPECT_EQ(ReadFile(dir.path() / "victim3"), "precious as well") << "the lock takes no link";
   EXPECT_EQ(LevelOnDisk(data), 1 + kLevels);
   EXPECT_NE(report.analyticsProblem.find("never written through"), std::string::npos) << report.analyticsProblem;
   EXPECT_EQ(report.eventsInMemory, 2 * kLevels);
