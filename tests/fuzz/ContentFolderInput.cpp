@@ -1,5 +1,3 @@
-#include <stdlib.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -26,14 +24,9 @@ constexpr std::size_t kMaxFiles = 128;  // enough for a chain of prefabs past th
 // how files combine, not after the time a million objects take to build.
 constexpr std::size_t kParts = 20000;
 
-// One folder for the whole run, on a memory file system when there is one.
+// One folder for the whole run.
 const fs::path& Folder() {
-  static const fs::path folder = [] {
-    const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-    std::string pattern = (base / "snake-fuzz-content-XXXXXX").string();
-    Check(::mkdtemp(pattern.data()) != nullptr, "cannot make a content folder");
-    return fs::path(pattern);
-  }();
+  static const fs::path folder = MakeScratchFolder("snake-fuzz-content");
   return folder;
 }
 

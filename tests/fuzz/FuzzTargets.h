@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 namespace fuzz {
@@ -25,5 +26,9 @@ void ContentFolderInput(const std::uint8_t* data, std::size_t size);
 
 // Aborts with the message when the condition does not hold.
 void Check(bool condition, const std::string& message);
+
+// A fresh folder named after `name` for one input to lay its files in, on a memory file system
+// when there is one; each call makes another.
+std::filesystem::path MakeScratchFolder(const std::string& name);
 
 }  // namespace fuzz

@@ -1,5 +1,3 @@
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,14 +10,9 @@ namespace fuzz {
 namespace fs = std::filesystem;
 
 namespace {
-// One folder for the whole run, on a memory file system when there is one.
+// One folder for the whole run.
 const fs::path& Folder() {
-  static const fs::path folder = [] {
-    const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-    std::string pattern = (base / "snake-fuzz-store-XXXXXX").string();
-    Check(::mkdtemp(pattern.data()) != nullptr, "cannot make a folder for the store");
-    return fs::path(pattern);
-  }();
+  static const fs::path folder = MakeScratchFolder("snake-fuzz-store");
   return folder;
 }
 
