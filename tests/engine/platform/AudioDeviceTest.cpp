@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <string>
 #include <thread>
 
@@ -155,6 +156,23 @@ TEST(AudioDevice, TheMusicPlaysOnWhenEffectsTakeEveryChannel) {
   device.StopMusic();
   EXPECT_FALSE(device.musicPlaying());
   EXPECT_TRUE(Eventually([&] { return device.playingCount() == started; })) << "it fades away";
+}
+
+// A volume the mixer would take as "leave it as it is" (a negative one) or could not convert (not
+// a number) must not leave the last sound's level in place.
+TEST(AudioDevice, VolumesAreClampedToZeroToOne) {
+  WithAudioDriver driver("dummy");
+  SceneTestContext ctx;
+  AudioDevice device;
+  ASSERT_TRUE(device.Open());
+  const struct {
+    float volume;
+    int mixed;
+  } cases[] = {{0.7f, 90}, {-0.5f, 0}, {0.7f, 90}, {std::numeric_limits<float>::quiet_NaN(), 0}, {1.5f, MIX_MAX_VOLUME}};
+  for (const auto& c : cases) {
+    device.PlayMusic(Clip(), c.volume);
+    EXPECT_EQ(Mix_VolumeMusic(-1), c.mixed) << "volume " << c.volume;
+  }
 }
 
 // Retry loads the scene again, and with it asks for the same music: it carries on where it was.
