@@ -350,4 +350,32 @@ TEST(AudioDevice, ReleasingIdleClipsKeepsTheOnesPlaying) {
   EXPECT_EQ(device.clipCount(), 2);
 }
 
+// Descriptors this process holds open on the file.
+int OpenDescriptorsOn(const std::filesystem::path& file) {
+  int count = 0;
+  std::error_code ec;
+  for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
+    count += std::filesystem::read_symlink(fd.path(), ec) == file;
+  }
+  return count;
+}
+
+// A stopped music keeps its file open only until memory is asked back, or the device closes.
+TEST(AudioDevice, AStoppedMusicLetsGoOfItsFile) {
+  WithAudioDriver driver("dummy");
+  SceneTestContext ctx;
+  AudioDevice device;
+  ASSERT_TRUE(device.Open());
+  const auto music = std::filesystem::canonical(engine::services.content.Resolve("sounds/music.wav"));
+  device.PlayMusic(music, 1.0f);
+  EXPECT_EQ(OpenDescriptorsOn(music), 1) << "streamed from its file";
+  device.StopMusic();
+  ASSERT_TRUE(Eventually([&] { return device.playingCount() == 0; }));
+  device.ReleaseIdleClips();
+  EXPECT_EQ(OpenDescriptorsOn(music), 0);
+  device.PlayMusic(music, 1.0f);
+  device.Close();
+  EXPECT_EQ(OpenDescriptorsOn(music), 0);
+}
+
 }  // namespace
