@@ -123,5 +123,32 @@ TEST_F(RenderTest, MaterialWithAMissingShaderIsSkippedNotFatal) {
   EXPECT_NE(err.find("not a shader name"), std::string::npos) << err;
 }
 
+// A texture reaches a program only when the material has one: each shader must still multiply
+// the main colour by it.
+struct TexturedCase {
+  const char* name;
+  const char* shader;
+  float specular;
+};
+class TexturedMaterialTest : public RenderTest, public ::testing::WithParamInterface<TexturedCase> {};
+
+TEST_P(TexturedMaterialTest, TheTextureColoursAWhiteMaterial) {
+  AddCamera(kClear);
+  auto material = std::make_shared<engine::Material>(GetParam().shader, "TestTextured");
+  material->SetColor(ColorF::White());
+  material->SetFloat(engine::Material::kSpecular, GetParam().specular);
+  material->SetTexture(engine::Bitmap::Filled(2, 2, {255, 0, 0, 255}));
+  AddShape("Box", PrimitiveMesh::Box, {0, 0, 5}, {2, 2, 2}, material);
+  const Rgba8 face = Render(32, 48).At(16, 24);
+  EXPECT_GT(face.r, 120);
+  EXPECT_LT(face.g, 40) << "white, as if there were no texture";
+  EXPECT_LT(face.b, 40);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shaders, TexturedMaterialTest,
+                         ::testing::Values(TexturedCase{"Unlit", "unlit", 0.0f}, TexturedCase{"Lit", "lit", 0.0f},
+                                           TexturedCase{"Glossy", "lit", 0.5f}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
 }  // namespace
 }  // namespace render_test
