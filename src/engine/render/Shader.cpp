@@ -1,8 +1,7 @@
 #include "engine/render/Shader.h"
 
-
-#include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "engine/io/DataFile.h"
 #include "engine/io/SceneFileError.h"
@@ -52,15 +51,15 @@ bool PlainName(std::string_view name) {
   return true;
 }
 
+constexpr std::pair<unsigned, const char*> kFeatureNames[] = {
+    {kShaderShadows, "SHADOWS"}, {kShaderHaze, "HAZE"}, {kShaderGlossy, "GLOSSY"}, {kShaderTextured, "TEXTURED"}};
+
 // The features' definitions, then the file's own first line again for the compiler's messages.
 std::string WithFeatures(const std::string& source, unsigned features) {
   if (features == 0) return source;
   std::string text;
-  std::string names = ShaderFeatureNames(features);
-  for (std::size_t at = 0; at < names.size();) {
-    const std::size_t end = std::min(names.find(' ', at), names.size());
-    text += "#define " + names.substr(at, end - at) + " 1\n";
-    at = end + 1;
+  for (const auto& [bit, name] : kFeatureNames) {
+    if (features & bit) text += std::string("#define ") + name + " 1\n";
   }
   return text + "#line 1\n" + source;
 }
@@ -69,9 +68,7 @@ std::string WithFeatures(const std::string& source, unsigned features) {
 
 std::string ShaderFeatureNames(unsigned features) {
   std::string names;
-  const std::pair<unsigned, const char*> all[] = {
-      {kShaderShadows, "SHADOWS"}, {kShaderHaze, "HAZE"}, {kShaderGlossy, "GLOSSY"}, {kShaderTextured, "TEXTURED"}};
-  for (const auto& [bit, name] : all) {
+  for (const auto& [bit, name] : kFeatureNames) {
     if (!(features & bit)) continue;
     if (!names.empty()) names += ' ';
     names += name;
