@@ -20,5 +20,7 @@ std::string CurrentGlVersion();
 // Whether the current context draws on the processor (Mesa's llvmpipe and softpipe, SwiftShader),
 // where every pixel's work is paid for in full: such a GL gets the cheaper choices.
 bool CurrentGlIsSoftware();
+// The bound 2D texture blends its nearest texels and repeats its edge texels beyond its edges.
+void SetLinearClampSampling();
 
 }  // namespace engine
