@@ -91,6 +91,10 @@ void RayGrid::Place(int slot, std::uint32_t layerBit, const Box& bounds) {
   ranges_[s] = r;
   layerBits_[s] = layerBit;
   ++version_;
+  if (CellsIn(r) > kMaxFiledCells) {
+    large_.push_back(slot);
+    return;
+  }
   for (int x = r.lo[0]; x <= r.hi[0]; ++x) {
     for (int y = r.lo[1]; y <= r.hi[1]; ++y) {
       for (int z = r.lo[2]; z <= r.hi[2]; ++z) {
@@ -115,6 +119,10 @@ void RayGrid::Remove(int slot) {
   const Range r = ranges_[s];
   present_[s] = 0;
   ++version_;
+  if (CellsIn(r) > kMaxFiledCells) {
+    large_.erase(std::find(large_.begin(), large_.end(), slot));
+    return;
+  }
   for (int x = r.lo[0]; x <= r.hi[0]; ++x) {
     for (int y = r.lo[1]; y <= r.hi[1]; ++y) {
       for (int z = r.lo[2]; z <= r.hi[2]; ++z) {

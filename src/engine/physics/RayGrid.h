@@ -3,7 +3,9 @@
 // grid of cells by their bounds, for ray casts. A short ray asks only the few cells it crosses, so
 // what it costs does not depend on how many colliders lie elsewhere (every level played stays in
 // the world). The cells live in a hash table with open addressing; an emptied cell is removed, so
-// a world that keeps moving upwards holds only the cells something occupies.
+// a world that keeps moving upwards holds only the cells something occupies. A collider that
+// would cover more than kMaxFiledCells cells (a scene may make a box of any size) is kept apart
+// instead, and every query visits it.
 //
 // Internal to engine/physics.
 
@@ -20,6 +22,8 @@ class RayGrid {
   // A query over more cells than this is left to the caller (a long ray is better asked of the
   // broadphase).
   static constexpr int kMaxQueryCells = 64;
+  // Larger colliders are not filed cell by cell.
+  static constexpr int kMaxFiledCells = 4096;
 
   struct Box {
     Vec3 min;
@@ -33,8 +37,8 @@ class RayGrid {
   bool Contains(int slot) const;
 
   // Calls visit(slot) for every collider on the layers of `mask` filed in a cell that `query`
-  // touches; a collider in several such cells comes once per cell. False, without a call, when
-  // the query touches more than kMaxQueryCells cells.
+  // touches, and for every collider too large to file; a collider in several such cells comes
+  // once per cell. False, without a call, when the query touches more than kMaxQueryCells cells.
   template <class Visit>
   bool ForEachNear(const Box& query, std::uint32_t mask, Visit&& visit) const;
 
@@ -60,6 +64,9 @@ class RayGrid {
 
   static constexpr int kCoordinateBits = 21;
   static Range RangeOf(const Box& box);
+  static std::int64_t CellsIn(const Range& r) {
+    return std::int64_t{r.hi[0] - r.lo[0] + 1} * (r.hi[1] - r.lo[1] + 1) * (r.hi[2] - r.lo[2] + 1);
+  }
   static std::uint64_t Key(int x, int y, int z) {
     auto field = [](int v) { return static_cast<std::uint64_t>(v + (1 << (kCoordinateBits - 1))); };
     return (field(x) << (2 * kCoordinateBits)) | (field(y) << kCoordinateBits) | field(z);
@@ -87,13 +94,16 @@ class RayGrid {
   std::vector<char> present_;
   std::vector<Range> ranges_;
   std::vector<std::uint32_t> layerBits_;
+  std::vector<int> large_;  // the slots too large to file in cells
 };
 
 template <class Visit>
 bool RayGrid::ForEachNear(const Box& query, std::uint32_t mask, Visit&& visit) const {
   const Range r = RangeOf(query);
-  const long count = long{r.hi[0] - r.lo[0] + 1} * (r.hi[1] - r.lo[1] + 1) * (r.hi[2] - r.lo[2] + 1);
-  if (count > kMaxQueryCells) return false;
+  if (CellsIn(r) > kMaxQueryCells) return false;
+  for (int slot : large_) {
+    if (layerBits_[static_cast<std::size_t>(slot)] & mask) visit(slot);
+  }
   if (cellCount_ == 0) return true;
   for (int x = r.lo[0]; x <= r.hi[0]; ++x) {
     for (int y = r.lo[1]; y <= r.hi[1]; ++y) {

@@ -82,3 +82,30 @@ TEST(RayGrid, LeavesAQueryOverTooManyCellsToTheCaller) {
 }
 
 }  // namespace
+
+TEST(RayGrid, AColliderTooLargeForTheCellsIsFoundEverywhereWithoutFillingThem) {
+  // A scene file may make a box of any size; filing one a million units wide cell by cell would
+  // take every cell of the plane it covers.
+  RayGrid grid;
+  const float wide = 1e6f;
+  grid.Place(0, 1u, {{-wide, -1, -wide}, {wide, 0, wide}});
+  grid.Place(1, 1u, {{0, 0, 0}, {1, 1, 1}});
+  EXPECT_LE(grid.cellCount(), 8);
+  for (const float x : {-wide + 1.0f, 0.0f, 5000.0f}) {
+    std::set<int> found;
+    ASSERT_TRUE(grid.ForEachNear({{x, -0.5f, 0}, {x + 1, 0.5f, 1}}, ~0u, [&found](int s) { found.insert(s); }));
+    EXPECT_TRUE(found.count(0)) << "at x " << x;
+    EXPECT_EQ(found.count(1), x == 0.0f ? 1u : 0u) << "at x " << x;
+  }
+  std::set<int> found;
+  ASSERT_TRUE(grid.ForEachNear({{0, 0, 0}, {1, 1, 1}}, 2u, [&found](int s) { found.insert(s); }));
+  EXPECT_TRUE(found.empty()) << "its layer is not asked for";
+  grid.Place(0, 1u, {{0, 5, 0}, {1, 6, 1}});  // shrunk to a cell
+  found.clear();
+  ASSERT_TRUE(grid.ForEachNear({{5000, 5, 0}, {5001, 6, 1}}, ~0u, [&found](int s) { found.insert(s); }));
+  EXPECT_TRUE(found.empty()) << "shrunk, it is only where it is";
+  grid.Remove(0);
+  grid.Remove(1);
+  EXPECT_EQ(grid.cellCount(), 0);
+  EXPECT_FALSE(grid.Contains(0));
+}
