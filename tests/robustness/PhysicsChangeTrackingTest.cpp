@@ -81,14 +81,20 @@ TEST(PhysicsChangeTracking, EachFieldCodeWritesTakesEffectAtTheNextTick) {
        },
        fallSpeed, 9.81f * 0.02f * 5.0f, 0.0f},
   };
-  for (const FieldWrite& c : cases) {
-    SceneTestContext ctx(noTriggerHits);
-    const std::function<void()> write = c.build(ctx);
-    Tick(ctx, 5);
-    EXPECT_NEAR(c.measure(ctx), c.before, 0.02f) << c.field << " before the write";
-    write();
-    Tick(ctx);
-    EXPECT_NEAR(c.measure(ctx), c.after, 1e-4f) << c.field << " after the next tick";
+  // A query between the write and the tick brings the world up to date without the fields; the
+  // write must still be waiting for the tick after it.
+  for (const bool queryBetween : {false, true}) {
+    for (const FieldWrite& c : cases) {
+      SCOPED_TRACE(queryBetween ? "a query between the write and the tick" : "the tick right after the write");
+      SceneTestContext ctx(noTriggerHits);
+      const std::function<void()> write = c.build(ctx);
+      Tick(ctx, 5);
+      EXPECT_NEAR(c.measure(ctx), c.before, 0.02f) << c.field << " before the write";
+      write();
+      if (queryBetween) DistanceDown(ctx, {30, 5, 0});
+      Tick(ctx);
+      EXPECT_NEAR(c.measure(ctx), c.after, 1e-4f) << c.field << " after the next tick";
+    }
   }
 }
 
