@@ -1,6 +1,7 @@
 #include "player/DangerWarning.h"
 
 #include "engine/fx/AudioSource.h"
+#include "engine/fx/HapticCue.h"
 #include "player/PlayerController.h"
 
 namespace game {
@@ -14,6 +15,9 @@ void DangerWarning::LateFrameUpdate() {
   const bool shaking = Shaking(*player);
   if (shaking && !warningFX->looping()) warningFX->Play();
   if (!shaking && warningFX->looping()) warningFX->Stop();
+  if (!rumble) return;
+  if (shaking) rumble->Keep();
+  else rumble->Stop();
 }
 
 }  // namespace game

@@ -1,14 +1,15 @@
 #pragma once
-// The warning sound of a shaking snake: a loop that plays while the snake vibrates and stops as
-// soon as it cools (the finger lifted, the next level) or bursts. It only watches the snake's own
-// state, so the danger rules stay where they are. It sits outside the snake, since the burst hides
-// the snake's head and everything on it.
+// The warning of a shaking snake: a sound loop, and a vibration pattern when one is set, that go on
+// while the snake vibrates and stop in the frame it cools (the finger lifted, the next level) or
+// bursts. It only watches the snake's own state, so the danger rules stay where they are. It sits
+// outside the snake, since the burst hides the snake's head and everything on it.
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 
 namespace engine {
 class AudioSource;
+class HapticCue;
 }
 
 namespace game {
@@ -19,6 +20,7 @@ class DangerWarning : public engine::Component {
  public:
   engine::Ref<PlayerController> player;
   engine::Ref<engine::AudioSource> warningFX;  // a loop
+  engine::Ref<engine::HapticCue> rumble;       // optional: a pattern (its `every` set)
 
   // The snake shakes now: vibrating, still steered, and not burst.
   static bool Shaking(const PlayerController& snake);

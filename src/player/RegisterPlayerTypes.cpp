@@ -2,6 +2,7 @@
 
 #include "engine/fx/AudioSource.h"
 #include "engine/fx/GradientCodec.h"
+#include "engine/fx/HapticCue.h"
 #include "engine/io/ComponentRegistry.h"
 #include "engine/physics/RigidBody.h"
 #include "player/DangerWarning.h"
@@ -32,7 +33,8 @@ void RegisterPlayerTypes(engine::ComponentRegistry& registry) {
   registry.Register<ParentRB>("ParentRB").Field("pc", &ParentRB::pc);
   registry.Register<DangerWarning>("DangerWarning")
       .Field("player", &DangerWarning::player)
-      .Field("warningFX", &DangerWarning::warningFX);
+      .Field("warningFX", &DangerWarning::warningFX)
+      .Field("rumble", &DangerWarning::rumble);
 }
 
 }  // namespace game

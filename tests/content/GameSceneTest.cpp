@@ -1,5 +1,6 @@
 // The real game scene played through the pointer: a burst ends the run on the game-over screen,
-// whose card comes in once the burst has been seen, Retry reloads the same level, and the built-in player clears the first level with its sounds.
+// whose card comes in once the burst has been seen, Retry reloads the same level, and the built-in
+// player clears the first level with its sounds; the moments of play are felt in their frames.
 
 #include <gtest/gtest.h>
 
@@ -21,11 +22,13 @@
 #include "game/GameManager.h"
 #include "player/PlayerController.h"
 #include "support/FakeAudioOutput.h"
+#include "support/FakeHapticOutput.h"
 
 namespace {
 using content_test::GameRun;
 using engine::services;
 using testing_support::FakeAudioOutput;
+using testing_support::FakeHapticOutput;
 
 int Plays(GameRun& run, const std::string& path) {
   auto* source = run.Find(path).GetComponent<engine::AudioSource>();
@@ -175,6 +178,65 @@ TEST(GameScene, TheWarningSoundsThroughTheShakeAndGivesWayToTheBurst) {
   EXPECT_EQ(output.CallsFor("burst.wav").size(), 1u);
   ASSERT_EQ(output.CallsFor("warning.wav").size(), 2u) << "one loop, one stop";
   EXPECT_EQ(output.music.filename(), "music.wav") << "the music plays from the first frame";
+}
+
+TEST(GameScene, TheShakeIsFeltAsAPatternThatGivesWayToAStrongPulseInTheFrameOfTheBurst) {
+  GameRun run;
+  FakeHapticOutput haptics;
+  Replay replay("content/recordings/burst.json");
+  run.feed = [&](engine::Pointer& p) { replay.Feed(p); };
+  auto* snake = run.Find("Snake/HeadAnchor/Head").GetComponent<game::PlayerController>();
+  ASSERT_NE(snake, nullptr);
+
+  ASSERT_TRUE(run.RunUntil([&] { return snake->vibrateSpheres; }, 600));
+  const std::uint64_t shakeFrame = services.time.frameCount();
+  ASSERT_EQ(haptics.calls.size(), 1u) << "nothing is felt before the shake";
+  EXPECT_EQ(haptics.calls[0].frame, shakeFrame);
+  const float patternStrength = haptics.calls[0].strength;
+
+  ASSERT_TRUE(run.RunUntil([&] { return Shown(run.manager().gameOverScreen.ptr()); }, 600));
+  const std::uint64_t burstFrame = services.time.frameCount();
+  const auto pattern = haptics.RumblesOf(patternStrength);
+  EXPECT_GE(pattern.size(), 4u) << "a pulse after pulse through the shake";
+  const auto burst = haptics.RumblesOf(1.0f);
+  ASSERT_EQ(burst.size(), 1u);
+  EXPECT_EQ(burst[0].frame, burstFrame);
+  EXPECT_LT(patternStrength, burst[0].strength);
+  EXPECT_TRUE(haptics.Stops().empty()) << "the end of the pattern leaves the burst's pulse whole";
+  run.Frames(120);
+  EXPECT_EQ(haptics.RumblesOf(patternStrength).size(), pattern.size()) << "the pattern ended with the shake";
+}
+
+TEST(GameScene, ACheckpointIsFeltLightlyAndTheLevelCompleteMoreInTheFramesTheyHappen) {
+  GameRun run(2);
+  FakeHapticOutput haptics;
+  autoplay::Autoplayer player(1);
+  run.feed = [&](engine::Pointer& p) { player.Feed(p); };
+  std::vector<std::uint64_t> gateFrames;
+  std::uint64_t completeFrame = 0;
+  int gatePlays = 0;
+  auto* gate = run.Find("Levels/Level02/CheckPoint").GetComponent<engine::AudioSource>();
+  ASSERT_NE(gate, nullptr);
+  ASSERT_TRUE(run.RunUntil(
+      [&] {
+        if (gate->playCount() != gatePlays) gateFrames.push_back(services.time.frameCount());
+        gatePlays = gate->playCount();
+        if (!completeFrame && services.store.GetInt("level", 0) == 3) completeFrame = services.time.frameCount();
+        return player.finished();
+      },
+      60 * 60));
+  ASSERT_EQ(gateFrames.size(), 1u);
+  ASSERT_NE(completeFrame, 0u);
+
+  ASSERT_FALSE(haptics.calls.empty());
+  std::vector<std::uint64_t> lightFrames, completeFrames;
+  for (const auto& call : haptics.calls) {
+    ASSERT_FALSE(call.stop);
+    if (call.strength < 0.4f) lightFrames.push_back(call.frame);
+    else if (call.strength < 0.9f && call.frame >= completeFrame) completeFrames.push_back(call.frame);
+  }
+  EXPECT_EQ(lightFrames, gateFrames) << "one light pulse as the gate lights";
+  EXPECT_EQ(completeFrames, std::vector<std::uint64_t>{completeFrame}) << "one pulse as the level is complete";
 }
 
 TEST(GameScene, TheSoundSwitchMutesFromTheStartScreenWhoseFirstPressStartsTheLevelAsAnyPressDoes) {

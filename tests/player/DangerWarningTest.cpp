@@ -1,5 +1,5 @@
-// The warning sound follows the snake's shaking: it starts with the shake and stops the moment
-// the shake ends, however it ends.
+// The warning follows the snake's shaking: its sound and its vibration pattern start with the
+// shake and stop the moment the shake ends, however it ends.
 
 #include <gtest/gtest.h>
 
@@ -8,11 +8,13 @@
 
 #include "SnakeCourse.h"
 #include "support/FakeAudioOutput.h"
+#include "support/FakeHapticOutput.h"
 
 namespace {
 using player_test::Settings;
 using player_test::SnakeCourse;
 using testing_support::FakeAudioOutput;
+using testing_support::FakeHapticOutput;
 
 // Any small WAV of the fixtures stands in for the warning.
 constexpr const char* kWarningClip = "fxui/sounds/click.wav";
@@ -26,7 +28,11 @@ std::function<void(nlohmann::json&)> WithWarning() {
         {"name", "Warning"},
         {"components",
          {{{"type", "AudioSource"}, {"clip", kWarningClip}, {"loop", true}},
-          {{"type", "DangerWarning"}, {"player", "Snake/HeadAnchor/Head"}, {"warningFX", "Warning"}}}}};
+          {{"type", "HapticCue"}, {"strength", 0.5}, {"seconds", 0.05}, {"every", 0.1}},
+          {{"type", "DangerWarning"},
+           {"player", "Snake/HeadAnchor/Head"},
+           {"warningFX", "Warning"},
+           {"rumble", "Warning"}}}}};
     auto& objects = scene["objects"];
     objects.insert(objects.begin(), warning);
     SnakeCourse::SnakeAt(8)(scene);
@@ -70,16 +76,25 @@ class WarningStops : public testing::TestWithParam<ShakeEnd> {};
 TEST_P(WarningStops, InTheFrameTheShakeEnds) {
   SnakeCourse s(Settings{{"burstDuration", 0.1}, {"vibrateDuration", GetParam().vibrateDuration}}, WithWarning());
   FakeAudioOutput output;
+  FakeHapticOutput haptics;
   game::PlayerController& pc = s.pc();
   s.StartDrag({0, 300});
   ASSERT_TRUE(s.TicksUntil([&] { return pc.vibrateSpheres; }, 60));
   ASSERT_EQ(output.LoopsSounding(kWarningFile), 1);
+  ASSERT_EQ(haptics.calls.size(), 1u) << "felt in the frame the shake begins";
+  EXPECT_EQ(haptics.calls[0].frame, engine::services.time.frameCount());
 
   GetParam().end(s);
   ASSERT_TRUE(GetParam().ended(pc));
   EXPECT_EQ(output.LoopsSounding(kWarningFile), 0);
+  const std::uint64_t endFrame = engine::services.time.frameCount();
+  ASSERT_FALSE(haptics.calls.empty());
+  EXPECT_TRUE(haptics.calls.back().stop) << "the pattern stops in the frame the shake ends";
+  EXPECT_EQ(haptics.calls.back().frame, endFrame);
+  const std::size_t feltByTheEnd = haptics.calls.size();
   s.Ticks(10);
   EXPECT_EQ(LoopsStarted(output), 1) << "it stays stopped";
+  EXPECT_EQ(haptics.calls.size(), feltByTheEnd);
 }
 
 INSTANTIATE_TEST_SUITE_P(

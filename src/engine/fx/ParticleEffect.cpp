@@ -5,6 +5,7 @@
 
 #include "common/MathUtil.h"
 #include "engine/fx/AudioSource.h"
+#include "engine/fx/HapticCue.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/services/Services.h"
 
@@ -65,6 +66,7 @@ void ParticleEffect::Play() {
   rainTimeLeft_ = std::max(rainDuration, 0.0f);
   rainOwed_ = 0.0f;
   if (sound) sound->Play();
+  if (feel) feel->Play();
 }
 
 void ParticleEffect::Stop() {

@@ -21,6 +21,7 @@
 namespace engine {
 
 class AudioSource;
+class HapticCue;
 
 class ParticleEffect : public Component {
  public:
@@ -58,10 +59,12 @@ class ParticleEffect : public Component {
 
   // Heard with every Play(), when set: the effect and its sound are authored together.
   Ref<AudioSource> sound;
+  // Felt with every Play(), when set (a phone's vibration).
+  Ref<HapticCue> feel;
 
   static constexpr Vec3 kGravity{0.0f, -9.81f, 0.0f};
 
-  // Fires the burst, (re)starts the rain and plays the sound; particles already flying carry on.
+  // Fires the burst, (re)starts the rain, plays the sound and the feel; particles already flying carry on.
   void Play();
   // Ends the rain and removes every particle.
   void Stop();

@@ -5,6 +5,7 @@
 #include "engine/fx/AudioClipCodec.h"
 #include "engine/fx/AudioSource.h"
 #include "engine/fx/GradientCodec.h"
+#include "engine/fx/HapticCue.h"
 #include "engine/fx/Music.h"
 #include "engine/fx/ParticleEffect.h"
 #include "engine/fx/SoundSwitch.h"
@@ -41,6 +42,7 @@ void RegisterFxTypes(ComponentRegistry& registry) {
       .Field("rainVelocityJitter", &ParticleEffect::rainVelocityJitter)
       .Group("Sound")
       .Field("sound", &ParticleEffect::sound)
+      .Field("feel", &ParticleEffect::feel)
       .Method("Play", &ParticleEffect::Play)
       .Method("Stop", &ParticleEffect::Stop);
   registry.Register<AudioSource>("AudioSource")
@@ -49,6 +51,12 @@ void RegisterFxTypes(ComponentRegistry& registry) {
       .Field("loop", &AudioSource::loop)
       .Method("Play", &AudioSource::Play)
       .Method("Stop", &AudioSource::Stop);
+  registry.Register<HapticCue>("HapticCue")
+      .Field("strength", &HapticCue::strength)
+      .Field("seconds", &HapticCue::seconds)
+      .Field("every", &HapticCue::every)
+      .Method("Play", &HapticCue::Play)
+      .Method("Stop", &HapticCue::Stop);
   registry.Register<Music>("Music").Field("clip", &Music::clip).Field("volume", &Music::volume);
   registry.Register<SoundSwitch>("SoundSwitch")
       .Field("label", &SoundSwitch::label)

@@ -12,6 +12,7 @@ void Services::Reset(std::uint32_t seed, const std::filesystem::path& dataDir) {
   random.Seed(seed);
   pointer.Reset();
   audio = nullptr;
+  haptics = &NullHapticOutput::Instance();
   caches.Clear();
   targetFrameRate = -1;
   store.UseFileCalls(SystemFileCalls());

@@ -1,8 +1,9 @@
 #pragma once
 // The process-wide services the components reach, in one named place: game time, the random
 // source, the pointer, the screen, the content folder and the types its files may name, the
-// store, analytics, scene loading, the audio output, and the caches of the floors above. One
-// instance, `engine::services`, declared openly; a run or a test sets it up with Reset().
+// store, analytics, scene loading, the audio and haptic outputs, and the caches of the floors
+// above. One instance, `engine::services`, declared openly; a run or a test sets it up with
+// Reset().
 
 #include <filesystem>
 #include <functional>
@@ -16,6 +17,7 @@
 #include "engine/services/AnalyticsReporter.h"
 #include "engine/services/AudioOutput.h"
 #include "engine/services/DataFolderLock.h"
+#include "engine/services/HapticOutput.h"
 #include "engine/services/PersistentStore.h"
 #include "engine/services/Pointer.h"
 #include "engine/services/SceneLoading.h"
@@ -36,10 +38,11 @@ struct Services {
   AnalyticsReporter analytics;
   SceneLoading scenes{content, types, time};
   AudioOutput* audio = nullptr;  // null: no device, every sound silent (not owned)
+  HapticOutput* haptics = &NullHapticOutput::Instance();  // never null (not owned)
   ServiceCaches caches;
 
-  // Fresh state for a run or a test: time zero, the seed, no pointer, no audio output, empty
-  // caches, store and analytics in dataDir (memory only when empty). A data folder another run
+  // Fresh state for a run or a test: time zero, the seed, no pointer, no audio output, the null
+  // haptic output, empty caches, store and analytics in dataDir (memory only when empty). A data folder another run
   // holds is read but never written: its progress is loaded, this run's is kept in memory, and
   // dataFolder.problem() says so. Content and types stay as they were set.
   void Reset(std::uint32_t seed, const std::filesystem::path& dataDir);

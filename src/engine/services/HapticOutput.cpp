@@ -1,0 +1,10 @@
+#include "engine/services/HapticOutput.h"
+
+namespace engine {
+
+NullHapticOutput& NullHapticOutput::Instance() {
+  static NullHapticOutput none;
+  return none;
+}
+
+}  // namespace engine
