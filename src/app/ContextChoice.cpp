@@ -11,6 +11,7 @@ engine::WindowSettings WindowSettingsFor(const Options& options, const engine::D
   if (options.gl == "core") settings.api = engine::GlApi::Core;
   else if (options.gl == "es3") settings.api = engine::GlApi::Es3;
   settings.portraitOnly = device.portraitOnly;
+  settings.hiddenIsBackground = device.hiddenIsBackground;
   return settings;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 namespace engine {
 class Renderer;
@@ -19,11 +20,37 @@ struct WindowModeHooks {
   std::function<void(const engine::Renderer&)> afterEvents;
 };
 
-// Plays in a window: real frame times, the mouse or the first touch as the pointer, Esc or
-// closing the window quits, a minimised or unfocused window waits with no game time passing.
-// The app's lifecycle: sent to the background it lifts the finger, saves and waits, and goes on
-// when it comes back; told the app is ending it saves and ends as a quit does; asked for memory
-// it frees what can be built again. Without a display it says how to run instead and returns 1.
+// Plays in a window, one step at a time, so the same steps run under the desktop's own loop and
+// under a host that calls back once a frame (a browser). Real frame times, the mouse or the first
+// touch as the pointer, Esc or closing the window quits, a minimised or unfocused window waits
+// with no game time passing. The app's lifecycle: sent to the background it lifts the finger,
+// saves and waits, and goes on when it comes back; told the app is ending it saves and ends as a
+// quit does; asked for memory it frees what can be built again.
+class WindowRun {
+ public:
+  // Opens the window and loads the scene. A run that could not start has no steps, and Finish
+  // gives its failure (1 without a display, after saying how to run instead).
+  static std::unique_ptr<WindowRun> Start(Session& session, const WindowModeHooks& hooks = {});
+  ~WindowRun();
+  WindowRun(const WindowRun&) = delete;
+  WindowRun& operator=(const WindowRun&) = delete;
+
+  // One pass: the events, the lifecycle, the pause, then one frame and its swap. False once the
+  // run is over (a quit, the frame limit, the built-in player done, a failure).
+  bool Step();
+  // Where the host does not pace frames itself: sleeps until the next step is due (the frame rate
+  // target, or a while for events when paused).
+  void WaitForNextStep();
+  // Ends the run (the scene's last save, the stats and recording) and gives the exit status.
+  int Finish();
+
+ private:
+  struct State;
+  explicit WindowRun(std::unique_ptr<State> state);
+  std::unique_ptr<State> state_;
+};
+
+// Starts, steps and finishes a window run under the platform's own loop. Returns the exit status.
 int RunWindowed(Session& session, const WindowModeHooks& hooks = {});
 
 }  // namespace app

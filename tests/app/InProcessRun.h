@@ -48,12 +48,24 @@ inline RunResult RunProgram(std::vector<std::string> args) {
   return RunProgramWith(std::move(args), [](const app::Options& options) { return app::Run(options, nullptr); });
 }
 
+// How a window run is driven: the desktop's own loop, or a host that calls the steps.
+using WindowRunner = int (*)(app::Session&, const app::WindowModeHooks&);
+
+// As a browser drives it: step after step with no wait in between (the host paces the frames).
+inline int StepAsAHostDoes(app::Session& session, const app::WindowModeHooks& hooks) {
+  const auto run = app::WindowRun::Start(session, hooks);
+  while (run->Step()) {
+  }
+  return run->Finish();
+}
+
 // In a window (SDL_VIDEODRIVER=offscreen makes it a hidden one), with the hooks of the window mode.
-inline RunResult RunWindowedProgram(std::vector<std::string> args, const app::WindowModeHooks& hooks) {
+inline RunResult RunWindowedProgram(std::vector<std::string> args, const app::WindowModeHooks& hooks,
+                                    WindowRunner runner = app::RunWindowed) {
   return RunProgramWith(std::move(args), [&](const app::Options& options) {
     app::Session session(options);
     if (const int status = session.Prepare(nullptr)) return status;
-    return app::RunWindowed(session, hooks);
+    return runner(session, hooks);
   });
 }
 

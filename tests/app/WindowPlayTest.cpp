@@ -57,7 +57,8 @@ struct WindowRun {
 // `onEvents`, when given, sees each frame's renderer after the window's answer to its events.
 WindowRun PlayInWindow(SdlInputScript& script, std::uint64_t frames, std::vector<std::string> extra = {},
                        std::function<void(const engine::Renderer&)> onEvents = nullptr,
-                       std::vector<std::uint64_t>* looks = nullptr) {
+                       std::vector<std::uint64_t>* looks = nullptr,
+                       app_test::WindowRunner runner = app::RunWindowed) {
   testing_support::TempDir dir;
   const std::string record = (dir.path() / "input.json").string();
   std::vector<std::string> args = {"--content", SNAKE_CONTENT_DIR, "--data-dir",  dir.path().string(),
@@ -73,7 +74,7 @@ WindowRun PlayInWindow(SdlInputScript& script, std::uint64_t frames, std::vector
   };
   hooks.afterEvents = onEvents;
   WindowRun run;
-  run.result = app_test::RunWindowedProgram(args, hooks);
+  run.result = app_test::RunWindowedProgram(args, hooks, runner);
   run.recording = Slurp(record);
   return run;
 }
@@ -128,6 +129,56 @@ TEST(WindowPlay, TheBackgroundLiftsTheFingerAndStopsTheGameUntilItComesBack) {
   ASSERT_FALSE(events.empty());
   EXPECT_EQ(events.back().value("frame", 0u), 60u) << events.dump();
   EXPECT_EQ(events.back().value("down", true), false) << events.dump();
+}
+
+// A browser calls the steps from its own frame callback: the same script plays the same run, the
+// trip to the background and back included (its messages come after the drag: at frame 111).
+TEST(WindowPlay, StepsCalledByAHostPlayTheSameRunAsTheDesktopLoop) {
+  const auto script = [] {
+    SdlInputScript s = TapAndDrag(SdlInputScript::Device::Finger);
+    s.App(50, SDL_APP_DIDENTERBACKGROUND).App(52, SDL_APP_DIDENTERFOREGROUND);
+    return s;
+  };
+  SdlInputScript forLoop = script();
+  SdlInputScript forHost = script();
+  std::vector<std::uint64_t> hostLooks;
+  const WindowRun loop = PlayInWindow(forLoop, 150);
+  const WindowRun host = PlayInWindow(forHost, 150, {}, nullptr, &hostLooks, app_test::StepAsAHostDoes);
+
+  ASSERT_EQ(host.result.status, 0) << host.result.errors;
+  EXPECT_TRUE(forHost.done());
+  EXPECT_EQ(host.result.stats.value("frames", 0u), 150u);
+  EXPECT_EQ(EndState(host.result), EndState(loop.result));
+  EXPECT_EQ(host.recording, loop.recording);
+  // Away, the host kept calling and no frame ran: each look at frame 111 handed over one message.
+  EXPECT_GE(std::count(hostLooks.begin(), hostLooks.end(), 111u), 2);
+}
+
+TEST(WindowPlay, ARunThatCannotStartHasNoStepsAndFinishesWithItsFailure) {
+  testing_support::TempDir dir;
+  bool stepped = true;
+  int secondFinish = -1;
+  // The scene is not there: the window opens, the scene does not load.
+  const std::vector<std::string> args = {"--content", SNAKE_CONTENT_DIR, "--scene", "scenes/missing.json",
+                                         "--data-dir", dir.path().string(), "--screen", "256x512",
+                                         "--frames", "5", "--stats"};
+  const RunResult run = app_test::RunProgramWith(args, [&](const app::Options& options) {
+    app::Session session(options);
+    if (const int status = session.Prepare(nullptr)) return status;
+    const auto windowRun = app::WindowRun::Start(session);
+    stepped = windowRun->Step();
+    const int status = windowRun->Finish();
+    secondFinish = windowRun->Finish();
+    return status;
+  });
+  const RunResult loop = app_test::RunWindowedProgram(args, {});
+
+  EXPECT_NE(run.status, 0);
+  EXPECT_EQ(run.status, loop.status);
+  EXPECT_EQ(run.errors, loop.errors);
+  EXPECT_FALSE(stepped);
+  EXPECT_EQ(secondFinish, run.status);
+  EXPECT_TRUE(run.stats.is_null()) << "no stats from a run that never started: " << run.stats.dump();
 }
 
 TEST(WindowPlay, TheSystemEndingTheAppEndsTheRunAsAQuitDoesWithItsOutputs) {

@@ -1,0 +1,246 @@
+#include <chrono>
+#include <cstdio>
+#include <exception>
+#include <optional>
+#include <thread>
+
+#include "app/ContextChoice.h"
+#include "app/PauseView.h"
+#include "app/Session.h"
+#include "app/StopSignals.h"
+#include "app/WindowIcon.h"
+#include "app/WindowMode.h"
+#include "engine/fx/SoundSetting.h"
+#include "engine/platform/AudioDevice.h"
+#include "engine/platform/PointerDevice.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Renderer.h"
+#include "engine/services/Services.h"
+#include "engine/ui/FontAtlas.h"
+
+namespace app {
+using engine::services;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+constexpr int kPausedWaitMilliseconds = 100;
+constexpr float kFixedFrameTime = 1.0f / 60.0f;
+
+// Keeps the frame rate at or below the target when vsync alone does not (no vsync, or a display
+// faster than the target).
+class FramePacer {
+ public:
+  void Start() { next_ = Clock::now(); }
+  void Wait(int targetFrameRate, bool vsyncMatchesTarget) {
+    if (targetFrameRate <= 0 || vsyncMatchesTarget) return;
+    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / targetFrameRate));
+    next_ += period;
+    const auto now = Clock::now();
+    // A frame that ran late starts a new schedule rather than rushing to catch up.
+    if (next_ < now - period) next_ = now;
+    else std::this_thread::sleep_until(next_);
+  }
+
+ private:
+  Clock::time_point next_;
+};
+
+// The window's sound: the device is open and in the services for as long as this lives, muted
+// or not as the player last chose.
+struct AudioSession {
+  AudioSession() {
+    if (!device.Open()) return;
+    services.audio = &device;
+    engine::ApplySoundSetting();
+  }
+  ~AudioSession() {
+    if (services.audio == &device) services.audio = nullptr;
+    device.Close();
+  }
+  AudioSession(const AudioSession&) = delete;
+  AudioSession& operator=(const AudioSession&) = delete;
+  engine::AudioDevice device;
+};
+
+// The app may be ended without another word once it is in the background.
+void SaveProgress() {
+  services.store.Flush();
+  services.analytics.Flush();
+}
+
+// Everything here is built again by the frame that next needs it.
+void ReleaseMemory(engine::Renderer& renderer, engine::AudioDevice& audio) {
+  renderer.ReleaseCaches();
+  engine::FontAtlas::ReleaseUnused();
+  audio.ReleaseIdleClips();
+}
+}  // namespace
+
+// Declared in the order it is made; it is taken apart in reverse, the renderer first, while the
+// window's context still stands.
+struct WindowRun::State {
+  State(Session& s, const WindowModeHooks& h) : session(s), hooks(h) {}
+
+  // The failure that stopped the start, or 0 once the run can step.
+  int Open();
+  bool Pass();
+  bool Running() const {
+    const std::uint64_t frameLimit = session.options().frames.value_or(0);
+    return (frameLimit == 0 || session.loop().frameIndex() < frameLimit) && !session.autoplayDone();
+  }
+
+  Session& session;
+  const WindowModeHooks hooks;
+  const engine::DeviceProfile profile = engine::DeviceProfile::ThisDevice();
+  std::unique_ptr<engine::Window> window;
+  std::optional<AudioSession> audio;
+  // A replay or the built-in player owns the pointer; the mouse then feeds a pointer nobody reads.
+  engine::Pointer ignored;
+  std::optional<engine::PointerDevice> device;
+  Clock::time_point wallStart;
+  std::unique_ptr<engine::Renderer> renderer;
+  FramePacer pacer;
+  Clock::time_point last;
+  PauseView pauseView;
+  bool wasPaused = false;
+  bool pausedLastStep = false;
+  bool awake = false;
+  int status = 0;         // a failure to start or to run; the exit status once finished
+  bool over = false;      // no more steps
+  bool finished = false;
+};
+
+int WindowRun::State::Open() {
+  const Options& options = session.options();
+  engine::WindowSettings settings = WindowSettingsFor(options, profile);
+  if (options.screenWidth) settings.width = *options.screenWidth;
+  if (options.screenHeight) settings.height = *options.screenHeight;
+  std::string error;
+  window = engine::Window::Open(settings, error);
+  if (!window) {
+    std::fprintf(stderr, "snake-ascent: %s\n", error.c_str());
+    return 1;
+  }
+  ReportFallback(*window, "snake-ascent");
+  ShowGameIcon(*window);
+  session.glVersion = window->glVersion();
+  if (!PictureFits(*window, window->drawableWidth(), window->drawableHeight(), error)) {
+    std::fprintf(stderr, "snake-ascent: the window's %s\n", error.c_str());
+    return 1;
+  }
+  services.screen.width = window->drawableWidth();
+  services.screen.height = window->drawableHeight();
+  if (const int loadFailure = session.LoadScene()) return loadFailure;
+
+  audio.emplace();
+  device.emplace(session.pointerScripted() ? ignored : services.pointer);
+  wallStart = Clock::now();
+  try {
+    renderer = std::make_unique<engine::Renderer>();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "snake-ascent: %s\n", e.what());
+    return 1;
+  }
+  session.render = [this](engine::Scene& scene) {
+    renderer->Render(scene, window->drawableWidth(), window->drawableHeight());
+  };
+  pacer.Start();
+  last = Clock::now();
+  return 0;
+}
+
+bool WindowRun::State::Pass() {
+  pausedLastStep = false;
+  if (!Running()) return false;
+  if (hooks.beforeEvents) hooks.beforeEvents(session.loop().frameIndex());
+  const engine::WindowEvents events = window->PollEvents(*device);
+  if (events.background || events.terminating) SaveProgress();
+  if (events.lowMemory) ReleaseMemory(*renderer, audio->device);
+  if (hooks.afterEvents) hooks.afterEvents(*renderer);
+  if (profile.keepAwakeDuringPlay && awake == window->paused()) {
+    awake = !window->paused();
+    window->KeepAwake(awake);
+  }
+  if (events.quit || StopSignal()) {
+    // Gone from the screen now; closing the sound can take the sound server a second or two
+    // (it plays out what it holds, most of all just after the device opened).
+    window->Hide();
+    return false;
+  }
+  if (events.toggleSound) engine::ToggleSoundMuted();
+  if (events.resized) {
+    services.screen.width = window->drawableWidth();
+    services.screen.height = window->drawableHeight();
+  }
+  audio->device.SetPaused(window->paused());
+  if (window->paused()) {
+    if (!window->inBackground() && pauseView.WhilePaused(services.scenes.current(), events.resized)) {
+      renderer->Render(*services.scenes.current(), window->drawableWidth(), window->drawableHeight());
+      window->SwapBuffers();
+    }
+    wasPaused = true;
+    pausedLastStep = true;
+    return true;
+  }
+  const auto now = Clock::now();
+  // Time spent away is not game time: the first frame back is a short one. A run that records
+  // or replays takes the headless frame time, so its recording plays the same run anywhere.
+  float dt = wasPaused ? 0.0f : std::chrono::duration<float>(now - last).count();
+  if (!session.options().record.empty() || session.replaying()) dt = kFixedFrameTime;
+  last = now;
+  wasPaused = false;
+  pauseView.Resume(services.scenes.current());
+  session.loop().RunFrame(dt);
+  session.AfterFrame();
+  window->SwapBuffers();
+  return true;
+}
+
+WindowRun::WindowRun(std::unique_ptr<State> state) : state_(std::move(state)) {}
+WindowRun::~WindowRun() = default;
+
+std::unique_ptr<WindowRun> WindowRun::Start(Session& session, const WindowModeHooks& hooks) {
+  auto state = std::make_unique<State>(session, hooks);
+  state->status = state->Open();
+  state->over = state->status != 0;
+  return std::unique_ptr<WindowRun>(new WindowRun(std::move(state)));
+}
+
+bool WindowRun::Step() {
+  State& s = *state_;
+  if (s.over) return false;
+  try {
+    s.over = !s.Pass();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "snake-ascent: %s\n", e.what());
+    s.status = 1;
+    s.over = true;
+  }
+  return !s.over;
+}
+
+void WindowRun::WaitForNextStep() {
+  State& s = *state_;
+  if (s.over) return;
+  if (s.pausedLastStep) {
+    s.window->WaitForEvents(kPausedWaitMilliseconds);
+    return;
+  }
+  const int target = services.targetFrameRate;
+  const int refresh = s.window->refreshRate();
+  s.pacer.Wait(target, s.window->vsync() && refresh > 0 && refresh <= target + 1);
+}
+
+int WindowRun::Finish() {
+  State& s = *state_;
+  if (s.finished) return s.status;
+  s.finished = true;
+  s.over = true;
+  s.session.render = nullptr;
+  s.renderer.reset();
+  // A run that failed ends without the scene's wrap-up, as it always has.
+  if (s.status == 0) s.status = s.session.Finish(std::chrono::duration<double>(Clock::now() - s.wallStart).count());
+  return s.status;
+}
+
+}  // namespace app
