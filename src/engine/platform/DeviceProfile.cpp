@@ -11,14 +11,22 @@ constexpr const char* kApplication = "snake-ascent";
 DeviceProfile DeviceProfile::ThisDevice() {
 #if defined(__ANDROID__) || defined(__IPHONEOS__)
   return Phone();
+#elif defined(__EMSCRIPTEN__)
+  return Browser();
 #else
   return Desktop();
 #endif
 }
 
-DeviceProfile DeviceProfile::Phone() { return {true, true, true}; }
+DeviceProfile DeviceProfile::Phone() { return {.phone = true, .portraitOnly = true, .keepAwakeDuringPlay = true}; }
 
 DeviceProfile DeviceProfile::Desktop() { return {}; }
+
+DeviceProfile DeviceProfile::Browser() {
+  DeviceProfile browser;
+  browser.hiddenIsBackground = true;
+  return browser;
+}
 
 std::optional<std::filesystem::path> DeviceProfile::DataFolder() const {
   if (!phone) return std::nullopt;

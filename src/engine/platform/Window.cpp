@@ -141,6 +141,7 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
   h.guard = std::make_unique<DisplayGuard>(h.window);
   if (settings.vsync) w->vsync_ = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
   else SDL_GL_SetSwapInterval(0);
+  w->hiddenIsBackground_ = settings.hiddenIsBackground;
   w->UpdateDrawableSize();
   return w;
 }
@@ -178,6 +179,10 @@ WindowEvents Window::PollEvents(PointerDevice& device) {
     device.Cancel();
     if (!background_) events.background = true;
     background_ = true;
+  };
+  const auto goForeground = [&] {
+    if (background_) events.foreground = true;
+    background_ = false;
   };
 
   SDL_Event e;
@@ -217,10 +222,7 @@ WindowEvents Window::PollEvents(PointerDevice& device) {
       case SDL_APP_WILLENTERBACKGROUND:
       case SDL_APP_DIDENTERBACKGROUND: goBackground(); break;
       case SDL_APP_WILLENTERFOREGROUND: break;  // not drawn yet: wait for the app to be back
-      case SDL_APP_DIDENTERFOREGROUND:
-        if (background_) events.foreground = true;
-        background_ = false;
-        break;
+      case SDL_APP_DIDENTERFOREGROUND: goForeground(); break;
       case SDL_APP_LOWMEMORY: events.lowMemory = true; break;
       case SDL_APP_TERMINATING:
         device.Cancel();
@@ -234,13 +236,23 @@ WindowEvents Window::PollEvents(PointerDevice& device) {
             focused_ = false;
             break;
           case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
-          case SDL_WINDOWEVENT_MINIMIZED:
           case SDL_WINDOWEVENT_HIDDEN:
+            if (hiddenIsBackground_) {
+              goBackground();
+              break;
+            }
+            [[fallthrough]];
+          case SDL_WINDOWEVENT_MINIMIZED:
             device.Cancel();
             minimised_ = true;
             break;
-          case SDL_WINDOWEVENT_RESTORED:
           case SDL_WINDOWEVENT_SHOWN:
+            if (hiddenIsBackground_) {
+              goForeground();
+              break;
+            }
+            [[fallthrough]];
+          case SDL_WINDOWEVENT_RESTORED:
           case SDL_WINDOWEVENT_MAXIMIZED: minimised_ = false; break;
           case SDL_WINDOWEVENT_SIZE_CHANGED:
           case SDL_WINDOWEVENT_RESIZED:

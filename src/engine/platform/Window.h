@@ -29,6 +29,9 @@ struct WindowSettings {
   // Phones: the window turns only between the two portrait orientations.
   bool portraitOnly = false;
   int samples = 0;  // multisampling of the window's own surface
+  // Hidden and shown again (a browser's tab) are the app's background and foreground, rather
+  // than a minimised window and a restored one.
+  bool hiddenIsBackground = false;
 };
 
 struct WindowEvents {
@@ -99,6 +102,7 @@ class Window {
   bool minimised_ = false;
   bool background_ = false;
   bool focused_ = true;
+  bool hiddenIsBackground_ = false;
   GlApi api_ = GlApi::Core;
   std::string glVersion_;
   int maxPictureSide_ = 0;

@@ -20,14 +20,20 @@ constexpr SDL_TouchID kScreen = 1;
 
 class TouchAndLifecycleEvents : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
+  static std::unique_ptr<engine::Window> OpenWindow(bool hiddenIsBackground = false) {
     engine::WindowSettings settings;
     settings.offscreen = true;
     settings.width = kWidth;
     settings.height = kHeight;
+    settings.hiddenIsBackground = hiddenIsBackground;
     std::string error;
-    window() = engine::Window::Open(settings, error);
-    ASSERT_TRUE(window()) << error;
+    auto w = engine::Window::Open(settings, error);
+    EXPECT_TRUE(w) << error;
+    return w;
+  }
+  static void SetUpTestSuite() {
+    window() = OpenWindow();
+    ASSERT_TRUE(window());
     ASSERT_EQ(window()->drawableWidth(), kWidth);
   }
   static void TearDownTestSuite() { window().reset(); }
@@ -89,8 +95,8 @@ class TouchAndLifecycleEvents : public ::testing::Test {
     ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
   }
   // What the frame loop does: read the events, then make the pointer current.
-  engine::WindowEvents Frame() {
-    const engine::WindowEvents events = window()->PollEvents(device);
+  engine::WindowEvents Frame(engine::Window* w = nullptr) {
+    const engine::WindowEvents events = (w ? w : window().get())->PollEvents(device);
     pointer.BeginFrame();
     return events;
   }
@@ -252,6 +258,33 @@ INSTANTIATE_TEST_SUITE_P(Interruptions, WindowInterruptionTest,
                                            InterruptionCase{"Minimised", 0, SDL_WINDOWEVENT_MINIMIZED},
                                            InterruptionCase{"Hidden", 0, SDL_WINDOWEVENT_HIDDEN}),
                          [](const auto& param) { return std::string(param.param.name); });
+
+// A browser hides the page's window when its tab is hidden or the phone locks: that is the
+// background (the finger lifted, the progress saved, nothing drawn), and showing it the foreground.
+TEST_F(TouchAndLifecycleEvents, AHiddenBrowserTabIsTheBackgroundAndShowingItTheForeground) {
+  const std::unique_ptr<engine::Window> tab = OpenWindow(true);
+  ASSERT_TRUE(tab);
+  Finger(SDL_FINGERDOWN, 4, 0.5f, 0.5f);
+  Frame(tab.get());
+  ASSERT_TRUE(pointer.held());
+
+  WindowEvent(SDL_WINDOWEVENT_HIDDEN);
+  const engine::WindowEvents hidden = Frame(tab.get());
+  EXPECT_TRUE(hidden.background);
+  EXPECT_TRUE(pointer.releasedThisFrame());
+  EXPECT_TRUE(tab->inBackground());
+  EXPECT_TRUE(tab->paused());
+  WindowEvent(SDL_WINDOWEVENT_HIDDEN);
+  EXPECT_FALSE(Frame(tab.get()).background) << "hidden twice is still one trip to the background";
+
+  WindowEvent(SDL_WINDOWEVENT_SHOWN);
+  const engine::WindowEvents shown = Frame(tab.get());
+  EXPECT_TRUE(shown.foreground);
+  EXPECT_FALSE(tab->inBackground());
+  EXPECT_FALSE(tab->paused());
+  WindowEvent(SDL_WINDOWEVENT_SHOWN);
+  EXPECT_FALSE(Frame(tab.get()).foreground);
+}
 
 TEST_F(TouchAndLifecycleEvents, LowMemoryAndTheEndOfTheAppAreReported) {
   App(SDL_APP_LOWMEMORY);
