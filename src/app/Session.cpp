@@ -10,6 +10,7 @@
 #include "app/RunStats.h"
 #include "app/StopSignals.h"
 #include "engine/io/FileWriting.h"
+#include "engine/io/JsonText.h"
 #include "engine/io/PrintableText.h"
 #include "engine/io/SceneFileError.h"
 #include "engine/platform/DeviceProfile.h"
@@ -138,7 +139,7 @@ int Session::Finish(double wallSeconds) {
   }
   if (options_.stats) {
     RunFigures figures{loop_->frameIndex(), services.time.time(), wallSeconds, glVersion};
-    const std::string text = MakeRunStats(figures, options_.watch).dump(2) + "\n";
+    const std::string text = engine::JsonText(MakeRunStats(figures, options_.watch), 2) + "\n";
     if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
       std::fprintf(stderr, "stats: cannot write them to standard output (%s)\n", std::strerror(errno));
       status = 1;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/io/Content.h"
+#include "engine/io/JsonText.h"
 
 namespace engine {
 
@@ -91,7 +92,7 @@ void FieldCodec<LayerMask>::Read(const Json& v, LayerMask& out, LoadContext& ctx
     int layer = -1;
     if (item.is_number_integer()) layer = item.get<int>();
     else if (item.is_string()) layer = ctx.settings().LayerByName(item.get<std::string>());
-    if (layer < 0 || layer >= kLayerCount) throw FieldError("unknown layer " + item.dump());
+    if (layer < 0 || layer >= kLayerCount) throw FieldError("unknown layer " + JsonText(item));
     out.bits |= 1u << layer;
   }
 }

@@ -6,6 +6,7 @@
 
 #include "engine/io/ComponentRegistry.h"
 #include "engine/io/Content.h"
+#include "engine/io/JsonText.h"
 #include "engine/io/DataFile.h"
 #include "engine/io/SceneFileError.h"
 
@@ -34,7 +35,7 @@ int ReadLayer(const Json& v, const SceneSettings& settings, const std::string& f
   if (v.is_number_integer()) layer = v.get<int>();
   else if (v.is_string()) layer = settings.LayerByName(v.get<std::string>());
   else throw SceneFileError(file, at, "expected a layer number or name, found " + JsonKindName(v));
-  if (layer < 0 || layer >= kLayerCount) throw SceneFileError(file, at, "unknown layer " + v.dump());
+  if (layer < 0 || layer >= kLayerCount) throw SceneFileError(file, at, "unknown layer " + JsonText(v));
   return layer;
 }
 

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/io/JsonText.h"
+
 namespace engine {
 
 void AnalyticsReporter::Open(const std::filesystem::path& dataDir) {
@@ -72,7 +74,7 @@ void AnalyticsReporter::Record(nlohmann::json event) {
   events_.push_back(event);
   if (file_.empty()) return;
   std::string why = fd_ < 0 ? OpenFile() : "";
-  if (why.empty()) why = Append(event.dump() + "\n");
+  if (why.empty()) why = Append(JsonText(event) + "\n");
   if (why.empty()) return;
   lastProblem_ = "cannot write " + file_.string() + " (" + why + ")";
   if (!reported_) {

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/io/DataFile.h"
+#include "engine/io/JsonText.h"
 #include "engine/io/PrintableText.h"
 #include "engine/services/Pointer.h"
 
@@ -102,7 +103,7 @@ std::string WriteInputRecording(const InputRecording& r) {
       j["x"] = e.position->x;
       j["y"] = e.position->y;
     }
-    out += (i == 0 ? "\n  " : ",\n  ") + j.dump();
+    out += (i == 0 ? "\n  " : ",\n  ") + JsonText(j);
   }
   out += "\n ]}\n";
   return out;

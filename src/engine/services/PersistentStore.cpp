@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/io/DataFile.h"
+#include "engine/io/JsonText.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -117,7 +118,7 @@ bool PersistentStore::Flush() {
 bool PersistentStore::Write() {
   nlohmann::json j = nlohmann::json::object();
   for (const auto& [key, value] : values_) j[key] = value;
-  const std::string why = ReplaceFile(file_, j.dump() + "\n", *calls_);
+  const std::string why = ReplaceFile(file_, JsonText(j) + "\n", *calls_);
   if (why.empty()) return true;
   // Said once on stderr; every later failure still says what failed, for --stats.
   const std::string problem =

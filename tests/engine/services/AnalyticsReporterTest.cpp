@@ -106,4 +106,15 @@ TEST(AnalyticsReporter, ALinkInTheFilesPlaceIsNeverWrittenThrough) {
   EXPECT_NE(err.find("analytics:"), std::string::npos);
 }
 
+TEST(AnalyticsReporter, ALevelNameThatIsNotUtf8IsWrittenWithReplacementCharacters) {
+  TempDir dir;
+  {
+    engine::AnalyticsReporter a;
+    a.Open(dir.path());
+    a.LevelStarted("A\xff\xfe");
+  }
+  const std::vector<std::string> lines = Lines(dir.path() / engine::AnalyticsReporter::kFileName);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(nlohmann::json::parse(lines[0])["level"], "A\xEF\xBF\xBD\xEF\xBF\xBD");
+}
 }  // namespace
