@@ -62,7 +62,7 @@ int RunScreenshot(Session& session, float frameTime) {
       const engine::Bitmap shot = renderer.RenderToBitmap(scene, services.screen.width, services.screen.height);
       std::string writeError;
       const std::string file = every ? SeriesFile(options.screenshot, session.loop().frameIndex()) : options.screenshot;
-      if (engine::WritePng(shot, file, writeError)) written = true;
+      if (engine::WritePng(shot, file, writeError, StopRequested)) written = true;
       else {
         std::fprintf(stderr, "screenshot: %s\n", writeError.c_str());
         failed = true;

@@ -1,6 +1,7 @@
 #include "app/Session.h"
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -127,22 +128,26 @@ std::uint64_t Session::HeadlessFrames() const {
 
 int Session::Finish(double wallSeconds) {
   // An output that cannot be written fails the run, however the run went: a caller must never
-  // take a missing or cut-short file for a result.
+  // take a missing or cut-short file for a result. One a stop cut short while its reader took
+  // nothing ends as the stop does.
   int status = 0;
   if (!options_.record.empty()) {
-    const std::string why = engine::WriteOutputFile(options_.record, engine::WriteInputRecording(recorder_.recording()));
+    const std::string why =
+        engine::WriteOutputFile(options_.record, engine::WriteInputRecording(recorder_.recording()), StopRequested);
     if (!why.empty()) {
       std::fprintf(stderr, "recording %s: cannot write it (%s)\n", engine::PrintableText(options_.record).c_str(),
                    why.c_str());
-      status = 1;
+      if (why != engine::kStoppedWhileTheReaderWaited) status = 1;
     }
   }
   if (options_.stats) {
     RunFigures figures{loop_->frameIndex(), services.time.time(), wallSeconds, glVersion};
     const std::string text = engine::JsonText(MakeRunStats(figures, options_.watch), 2) + "\n";
-    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
-      std::fprintf(stderr, "stats: cannot write them to standard output (%s)\n", std::strerror(errno));
-      status = 1;
+    std::string why = std::fflush(stdout) == 0 ? "" : std::strerror(errno);
+    if (why.empty()) why = engine::WriteWaitingForReader(STDOUT_FILENO, text, StopRequested);
+    if (!why.empty()) {
+      std::fprintf(stderr, "stats: cannot write them to standard output (%s)\n", why.c_str());
+      if (why != engine::kStoppedWhileTheReaderWaited) status = 1;
     }
   }
   services.scenes.Unload();

@@ -18,8 +18,9 @@ StopSignals::StopSignals() {
   struct sigaction action {};
   action.sa_handler = NoteStop;
   sigemptyset(&action.sa_mask);
-  // A read or write under way finishes; the loop looks at the flag between frames.
-  action.sa_flags = SA_RESTART;
+  // Not restarted: a write waiting on a reader that never reads returns, and looks at the flag
+  // (the frame loops look at it between frames).
+  action.sa_flags = 0;
   sigaction(SIGINT, &action, &earlierInterrupt);
   sigaction(SIGTERM, &action, &earlierTerminate);
 }

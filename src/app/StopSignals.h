@@ -18,6 +18,10 @@ class StopSignals {
 
 // 0, or the signal that asked the run to stop.
 int StopSignal();
+// Whether one did: what a write waiting on a slow reader asks.
+inline bool StopRequested() {
+  return StopSignal() != 0;
+}
 // The exit status of a run a signal stopped: 128 + its number, as shells report it.
 inline int StopStatus(int signal) {
   return 128 + signal;

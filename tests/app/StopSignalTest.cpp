@@ -1,8 +1,12 @@
 // SIGINT and SIGTERM end every mode as its own end does: the loop stops, --record and --stats are
 // written, and the status says a signal stopped the run (128 + its number).
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -75,5 +79,88 @@ INSTANTIATE_TEST_SUITE_P(
                     Mode{"AScreenshotInterrupted", {"--screenshot", "SHOT", "--at", "5184000", "--screen", "90x160"}, SIGINT},
                     Mode{"AWindow", {"--frames", "5184000", "--screen", "90x160"}, SIGTERM}),
     [](const testing::TestParamInfo<Mode>& param) { return std::string(param.param.name); });
+
+// A pipe opened for reading by the test, which never reads it: a writer fills its one page and
+// then waits for ever, unless a stop ends the wait.
+class StalledPipe {
+ public:
+  explicit StalledPipe(const fs::path& path) : path_(path) {
+    EXPECT_EQ(::mkfifo(path.c_str(), 0644), 0);
+    reader_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    EXPECT_GE(reader_, 0);
+    EXPECT_GT(::fcntl(reader_, F_SETPIPE_SZ, 4096), 0);
+  }
+  ~StalledPipe() { ::close(reader_); }
+  StalledPipe(const StalledPipe&) = delete;
+  StalledPipe& operator=(const StalledPipe&) = delete;
+
+  // True once the pipe holds all it can: its writer waits.
+  bool WaitUntilFull(std::chrono::seconds limit) const {
+    const auto giveUp = std::chrono::steady_clock::now() + limit;
+    int held = 0;
+    while (std::chrono::steady_clock::now() < giveUp) {
+      if (::ioctl(reader_, FIONREAD, &held) == 0 && held >= 4096) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+  }
+
+ private:
+  fs::path path_;
+  int reader_ = -1;
+};
+
+struct StalledOutput {
+  const char* name;
+  bool stats;  // the stats to standard output; else the recording
+  int signal;
+};
+
+void PrintTo(const StalledOutput& value, std::ostream* out) {
+  *out << value.name;
+}
+
+class AStopDuringAStalledWrite : public testing::TestWithParam<StalledOutput> {};
+
+TEST_P(AStopDuringAStalledWrite, EndsTheRunAsTheStopDoes) {
+  TempDir dir;
+  const fs::path pipe = dir.path() / "pipe";
+  StalledPipe stalled(pipe);
+  std::vector<std::string> args = {"--headless", "--autoplay", "--frames", "600", "--data-dir",
+                                   (dir.path() / "data").string()};
+  app_test::ProgramOptions options;
+  if (GetParam().stats) {
+    // A watched name longer than the pipe holds, so the stats cannot fit in it.
+    args.insert(args.end(), {"--stats", "--watch", std::string(9000, 'w')});
+    options.stdoutPath = pipe.string();
+  } else {
+    args.insert(args.end(), {"--record", pipe.string()});
+  }
+  bool full = false;
+  options.whileRunning = [&](pid_t program) {
+    full = stalled.WaitUntilFull(std::chrono::seconds(30));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ::kill(program, GetParam().signal);
+  };
+  options.timeLimit = std::chrono::seconds(40);
+  const auto run = app_test::RunProgramProcess(args, options);
+  ASSERT_TRUE(full) << "the write never filled the pipe";
+  ASSERT_FALSE(run.timedOut) << "the signal did not end the write";
+  EXPECT_EQ(run.status, 128 + GetParam().signal) << run.errors;
+  const std::string what = GetParam().stats ? "stats: cannot write them to standard output ("
+                                            : "recording " + pipe.string() + ": cannot write it (";
+  EXPECT_NE(run.errors.find(what + "the run was stopped while the reader took nothing more)\n"), std::string::npos)
+      << run.errors;
+  const std::string name = GetParam().signal == SIGINT ? "SIGINT" : "SIGTERM";
+  EXPECT_NE(run.errors.find("snake-ascent: stopped by " + name + " after 600 frames\n"), std::string::npos)
+      << run.errors;
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, AStopDuringAStalledWrite,
+                         testing::Values(StalledOutput{"ARecordingTerminated", false, SIGTERM},
+                                         StalledOutput{"ARecordingInterrupted", false, SIGINT},
+                                         StalledOutput{"StatsTerminated", true, SIGTERM},
+                                         StalledOutput{"StatsInterrupted", true, SIGINT}),
+                         [](const testing::TestParamInfo<StalledOutput>& param) { return std::string(param.param.name); });
 
 }  // namespace

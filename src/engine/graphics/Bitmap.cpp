@@ -48,7 +48,7 @@ std::shared_ptr<Bitmap> LoadPng(const std::string& file, std::string& error) {
   return b;
 }
 
-bool WritePng(const Bitmap& bitmap, const std::string& file, std::string& error) {
+bool WritePng(const Bitmap& bitmap, const std::string& file, std::string& error, const StopQuery& stopping) {
   // Encoded whole in memory first, then written as one file that is there complete or not at all.
   std::string bytes;
   stbi_flip_vertically_on_write(1);
@@ -67,7 +67,7 @@ bool WritePng(const Bitmap& bitmap, const std::string& file, std::string& error)
     error = "cannot encode " + file;
     return false;
   }
-  const std::string why = WriteOutputFile(file, bytes);
+  const std::string why = WriteOutputFile(file, bytes, stopping);
   if (!why.empty()) error = "cannot write " + file + " (" + why + ")";
   return why.empty();
 }

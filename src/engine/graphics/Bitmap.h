@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/Color.h"
+#include "engine/io/FileWriting.h"
 
 namespace engine {
 
@@ -35,8 +36,8 @@ constexpr std::size_t kMaxPngFileBytes = 64u << 20;
 constexpr int kMaxPngSide = 8192;
 constexpr long long kMaxPngPixels = 16ll << 20;
 std::shared_ptr<Bitmap> LoadPng(const std::string& file, std::string& error);
-// Writes a PNG, complete or not at all (see WriteOutputFile); false (and `error` set) when it
-// cannot.
-bool WritePng(const Bitmap& bitmap, const std::string& file, std::string& error);
+// Writes a PNG, complete or not at all (see WriteOutputFile, which waits on a pipe's reader until
+// `stopping` says stop); false (and `error` set) when it cannot.
+bool WritePng(const Bitmap& bitmap, const std::string& file, std::string& error, const StopQuery& stopping = {});
 
 }  // namespace engine

@@ -1,11 +1,16 @@
 #include "engine/io/FileWriting.h"
 
 #include <fcntl.h>
+#include <limits.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <optional>
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -74,16 +79,44 @@ std::string WriteAll(int fd, std::string_view bytes, FileSystemCalls& calls) {
 }
 
 // Straight into a pipe or a device, which cannot be replaced.
-std::string WriteThrough(const fs::path& target, std::string_view bytes) {
+std::string WriteThrough(const fs::path& target, std::string_view bytes, const StopQuery& stopping) {
+  // Opened without waiting for a reader, and left so: every write waits in poll, never in write.
   const int fd = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return errno == ENXIO ? "nothing reads the pipe" : Reason("open");
-  // Opened without waiting for a reader; the writes themselves may wait for it.
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  std::string why = WriteAll(fd, bytes, SystemFileCalls());
+  std::string why = WriteWaitingForReader(fd, bytes, stopping);
+  if (!why.empty() && why != kStoppedWhileTheReaderWaited) why = "write: " + why;
   if (::close(fd) != 0 && why.empty()) why = Reason("close");
   return why;
 }
 }  // namespace
+
+std::string WriteWaitingForReader(int fd, std::string_view bytes, const StopQuery& stopping) {
+  using Clock = std::chrono::steady_clock;
+  const auto grace = std::chrono::milliseconds(kWriteStopGraceMilliseconds);
+  struct stat info {};
+  const bool file = ::fstat(fd, &info) == 0 && (S_ISREG(info.st_mode) || S_ISBLK(info.st_mode));
+  const bool nonblocking = (::fcntl(fd, F_GETFL) & O_NONBLOCK) != 0;
+  // A blocking write of more than a ready pipe has room for would wait inside the call, out of
+  // reach of the stop: such a descriptor (our standard output, say) is given no more at a time.
+  const std::size_t most = file || nonblocking ? bytes.size() : std::size_t{PIPE_BUF};
+  std::optional<Clock::time_point> giveUpAt;
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    if (!giveUpAt && stopping && stopping()) giveUpAt = Clock::now() + grace;
+    if (giveUpAt && Clock::now() >= *giveUpAt) return std::string(kStoppedWhileTheReaderWaited);
+    pollfd ready{fd, POLLOUT, 0};
+    const int polled = ::poll(&ready, 1, kWriteWaitStepMilliseconds);
+    if (polled < 0 && errno != EINTR) return std::strerror(errno);
+    if (polled <= 0) continue;
+    const ssize_t n = ::write(fd, bytes.data() + done, std::min(most, bytes.size() - done));
+    if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
+    if (n < 0) return std::strerror(errno);
+    if (n == 0) return "nothing was written";
+    done += static_cast<std::size_t>(n);
+    if (giveUpAt) giveUpAt = Clock::now() + grace;
+  }
+  return "";
+}
 
 std::string TemporaryNamePrefix(const fs::path& target) {
   return target.filename().string() + ".tmp-";
@@ -113,7 +146,7 @@ std::string ReplaceFile(const fs::path& target, std::string_view bytes, FileSyst
   return "";
 }
 
-std::string WriteOutputFile(const fs::path& target, std::string_view bytes) {
+std::string WriteOutputFile(const fs::path& target, std::string_view bytes, const StopQuery& stopping) {
   std::error_code ec;
   fs::path real = target;
   if (fs::is_symlink(fs::symlink_status(target, ec))) {
@@ -121,7 +154,7 @@ std::string WriteOutputFile(const fs::path& target, std::string_view bytes) {
     if (ec) {
       struct stat info {};
       // A link to something with no name of its own (stdout as a pipe): through the link.
-      if (::stat(target.c_str(), &info) == 0) return WriteThrough(target, bytes);
+      if (::stat(target.c_str(), &info) == 0) return WriteThrough(target, bytes, stopping);
       // A link to a file not made yet: the file it names (the link's own path would have the
       // link replaced, and the file never made).
       const fs::path named = target.parent_path() / fs::read_symlink(target, ec);
@@ -136,7 +169,7 @@ std::string WriteOutputFile(const fs::path& target, std::string_view bytes) {
   }
   if (S_ISREG(info.st_mode)) return ReplaceFile(real, bytes);
   if (S_ISDIR(info.st_mode)) return "it is a folder";
-  if (S_ISFIFO(info.st_mode) || S_ISCHR(info.st_mode)) return WriteThrough(real, bytes);
+  if (S_ISFIFO(info.st_mode) || S_ISCHR(info.st_mode)) return WriteThrough(real, bytes, stopping);
   return "not a file, a pipe or a device";
 }
 

@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -40,9 +41,28 @@ std::string TemporaryNamePrefix(const std::filesystem::path& target);
 std::string ReplaceFile(const std::filesystem::path& target, std::string_view bytes,
                         FileSystemCalls& calls = SystemFileCalls());
 
+// Asked while a write waits on a slow reader: true once the run is to stop.
+using StopQuery = std::function<bool()>;
+
+// How long a write that waits on a reader sleeps before it looks at the stop again, and how long
+// it still waits for the reader to take more once the run is to stop.
+constexpr int kWriteWaitStepMilliseconds = 100;
+constexpr int kWriteStopGraceMilliseconds = 1000;
+// The reason a write gives when it gave up on a reader because the run was to stop.
+constexpr std::string_view kStoppedWhileTheReaderWaited = "the run was stopped while the reader took nothing more";
+
+// Writes all of bytes to fd, which may be a pipe or a terminal whose reader is slow or never
+// reads: it waits for the reader as long as it takes, looking at `stopping` at least every wait
+// step, and once that says stop it waits at most the grace for the reader to take more (which
+// restarts the grace). A signal therefore ends the wait whichever thread it reaches. "" on
+// success, kStoppedWhileTheReaderWaited, or the system's reason.
+std::string WriteWaitingForReader(int fd, std::string_view bytes, const StopQuery& stopping = {});
+
 // Writes an output named on the command line: a file (or a link the user named, to a file) is
-// replaced as above; a pipe or a device (/dev/stdout, a FIFO) is written straight through, and
-// refused at once when nobody reads it. "" on success, else the reason.
-std::string WriteOutputFile(const std::filesystem::path& target, std::string_view bytes);
+// replaced as above; a pipe or a device (/dev/stdout, a FIFO) is written straight through as
+// WriteWaitingForReader does, and refused at once when nobody has it open for reading. "" on
+// success, else the reason.
+std::string WriteOutputFile(const std::filesystem::path& target, std::string_view bytes,
+                            const StopQuery& stopping = {});
 
 }  // namespace engine

@@ -1,9 +1,14 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "SceneTestContext.h"
 #include "engine/io/FileWriting.h"
@@ -47,6 +52,76 @@ TEST(WriteOutputFile, AFolderIsRefusedAndKept) {
 
   EXPECT_EQ(engine::WriteOutputFile(dir.path() / "out", "new"), "it is a folder");
   EXPECT_TRUE(fs::is_directory(dir.path() / "out"));
+}
+
+// A pipe of one page, written from the test's side without blocking.
+struct SmallPipe {
+  int read = -1;
+  int write = -1;
+  SmallPipe() {
+    int ends[2];
+    EXPECT_EQ(::pipe2(ends, O_CLOEXEC | O_NONBLOCK), 0);
+    read = ends[0];
+    write = ends[1];
+    EXPECT_GT(::fcntl(write, F_SETPIPE_SZ, 4096), 0);
+  }
+  ~SmallPipe() {
+    ::close(read);
+    ::close(write);
+  }
+};
+
+TEST(WriteWaitingForReader, OnceStoppedGivesUpOnAReaderThatTakesNothing) {
+  SmallPipe pipe;
+  const std::string bytes(3 * 4096, 'x');
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(engine::WriteWaitingForReader(pipe.write, bytes, [] { return true; }),
+            engine::kStoppedWhileTheReaderWaited);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(engine::kWriteStopGraceMilliseconds))
+      << "the reader is given the grace first";
+}
+
+// A reader that takes a page at a time, more slowly than the grace over all: each page it takes
+// gives it the grace again, so a stopped run still hands a live reader the whole output.
+TEST(WriteWaitingForReader, AReaderThatKeepsReadingGetsItAllAfterAStop) {
+  SmallPipe pipe;
+  const std::string bytes(16 * 4096, 'x');
+  std::atomic<bool> done{false};
+  std::string got;
+  std::thread reader([&] {
+    char page[4096];
+    while (got.size() < bytes.size()) {
+      const ssize_t n = ::read(pipe.read, page, sizeof page);
+      if (n > 0) got.append(page, static_cast<std::size_t>(n));
+      else if (done) break;  // the writer gave up
+      std::this_thread::sleep_for(std::chrono::milliseconds(engine::kWriteStopGraceMilliseconds / 10));
+    }
+  });
+  EXPECT_EQ(engine::WriteWaitingForReader(pipe.write, bytes, [] { return true; }), "");
+  done = true;
+  reader.join();
+  EXPECT_EQ(got.size(), bytes.size());
+}
+
+TEST(WriteWaitingForReader, WithoutAStopWaitsForAReaderThatComesLate) {
+  SmallPipe pipe;
+  const std::string bytes(2 * 4096, 'x');
+  std::atomic<bool> done{false};
+  std::string got;
+  std::thread reader([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(engine::kWriteStopGraceMilliseconds + 200));
+    char page[4096];
+    while (got.size() < bytes.size()) {
+      const ssize_t n = ::read(pipe.read, page, sizeof page);
+      if (n > 0) got.append(page, static_cast<std::size_t>(n));
+      else if (done) break;  // the writer gave up
+      else std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  });
+  EXPECT_EQ(engine::WriteWaitingForReader(pipe.write, bytes, [] { return false; }), "");
+  done = true;
+  reader.join();
+  EXPECT_EQ(got, bytes);
 }
 
 }  // namespace
