@@ -25,12 +25,12 @@
 namespace {
 using content_test::GameRun;
 
-double FileLoudness(const engine::AudioClip& clip) {
-  std::ifstream in(engine::services.content.Resolve(clip.path), std::ios::binary);
+double FileLoudness(const std::string& path) {
+  std::ifstream in(engine::services.content.Resolve(path), std::ios::binary);
   const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   std::string error;
   const auto wav = soundgen::WavFile::Decode(bytes, error);
-  if (!wav) throw std::runtime_error(clip.path + ": " + error);
+  if (!wav) throw std::runtime_error(path + ": " + error);
   return soundgen::MeasureLoudness(wav->samples, wav->sampleRate).integratedLufs;
 }
 
@@ -43,16 +43,16 @@ soundgen::SoundRole RoleOf(const std::string& fileName) {
 
 // Every clip the scene plays, at the loudest volume it is played at.
 void Collect(engine::Transform& t, std::map<std::string, soundgen::MeasuredSound>& heard) {
-  auto add = [&](const engine::AudioClip& clip, float volume) {
-    if (clip.empty()) return;
-    const std::string name = std::filesystem::path(clip.path).filename().string();
-    const double lufs = FileLoudness(clip) + 20.0 * std::log10(std::max(volume, 1e-6f));
+  auto add = [&](const std::string& path, float volume) {
+    if (path.empty()) return;
+    const std::string name = std::filesystem::path(path).filename().string();
+    const double lufs = FileLoudness(path) + 20.0 * std::log10(std::max(volume, 1e-6f));
     auto [it, added] = heard.try_emplace(name, soundgen::MeasuredSound{name, RoleOf(name), lufs});
     if (!added) it->second.loudnessLufs = std::max(it->second.loudnessLufs, lufs);
   };
   for (const auto& component : t.object().components()) {
-    if (auto* source = dynamic_cast<engine::AudioSource*>(component.get())) add(source->clip, source->volume);
-    if (auto* music = dynamic_cast<engine::Music*>(component.get())) add(music->clip, music->volume);
+    if (auto* source = dynamic_cast<engine::AudioSource*>(component.get())) add(source->clip.path, source->volume);
+    if (auto* music = dynamic_cast<engine::Music*>(component.get())) add(music->clip.path, music->volume);
   }
   for (engine::Transform* child : t.children()) Collect(*child, heard);
 }

@@ -2,14 +2,14 @@
 // The scene's music. It starts with the scene's first frame and is left playing when the scene
 // goes, so reloading a scene with the same music (Retry) carries on without a break.
 
-#include "engine/fx/AudioClip.h"
+#include "engine/fx/MusicTrack.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
 
 class Music : public Component {
  public:
-  AudioClip clip;       // a loop
+  MusicTrack clip;      // a loop
   float volume = 1.0f;  // 0..1
 
  protected:

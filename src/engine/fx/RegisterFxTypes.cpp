@@ -7,6 +7,7 @@
 #include "engine/fx/GradientCodec.h"
 #include "engine/fx/HapticCue.h"
 #include "engine/fx/Music.h"
+#include "engine/fx/MusicTrackCodec.h"
 #include "engine/fx/ParticleEffect.h"
 #include "engine/fx/SoundSwitch.h"
 #include "engine/io/ComponentRegistry.h"

@@ -10,10 +10,11 @@
 //
 // A wait never ends in the frame in which it began. A sequence dies with its owner.
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
+
+#include "engine/runtime/Coroutine.h"
 
 namespace engine {
 
@@ -21,8 +22,8 @@ class Sequence {
  public:
   struct promise_type {
     Sequence get_return_object() { return Sequence(Handle::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
+    coro::suspend_always final_suspend() noexcept { return {}; }
     void return_void() noexcept {}
     void unhandled_exception() noexcept { exception = std::current_exception(); }
 
@@ -44,7 +45,7 @@ class Sequence {
     }
     std::exception_ptr exception;
   };
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = coro::coroutine_handle<promise_type>;
 
   Sequence(Sequence&& other) noexcept : handle_(other.handle_) { other.handle_ = {}; }
   Sequence& operator=(Sequence&& other) noexcept;
