@@ -32,6 +32,15 @@ struct Case {
   const char* reason;  // part of the reason
 };
 
+// Sets a field of the fixture's follow camera.
+std::function<void(Json&, Json&, const fs::path&)> CameraWith(const char* field, double value) {
+  return [=](Json& s, Json&, const fs::path&) {
+    for (Json& object : s["objects"]) {
+      if (object["name"] == "CameraRig") object["children"][0]["components"][0][field] = value;
+    }
+  };
+}
+
 // The level's children by what the fixture has at each index.
 enum Child { kStart = 0, kGround = 1, kHeight = 2, kStep = 3, kGate = 4, kLedge = 5, kFinal = 6 };
 
@@ -132,6 +141,14 @@ INSTANTIATE_TEST_SUITE_P(
                  "position": [0, -10, -18], "scale": [3, 0.2, 0.2]})"));
              },
              "levels/level01.json", "/children/7 (Sign", "the camera comes within 0 of this collider"},
+        // Each would keep the flight's sampling (finer than the near plane reaches) going for ever.
+        Case{"ACameraWithNoNearPlane", CameraWith("nearClip", 0), "scenes/game.json", "(Camera)",
+             "nearClip 0: the level transitions need one of at least 0.01 to be checked"},
+        Case{"ACameraWithANearPlaneBehindIt", CameraWith("nearClip", -1), "scenes/game.json", "(Camera)", "nearClip -1"},
+        Case{"ACameraWithANearPlaneTooSmallToCheck", CameraWith("nearClip", 0.009), "scenes/game.json", "(Camera)",
+             "nearClip 0.009"},
+        Case{"ACameraWithItsFarPlaneAtItsNearPlane", CameraWith("farClip", 0.3), "scenes/game.json", "(Camera)",
+             "farClip 0.3 must be beyond nearClip (0.3)"},
         Case{"ALevelFileNotListed",
              [](Json&, Json& l, const fs::path& folder) {
                fs::create_directories(folder / "levels");

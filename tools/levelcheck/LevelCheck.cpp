@@ -21,6 +21,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/graphics/Camera.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "game/GameManager.h"
 #include "player/PlayerController.h"
@@ -335,6 +336,12 @@ class Checker {
   }
 
   void CheckTransitions(game::GameManager& manager) {
+    if (const engine::Camera* camera = FlightCamera(*scene_)) {
+      if (const std::string why = UnusableCameraReason(*camera); !why.empty()) {
+        Add(camera->transform(), why);
+        return;
+      }
+    }
     for (const TransitionFlight& flight : FlyTransitions(*scene_, manager)) {
       report_.transitions.push_back(Describe(flight));
       const std::string during = " during the transition from " + flight.from + " to " + flight.to;

@@ -9,6 +9,7 @@
 #include <vector>
 
 namespace engine {
+class Camera;
 class Scene;
 class Transform;
 }  // namespace engine
@@ -33,8 +34,19 @@ struct TransitionFlight {
   float filledAt = 0.0f;                       // seconds after the transition began
 };
 
+// The smallest near plane the flight is checked with: it is sampled finer than the near plane
+// reaches, so a smaller one would take the check for ever.
+constexpr float kSmallestCheckedNearClip = 0.01f;
+
+// Why the camera's flight cannot be checked (a near plane at or below the smallest checked, a far
+// plane not beyond it, a value that is not a number); empty when it can.
+std::string UnusableCameraReason(const engine::Camera& camera);
+// The camera the transitions fly: the follow camera's; nullptr when the scene has none.
+const engine::Camera* FlightCamera(engine::Scene& scene);
+
 // One flight per level of the manager's list; the scene's levels are moved about (it is a scene
-// built to be checked and thrown away). Empty when the scene has no follow camera.
+// built to be checked and thrown away). Empty when the scene has no follow camera, or one whose
+// flight cannot be checked.
 std::vector<TransitionFlight> FlyTransitions(engine::Scene& scene, game::GameManager& manager);
 // "Level03 -> Level04: clearance 17.0 (0.35 needed), at most 4% of the view (Ground, 1.62 s)"
 std::string Describe(const TransitionFlight& flight);
