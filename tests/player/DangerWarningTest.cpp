@@ -60,6 +60,23 @@ TEST(DangerWarning, StartsWithTheShakeAndPlaysOnAsOneLoop) {
   EXPECT_EQ(output.LoopsSounding(kWarningFile), 1);
 }
 
+TEST(DangerWarning, AShakeThatBeginsWithEveryChannelBusySoundsOnceOneFrees) {
+  SnakeCourse s(Settings{{"burstDuration", 0.2}, {"vibrateDuration", 100}}, WithWarning());
+  FakeAudioOutput output;
+  game::PlayerController& pc = s.pc();
+  output.everyChannelBusy = true;
+  s.StartDrag({0, 300});
+  ASSERT_TRUE(s.TicksUntil([&] { return pc.vibrateSpheres; }, 120));
+  s.Ticks(5);
+  EXPECT_EQ(output.LoopsSounding(kWarningFile), 0);
+  output.everyChannelBusy = false;
+  s.Ticks(1);
+  ASSERT_TRUE(pc.vibrateSpheres);
+  EXPECT_EQ(output.LoopsSounding(kWarningFile), 1) << "in the first frame a channel is free";
+  s.Ticks(10);
+  EXPECT_EQ(LoopsStarted(output), 1);
+}
+
 struct ShakeEnd {
   const char* name;
   float vibrateDuration;

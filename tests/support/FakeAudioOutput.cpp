@@ -15,6 +15,7 @@ FakeAudioOutput::~FakeAudioOutput() {
 }
 
 engine::SoundId FakeAudioOutput::Play(const std::filesystem::path& wavFile, float volume, bool loop) {
+  if (everyChannelBusy) return 0;
   calls.push_back({loop ? "loop" : "play", wavFile.filename().string(), volume, next_});
   return next_++;
 }

@@ -40,6 +40,8 @@ class FakeAudioOutput : public engine::AudioOutput {
   int LoopsSounding(const std::string& fileName) const;
 
   std::vector<Call> calls;
+  // While set, every play finds no free channel: it returns 0 and is not written down.
+  bool everyChannelBusy = false;
   std::filesystem::path music;  // playing now; empty for none
 
  private:

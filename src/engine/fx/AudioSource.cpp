@@ -16,12 +16,16 @@ void AudioSource::Play() {
   ++playCount_;
   looping_ = loop;
   if (clip.empty() || !services.audio) return;
+  sound_ = 0;
   try {
     sound_ = services.audio->Play(services.content.Resolve(clip.path), volume, loop);
   } catch (const SceneFileError& e) {
     // Only a clip set from code gets here; authored ones were checked when the scene loaded.
     ReportAuthoringFault("AudioSource on '" + object().Path() + "'", e.reason());
   }
+  // A loop the output could not start (every channel busy) is not on: the next Play() tries
+  // again, so one that is asked for while it should sound gets a channel once one frees.
+  if (sound_ == 0) looping_ = false;
 }
 
 void AudioSource::Stop() {

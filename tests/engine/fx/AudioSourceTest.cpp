@@ -74,6 +74,24 @@ TEST(AudioSource, ALoopPlaysOnceUntilStoppedAndThenCanStartAgain) {
   EXPECT_EQ(output.calls[0].sound, output.calls[1].sound) << "the stop names the loop it ends";
 }
 
+TEST(AudioSource, ALoopThatFindsEveryChannelBusyIsNotOnAndStartsWhenAskedAgain) {
+  SceneTestContext ctx;
+  FakeAudioOutput output;
+  auto& source = MakeSource(ctx);
+  source.loop = true;
+  output.everyChannelBusy = true;
+  source.Play();
+  EXPECT_FALSE(source.looping()) << "silent, so not on";
+  source.Play();
+  EXPECT_EQ(0, output.LoopsSounding("click.wav"));
+  output.everyChannelBusy = false;
+  source.Play();
+  EXPECT_TRUE(source.looping());
+  EXPECT_EQ(1, output.LoopsSounding("click.wav"));
+  source.Play();
+  EXPECT_EQ(1, output.LoopsSounding("click.wav")) << "once on, asking again adds no second copy";
+}
+
 TEST(AudioSource, ALoopStopsWhenItsSceneGoes) {
   SceneTestContext ctx;
   FakeAudioOutput output;
