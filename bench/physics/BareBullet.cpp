@@ -3,7 +3,14 @@
 // same probe rays, built on Bullet alone with its public interface and nothing of the engine.
 // Prints one CSV line per case, in bench_physics's form.
 //
-//   bench_bare_bullet [--child-tree N] [--members N,N,...] [--ticks N] [--mode grounded|airborne] WORLD.json...
+//   bench_bare_bullet [--child-tree N] [--members N,N,...] [--ticks N] [--mode grounded|airborne]
+//                     [--rays world|broadphase] WORLD.json...
+//
+// --rays picks how a probe ray is cast: world (the default) is Bullet's own btCollisionWorld::rayTest
+// with a closest-hit callback filtered by layer; broadphase walks Bullet's broadphase with a callback
+// of our own (btBroadphaseInterface::rayTest) and tests the few candidates it passes, a box or a
+// sphere, analytically, the fastest way we know to ask Bullet alone. The two give the same answers.
+// The broadphase style prints its lines as program "bare-broadphase".
 //
 // --child-tree N gives compounds of N children or more Bullet's child tree (0: never), in place
 // of the rule the world file carries (the engine's); --members times other chain lengths; --ticks
@@ -32,6 +39,79 @@ btVector3 V(const std::array<float, 3>& a) {
   return {a[0], a[1], a[2]};
 }
 
+enum class RayStyle { World, Broadphase };
+
+// The nearest hit of one ray among the objects Bullet's broadphase finds along it, each tested
+// exactly: a box by its slabs in its own frame, a sphere by its equation. Objects off the mask
+// (the snake's own body among them) are passed over by their broadphase group.
+class NearestOnRay : public btBroadphaseRayCallback {
+ public:
+  NearestOnRay(const btVector3& from, const btVector3& to, int mask) : from_(from), to_(to), mask_(mask) {
+    const btVector3 d = to - from;
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = d[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / d[i];
+      m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
+    }
+    m_lambda_max = 1.0f;  // the broadphase measures along to - from
+  }
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (!(proxy->m_collisionFilterGroup & mask_)) return true;
+    const auto& object = *static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    const btCollisionShape& shape = *object.getCollisionShape();
+    const btTransform& pose = object.getWorldTransform();
+    btScalar t = 0.0f;
+    bool hit = false;
+    if (shape.getShapeType() == BOX_SHAPE_PROXYTYPE) {
+      const btVector3 half = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
+      hit = SlabHit(pose.invXform(from_), pose.getBasis().transpose() * (to_ - from_), half, t);
+    } else if (shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+      hit = SphereHit(from_ - pose.getOrigin(), to_ - from_, static_cast<const btSphereShape&>(shape).getRadius(), t);
+    }
+    if (hit && t < m_lambda_max) m_lambda_max = t;  // nearer candidates only, from here on
+    found_ = found_ || hit;
+    return true;
+  }
+
+  bool found() const { return found_; }
+
+ private:
+  static bool SlabHit(const btVector3& o, const btVector3& d, const btVector3& half, btScalar& t) {
+    btScalar enter = 0.0f;
+    btScalar exit = 1.0f;
+    for (int i = 0; i < 3; ++i) {
+      if (d[i] == btScalar(0)) {
+        if (btFabs(o[i]) > half[i]) return false;
+        continue;
+      }
+      const btScalar inverse = btScalar(1) / d[i];
+      btScalar near = (-half[i] - o[i]) * inverse;
+      btScalar far = (half[i] - o[i]) * inverse;
+      if (near > far) std::swap(near, far);
+      enter = std::max(enter, near);
+      exit = std::min(exit, far);
+      if (enter > exit) return false;
+    }
+    t = enter;
+    return true;
+  }
+  static bool SphereHit(const btVector3& m, const btVector3& d, btScalar radius, btScalar& t) {
+    const btScalar a = d.length2();
+    const btScalar b = m.dot(d);
+    const btScalar c = m.length2() - radius * radius;
+    if (c > 0.0f && b > 0.0f) return false;
+    const btScalar discriminant = b * b - a * c;
+    if (discriminant < 0.0f) return false;
+    t = std::max(btScalar(0), (-b - btSqrt(discriminant)) / a);
+    return t <= 1.0f;
+  }
+
+  btVector3 from_;
+  btVector3 to_;
+  int mask_;
+  bool found_ = false;
+};
+
 // The engine's drag: each tick multiplies the velocity by 1 / (1 + drag * tick).
 float Damping(float drag, float dt) {
   if (!(drag > 0.0f)) return 0.0f;
@@ -55,7 +135,8 @@ class LayerFilter : public btOverlapFilterCallback {
 
 class BareProbe {
  public:
-  BareProbe(const probe::World& w, int memberCount, probe::Mode mode, int childTreeFrom) : w_(w), filter_(w) {
+  BareProbe(const probe::World& w, int memberCount, probe::Mode mode, int childTreeFrom, RayStyle rays)
+      : w_(w), rayStyle_(rays), filter_(w) {
     world_.setGravity(kGravity);
     world_.setForceUpdateAllAabbs(false);
     world_.getPairCache()->setOverlapFilterCallback(&filter_);
@@ -139,6 +220,12 @@ class BareProbe {
       const btVector3 from = pose * compound_->getChildTransform(i).getOrigin();
       for (const btVector3& reach : directions_) {
         ++rays;
+        if (rayStyle_ == RayStyle::Broadphase) {
+          NearestOnRay hit(from, from + reach, static_cast<int>(w_.probeMask));
+          broadphase_.rayTest(from, from + reach, hit);
+          if (hit.found()) return rays;
+          continue;
+        }
         btCollisionWorld::ClosestRayResultCallback hit(from, from + reach);
         hit.m_collisionFilterGroup = btBroadphaseProxy::AllFilter;
         hit.m_collisionFilterMask = static_cast<int>(w_.probeMask);
@@ -150,6 +237,7 @@ class BareProbe {
   }
 
   const probe::World& w_;
+  RayStyle rayStyle_;
   btDefaultCollisionConfiguration configuration_;
   btCollisionDispatcher dispatcher_{&configuration_};
   btDbvtBroadphase broadphase_;
@@ -173,6 +261,7 @@ int main(int argc, char** argv) {
   int childTree = -1;
   long ticks = 0;
   std::string onlyMode;
+  RayStyle rays = RayStyle::World;
   std::vector<int> counts(std::begin(probe::kMemberCounts), std::end(probe::kMemberCounts));
   std::vector<std::string> files;
   bool usage = false;
@@ -184,6 +273,8 @@ int main(int argc, char** argv) {
       onlyMode = argv[++i];
     else if (arg == "--ticks" && i + 1 < argc)
       ticks = std::atol(argv[++i]);
+    else if (arg == "--rays" && i + 1 < argc && (std::string(argv[i + 1]) == "world" || std::string(argv[i + 1]) == "broadphase"))
+      rays = std::string(argv[++i]) == "world" ? RayStyle::World : RayStyle::Broadphase;
     else if (arg == "--members" && i + 1 < argc)
       usage = !probe::ParseCounts(argv[++i], counts);
     else if (!arg.empty() && arg[0] != '-')
@@ -192,7 +283,7 @@ int main(int argc, char** argv) {
       usage = true;
   }
   if (usage || files.empty()) {
-    std::fprintf(stderr, "usage: bench_bare_bullet [--child-tree N] [--members N,N,...] [--ticks N] [--mode grounded|airborne] WORLD.json...\n");
+    std::fprintf(stderr, "usage: bench_bare_bullet [--child-tree N] [--members N,N,...] [--ticks N] [--mode grounded|airborne] [--rays world|broadphase] WORLD.json...\n");
     return 2;
   }
   try {
@@ -202,9 +293,9 @@ int main(int argc, char** argv) {
       for (probe::Mode mode : probe::kModes) {
         if (!onlyMode.empty() && onlyMode != probe::ModeName(mode)) continue;
         for (int members : counts) {
-          BareProbe bench(w, members, mode, childTree >= 0 ? childTree : w.childTreeFrom);
+          BareProbe bench(w, members, mode, childTree >= 0 ? childTree : w.childTreeFrom, rays);
           const double ns = probe::TimeTicks([&bench] { bench.Step(); }, [&bench] { bench.Tick(); }, ticks);
-          probe::PrintCase("bare", w.name.c_str(), probe::ModeName(mode), members, ns, bench.RaysPerTick());
+          probe::PrintCase(rays == RayStyle::World ? "bare" : "bare-broadphase", w.name.c_str(), probe::ModeName(mode), members, ns, bench.RaysPerTick());
         }
       }
     }
