@@ -139,6 +139,10 @@ class PhysicsWorld::Impl {
   void Tick(float dt);
   void DeliverTriggerEntries();
   bool Raycast(Vec3 origin, Vec3 direction, float length, LayerMask mask, RayHit* hit);
+  // Fills rayNeighbourhood for rays of `reach` from `origin` on the layers of `mask`.
+  void GatherNeighbourhood(Vec3 origin, float reach, LayerMask mask);
+  // The exact tests of a ray against rayNeighbourhood's candidates (or the broadphase's).
+  bool CastAmong(Vec3 origin, Vec3 direction, float reach, LayerMask mask, RayHit* hit);
 
   bool LayersCollide(int a, int b) const { return settings.LayersCollide(a, b); }
   bool LayerSetsCollide(std::uint32_t a, std::uint32_t b) const;
@@ -177,16 +181,26 @@ class PhysicsWorld::Impl {
 
   RayGrid rayGrid;  // the colliders with objects of their own, for ray casts
   std::uint64_t rayVisits = 0;
-  // The grid's colliders within reach of the last ray's origin, kept for the next ray from the
-  // same origin with the same reach and mask (a probe casts five from each point) while the grid
-  // stays as it was.
+  // Moves on whenever a body joins or leaves the Bullet world or its layers change.
+  std::uint64_t bodyChanges = 0;
+  // What the last ray's origin has within reach, kept for the next ray from the same origin with
+  // the same reach and mask (a probe casts five from each point) while the grid and the bodies
+  // stay as they were. The grid's colliders are kept by the cells they were gathered from, so a
+  // probe's next point in the same cells (the chain's members lie close) gathers nothing again.
   struct RayNeighbourhood {
-    bool valid = false;
+    bool answered = false;  // the fields below describe a question asked
     Vec3 origin{};
     float reach = 0.0f;
     std::uint32_t mask = 0;
     std::uint64_t gridVersion = 0;
+    std::uint64_t bodyChanges = 0;
+    bool bodiesOnMask = false;  // some body in the world carries a collider on the mask
+    RayGrid::Range cells{};
+    bool valid = false;  // the grid answered for these cells (false: too many, ask the broadphase)
     std::vector<int> slots;
+    bool Answers(Vec3 o, float r, std::uint32_t m, std::uint64_t grid, std::uint64_t bodies) const {
+      return answered && origin == o && reach == r && mask == m && gridVersion == grid && bodyChanges == bodies;
+    }
   } rayNeighbourhood;
 
   std::vector<TriggerPair> overlaps;  // as of the last tick

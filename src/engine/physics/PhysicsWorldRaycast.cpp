@@ -91,36 +91,26 @@ class RayQuery : public btBroadphaseRayCallback {
 
 bool PhysicsWorld::Impl::Raycast(Vec3 origin, Vec3 direction, float length, LayerMask mask, RayHit* hit) {
   ++raycasts;
-  const float directionLength = direction.Length();
-  if (!origin.IsFinite() || !direction.IsFinite() || !(directionLength > 0.0f) || std::isnan(length) ||
+  // Length() > 0 exactly when its square is: the root is only needed once there is something to
+  // test.
+  if (!origin.IsFinite() || !direction.IsFinite() || !(direction.SquaredLength() > 0.0f) || std::isnan(length) ||
       length <= 0.0f) {
     return false;
   }
   if (changesPending) Sync(false);
-  const Vec3 unit = direction / directionLength;
-  const float reach = std::fmin(length, PhysicsWorld::kMaximumRayLength);
-  const Vec3 end = origin + unit * reach;
+  const float reach = length < PhysicsWorld::kMaximumRayLength ? length : PhysicsWorld::kMaximumRayLength;
+  const RayNeighbourhood& near = rayNeighbourhood;
+  if (!near.Answers(origin, reach, mask.bits, rayGrid.version(), bodyChanges)) GatherNeighbourhood(origin, reach, mask);
+  // In the air a probe's rays usually have nothing near them: no candidate, no ray to work out.
+  if (near.valid && near.slots.empty() && !near.bodiesOnMask) return false;
+  return CastAmong(origin, direction, reach, mask, hit);
+}
+
+[[gnu::noinline]] bool PhysicsWorld::Impl::CastAmong(Vec3 origin, Vec3 direction, float reach, LayerMask mask,
+                                                     RayHit* hit) {
+  const Vec3 unit = direction / direction.Length();
   RayQuery query(*this, origin, unit, reach, mask);
-  RayNeighbourhood& near = rayNeighbourhood;
-  if (!near.valid || !(near.origin == origin) || near.reach != reach || near.mask != mask.bits ||
-      near.gridVersion != rayGrid.version()) {
-    // Every ray of this length from here stays in this box; a little wider, so rounding never
-    // leaves out a cell.
-    const float r = reach + 1e-3f;
-    const RayGrid::Box box{origin - Vec3{r, r, r}, origin + Vec3{r, r, r}};
-    const std::uint64_t visit = ++rayVisits;
-    near.slots.clear();
-    near.valid = rayGrid.ForEachNear(box, mask.bits, [this, &near, visit](int slot) {
-      ColliderRecord& c = *colliders[static_cast<std::size_t>(slot)];
-      if (c.rayVisit == visit) return;
-      c.rayVisit = visit;
-      near.slots.push_back(slot);
-    });
-    near.origin = origin;
-    near.reach = reach;
-    near.mask = mask.bits;
-    near.gridVersion = rayGrid.version();
-  }
+  const RayNeighbourhood& near = rayNeighbourhood;
   if (near.valid) {
     for (int slot : near.slots) query.TestOwnObject(*colliders[static_cast<std::size_t>(slot)]);
     for (const auto& body : bodies) {
@@ -128,11 +118,38 @@ bool PhysicsWorld::Impl::Raycast(Vec3 origin, Vec3 direction, float length, Laye
     }
   } else {
     query.ForBroadphase();
-    broadphase.rayTest(ToBt(origin), ToBt(end), query);
+    broadphase.rayTest(ToBt(origin), ToBt(origin + unit * reach), query);
   }
   if (!query.found()) return false;
   if (hit) *hit = query.best();
   return true;
+}
+
+[[gnu::noinline]] void PhysicsWorld::Impl::GatherNeighbourhood(Vec3 origin, float reach, LayerMask mask) {
+  RayNeighbourhood& near = rayNeighbourhood;
+  // Every ray of this length from here stays in this box; a little wider, so rounding never
+  // leaves out a cell.
+  const float r = reach + 1e-3f;
+  const RayGrid::Range cells = RayGrid::RangeOf({origin - Vec3{r, r, r}, origin + Vec3{r, r, r}});
+  if (!near.answered || !(near.cells == cells) || near.mask != mask.bits || near.gridVersion != rayGrid.version()) {
+    const std::uint64_t visit = ++rayVisits;
+    near.slots.clear();
+    near.valid = rayGrid.ForEachIn(cells, mask.bits, [this, &near, visit](int slot) {
+      ColliderRecord& c = *colliders[static_cast<std::size_t>(slot)];
+      if (c.rayVisit == visit) return;
+      c.rayVisit = visit;
+      near.slots.push_back(slot);
+    });
+    near.cells = cells;
+  }
+  near.bodiesOnMask = false;
+  for (const auto& body : bodies) near.bodiesOnMask = near.bodiesOnMask || (body->added && (body->layers & mask.bits));
+  near.answered = true;
+  near.origin = origin;
+  near.reach = reach;
+  near.mask = mask.bits;
+  near.gridVersion = rayGrid.version();
+  near.bodyChanges = bodyChanges;
 }
 
 }  // namespace engine

@@ -382,6 +382,7 @@ void PhysicsWorld::Impl::RemoveBody(BodyRecord& b) {
   if (!b.added) return;
   world.removeRigidBody(b.body.get());
   b.added = false;
+  ++bodyChanges;
 }
 
 void PhysicsWorld::Impl::RebuildBody(BodyRecord& b) {
@@ -484,6 +485,7 @@ void PhysicsWorld::Impl::RebuildBody(BodyRecord& b) {
   }
   body.setGravity(rb.useGravity && !kinematic ? ToBt(PhysicsWorld::kGravity) : btVector3(0, 0, 0));
   b.added = true;
+  ++bodyChanges;
 }
 
 }  // namespace engine

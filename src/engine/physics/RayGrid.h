@@ -29,6 +29,13 @@ class RayGrid {
     Vec3 min;
     Vec3 max;
   };
+  // The cells a box touches, inclusive on every axis.
+  struct Range {
+    int lo[3];
+    int hi[3];
+    bool operator==(const Range&) const = default;
+  };
+  static Range RangeOf(const Box& box);
 
   // Files collider `slot` (layer given as its bit) under the cells `bounds` touches; files it anew
   // when it is already there.
@@ -40,17 +47,18 @@ class RayGrid {
   // touches, and for every collider too large to file; a collider in several such cells comes
   // once per cell. False, without a call, when the query touches more than kMaxQueryCells cells.
   template <class Visit>
-  bool ForEachNear(const Box& query, std::uint32_t mask, Visit&& visit) const;
+  bool ForEachNear(const Box& query, std::uint32_t mask, Visit&& visit) const {
+    return ForEachIn(RangeOf(query), mask, visit);
+  }
+  // The same for the cells of `range`.
+  template <class Visit>
+  bool ForEachIn(const Range& range, std::uint32_t mask, Visit&& visit) const;
 
   int cellCount() const { return cellCount_; }
   // Moves on with every change of what is filed where.
   std::uint64_t version() const { return version_; }
 
  private:
-  struct Range {
-    int lo[3];
-    int hi[3];
-  };
   struct Entry {
     int slot;
     std::uint32_t layerBit;
@@ -63,7 +71,6 @@ class RayGrid {
   };
 
   static constexpr int kCoordinateBits = 21;
-  static Range RangeOf(const Box& box);
   static std::int64_t CellsIn(const Range& r) {
     return std::int64_t{r.hi[0] - r.lo[0] + 1} * (r.hi[1] - r.lo[1] + 1) * (r.hi[2] - r.lo[2] + 1);
   }
@@ -98,8 +105,7 @@ class RayGrid {
 };
 
 template <class Visit>
-bool RayGrid::ForEachNear(const Box& query, std::uint32_t mask, Visit&& visit) const {
-  const Range r = RangeOf(query);
+bool RayGrid::ForEachIn(const Range& r, std::uint32_t mask, Visit&& visit) const {
   if (CellsIn(r) > kMaxQueryCells) return false;
   for (int slot : large_) {
     if (layerBits_[static_cast<std::size_t>(slot)] & mask) visit(slot);
