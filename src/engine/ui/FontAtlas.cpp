@@ -11,18 +11,24 @@
 
 #include "engine/graphics/Bitmap.h"
 #include "engine/io/DataFile.h"
+#include "engine/io/PrintableText.h"
 #include "engine/io/SceneFileError.h"
 #include "engine/services/Services.h"
+#include "engine/ui/FontFileCheck.h"
 
 namespace engine {
 
 struct FontAtlas::Font {
   std::vector<unsigned char> data;
   stbtt_fontinfo info{};
+  // In font units, worked out by the check (the rasteriser's own lookup trusts the file).
+  std::array<std::array<std::int16_t, FontFileCheck::kCount>, FontFileCheck::kCount> kerning{};
 };
 
 namespace {
 constexpr int kGlyphCount = static_cast<int>(FontAtlas::kLast - FontAtlas::kFirst + 1);
+static_assert(FontFileCheck::kFirst == FontAtlas::kFirst && FontFileCheck::kLast == FontAtlas::kLast,
+              "the check reads the glyphs the atlas draws");
 constexpr int kLargestAtlas = 4096;
 constexpr std::uintmax_t kMaxFontBytes = 32u << 20;  // a font is a few hundred KiB
 }  // namespace
@@ -36,6 +42,11 @@ std::filesystem::path FontAtlas::FontFile(FontFace face) {
   } catch (const ContentPathError&) {
     // A content folder that refuses the path (a link leading out of it) has no font of its own.
   }
+  return SystemFontFile(face);
+}
+
+std::filesystem::path FontAtlas::SystemFontFile(FontFace face) {
+  const char* name = face == FontFace::Bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
   return std::filesystem::path("/usr/share/fonts/truetype/dejavu") / name;
 }
 
@@ -45,22 +56,57 @@ struct FontAtlas::Library {
   std::map<std::pair<FontFace, int>, std::shared_ptr<const FontAtlas>> atlases;
 };
 
+std::shared_ptr<FontAtlas::Font> FontAtlas::ReadFont(std::vector<unsigned char> data, std::string& problem) {
+  const FontFileCheck check = CheckFontFile(data);
+  if (!check.problem.empty()) {
+    problem = check.problem;
+    return nullptr;
+  }
+  auto font = std::make_shared<Font>();
+  font->data = std::move(data);
+  font->kerning = check.kerning;
+  if (!stbtt_InitFont(&font->info, font->data.data(), 0)) {
+    problem = "the rasteriser cannot read it";
+    return nullptr;
+  }
+  return font;
+}
+
 std::shared_ptr<FontAtlas::Font> FontAtlas::LoadFont(FontFace face) {
   auto& fonts = services.caches.Get<Library>().fonts;
   if (auto it = fonts.find(face); it != fonts.end()) return it->second;
-  const std::filesystem::path file = FontFile(face);
-  auto font = std::make_shared<Font>();
-  std::string text;
-  std::string why;
-  if (ReadBoundedFile(file, kMaxFontBytes, text, why) == ReadOutcome::kRead) font->data.assign(text.begin(), text.end());
-  const int offset = font->data.empty() ? -1 : stbtt_GetFontOffsetForIndex(font->data.data(), 0);
-  if (offset < 0 || !stbtt_InitFont(&font->info, font->data.data(), offset)) {
-    // Remembered as missing: one line, and labels draw nothing.
-    std::fprintf(stderr, "text: cannot read the font %s; text is not drawn\n", file.c_str());
-    font = nullptr;
+  const auto read = [](const std::filesystem::path& file, std::string& problem) -> std::shared_ptr<Font> {
+    std::string text;
+    if (ReadBoundedFile(file, kMaxFontBytes, text, problem) != ReadOutcome::kRead) return nullptr;
+    return ReadFont(std::vector<unsigned char>(text.begin(), text.end()), problem);
+  };
+  std::filesystem::path file = FontFile(face);
+  std::string problem;
+  std::shared_ptr<Font> font = read(file, problem);
+  const std::filesystem::path system = SystemFontFile(face);
+  if (!font && file != system) {
+    std::fprintf(stderr, "text: the font %s cannot be used (%s); using %s\n", PrintableText(file.string()).c_str(),
+                 PrintableText(problem).c_str(), system.c_str());
+    file = system;
+    problem.clear();
+    font = read(file, problem);
+  }
+  // Remembered as missing: one line, and labels draw nothing.
+  if (!font) {
+    std::fprintf(stderr, "text: cannot read the font %s (%s); text is not drawn\n", PrintableText(file.string()).c_str(),
+                 PrintableText(problem).c_str());
   }
   fonts.emplace(face, font);
   return font;
+}
+
+std::shared_ptr<const FontAtlas> FontAtlas::FromFontData(std::vector<unsigned char> data, int pixelSize,
+                                                         std::string& problem) {
+  const std::shared_ptr<Font> font = ReadFont(std::move(data), problem);
+  if (!font) return nullptr;
+  auto atlas = Build(font, std::clamp(pixelSize, kMinPixelSize, kMaxPixelSize));
+  if (!atlas) problem = "its glyphs do not fit an atlas";
+  return atlas;
 }
 
 FontAtlas::~FontAtlas() = default;
@@ -155,9 +201,8 @@ const Glyph& FontAtlas::Find(std::uint32_t codepoint) const {
 }
 
 float FontAtlas::Kerning(std::uint32_t left, std::uint32_t right) const {
-  return static_cast<float>(
-             stbtt_GetCodepointKernAdvance(&font_->info, static_cast<int>(left), static_cast<int>(right))) *
-         scale_;
+  const auto index = [](std::uint32_t cp) { return (cp < kFirst || cp > kLast ? '?' : cp) - kFirst; };
+  return static_cast<float>(font_->kerning[index(left)][index(right)]) * scale_;
 }
 
 std::uint32_t NextCodepoint(const std::string& text, std::size_t& i) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -38,11 +39,17 @@ class FontAtlas {
   static constexpr int kMaxPixelSize = 128;
 
   // The shared atlas of a face at a pixel size (clamped to [kMinPixelSize, kMaxPixelSize]);
-  // nullptr when the font file cannot be read (reported once on stderr).
+  // nullptr when no font file of the face can be read and trusted (reported once on stderr).
   static std::shared_ptr<const FontAtlas> Get(FontFace face, int pixelSize);
   // The font file a face comes from: fonts/<name>.ttf of the content folder when it has one (a
-  // phone has no system fonts, so its packaged content carries them), else the system's.
+  // phone has no system fonts, so its packaged content carries them), else the system's. A
+  // packaged font that cannot be trusted gives way to the system's, with one line.
   static std::filesystem::path FontFile(FontFace face);
+  static std::filesystem::path SystemFontFile(FontFace face);
+  // An atlas of a font held in memory, checked as a font file is (tests, fuzzing); nullptr and
+  // `problem` set when the font is refused.
+  static std::shared_ptr<const FontAtlas> FromFontData(std::vector<unsigned char> data, int pixelSize,
+                                                       std::string& problem);
   // Drops the atlases no label holds and the fonts no atlas uses; they are built again when
   // asked for. How many atlases went.
   static int ReleaseUnused();
@@ -58,7 +65,8 @@ class FontAtlas {
 
   // The glyph of a code point; '?' stands in for those outside the atlas.
   const Glyph& Find(std::uint32_t codepoint) const;
-  // Extra pen movement between two code points, in pixels (usually 0 or negative).
+  // Extra pen movement between two code points, in pixels (usually 0 or negative); those outside
+  // the atlas kern as the '?' drawn for them.
   float Kerning(std::uint32_t left, std::uint32_t right) const;
 
   FontAtlas(const FontAtlas&) = delete;
@@ -70,6 +78,7 @@ class FontAtlas {
   struct Library;
   FontAtlas() = default;
   static std::shared_ptr<Font> LoadFont(FontFace face);
+  static std::shared_ptr<Font> ReadFont(std::vector<unsigned char> data, std::string& problem);
   static std::shared_ptr<const FontAtlas> Build(const std::shared_ptr<Font>& font, int pixelSize);
 
   std::shared_ptr<Font> font_;
