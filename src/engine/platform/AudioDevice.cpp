@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <array>
 #include <cstdio>
 #include <map>
@@ -12,6 +13,7 @@
 #include <utility>
 
 #include "engine/io/DataFile.h"
+#include "engine/io/WavHeader.h"
 
 #if SNAKE_HAVE_ALSA
 #include <alsa/asoundlib.h>
@@ -31,10 +33,18 @@ constexpr int kMixChannels = 32;
 // An effect is a second or two, a few hundred kilobytes; a clip file larger than this is not one.
 constexpr std::uintmax_t kMaxClipFileBytes = 16u << 20;
 
-// The game's clips are WAV files. The mixer would decode any kind it knows just as readily, and a
-// small compressed file (hours of silence) unpacks to gigabytes.
-bool StartsAsWav(const std::string& bytes) {
-  return bytes.size() >= 12 && bytes.compare(0, 4, "RIFF") == 0 && bytes.compare(8, 4, "WAVE") == 0;
+// The device's format, which a clip is decoded to.
+WavTarget DeviceTarget() {
+  WavTarget target;
+  int rate = 0;
+  Uint16 format = 0;
+  int channels = 0;
+  if (Mix_QuerySpec(&rate, &format, &channels)) {
+    target.rate = rate;
+    target.channels = channels;
+    target.bytesPerSample = static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8);
+  }
+  return target;
 }
 
 int MixVolume(float volume) {
@@ -105,9 +115,14 @@ struct AudioDevice::State {
       ReportReason(file, why);
       return nullptr;
     }
-    // The scene checked this when it loaded, but the file may have been swapped since.
-    if (!StartsAsWav(bytes)) {
-      ReportReason(file, "not a WAV file");
+    // The game's clips are WAV files: the mixer would decode any kind it knows just as readily,
+    // and a small compressed file (hours of silence) unpacks to gigabytes. The scene checked this
+    // when it loaded, but the file may have been swapped since.
+    WavFormat format;
+    std::string refused = ReadWavHeader(bytes, true, format);
+    if (refused.empty()) refused = DecodedClipTooLarge(format, DeviceTarget());
+    if (!refused.empty()) {
+      ReportReason(file, refused);
       return nullptr;
     }
     Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
@@ -121,6 +136,19 @@ struct AudioDevice::State {
     std::string why;
     if (OpenRegularFile(file, fd, why) != ReadOutcome::kRead) {
       ReportReason(file, why);
+      return nullptr;
+    }
+    // Its header is read first, from where the mixer will start, and held to the same bounds.
+    std::string head(kWavHeaderSearchBytes, '\0');
+    ssize_t got = 0;
+    do {
+      got = ::pread(fd, head.data(), head.size(), 0);
+    } while (got < 0 && errno == EINTR);
+    head.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    WavFormat format;
+    if (std::string refused = ReadWavHeader(head, false, format); !refused.empty()) {
+      ::close(fd);
+      ReportReason(file, refused);
       return nullptr;
     }
     FILE* stream = ::fdopen(fd, "rb");

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -272,6 +273,68 @@ TEST(AudioDevice, AClipThatIsNoLongerAWavFileIsRefusedUndecoded) {
   EXPECT_EQ(device.Play(clip, 1.0f, false), 0u);
   EXPECT_EQ(device.lastProblem(), "not a WAV file");
   EXPECT_EQ(device.clipCount(), 0);
+}
+
+// 8-bit mono WAV of `frames` quiet samples at `rate` a second.
+std::string WavBytes(std::uint32_t rate, std::uint32_t frames) {
+  std::string bytes;
+  auto put = [&](std::uint32_t v, int n) {
+    for (int i = 0; i < n; ++i) bytes += static_cast<char>((v >> (8 * i)) & 0xFF);
+  };
+  bytes += "RIFF";
+  put(36 + frames, 4);
+  bytes += "WAVEfmt ";
+  put(16, 4);
+  put(1, 2);     // PCM
+  put(1, 2);     // mono
+  put(rate, 4);
+  put(rate, 4);  // bytes a second
+  put(1, 2);     // bytes a frame
+  put(8, 2);     // bits a sample
+  bytes += "data";
+  put(frames, 4);
+  bytes.append(frames, '\x80');
+  return bytes;
+}
+
+// The mixer resamples a clip to the device's rate through buffers sized by the ratio: one sample a
+// second took gigabytes, then crashed it. Such a sound is silence and one line; so is a clip that
+// decodes past its bound, and a music of the same kind.
+TEST(AudioDevice, ASoundOutsideTheRatesOrTooLargeDecodedIsSilentWithOneLine) {
+  WithAudioDriver driver("dummy");
+  SceneTestContext ctx;
+  testing_support::TempDir dir;
+  struct Case {
+    const char* file;
+    std::string bytes;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"slow.wav", WavBytes(1, 64 << 10), "a rate of 1 Hz, outside 8000 to 192000 Hz"},
+      // 5 MB at 8 kHz is 27 s, 55 MiB once at 44.1 kHz stereo or 27 MiB mono: past the bound
+      // either way for a clip of twice that.
+      {"long.wav", WavBytes(8000, 10u << 20), "it decodes to"},
+  };
+  AudioDevice device;
+  ASSERT_TRUE(device.Open());
+  for (const Case& c : cases) {
+    const std::filesystem::path clip = dir.path() / c.file;
+    std::ofstream(clip, std::ios::binary) << c.bytes;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(device.Play(clip, 1.0f, false), 0u) << c.file;
+    EXPECT_EQ(device.Play(clip, 1.0f, false), 0u) << c.file;
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said.rfind("audio: " + clip.string() + ": " + c.said, 0), 0u) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << "reported once: " << said;
+    EXPECT_EQ(device.clipCount(), 0);
+  }
+  const std::filesystem::path music = dir.path() / "music.wav";
+  std::ofstream(music, std::ios::binary) << WavBytes(1, 1 << 20);
+  device.PlayMusic(music, 1.0f);
+  EXPECT_FALSE(device.musicPlaying());
+  EXPECT_EQ(device.lastProblem(), "a rate of 1 Hz, outside 8000 to 192000 Hz");
+  // A sound of the game's own kind still plays.
+  EXPECT_NE(device.Play(Clip(), 1.0f, false), 0u);
 }
 
 TEST(AudioDevice, MutingSilencesMusicAndEffectsAlikeAndCarriesOverAnOpening) {
