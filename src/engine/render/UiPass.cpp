@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <string>
 
 #include "engine/graphics/Material.h"
 #include "engine/render/Gl.h"
@@ -132,6 +133,12 @@ void UiPass::Draw(Scene& scene, RenderFrame& frame) {
       continue;
     }
     if (mesh->indexCount() == 0 || mesh->vertexCount() == 0) continue;
+    if (mesh->vertexCount() > kMaxMeshVertices || mesh->indexCount() > 2 * kMaxMeshVertices) {
+      ReportAuthoringFault("UI '" + graphic->object().Path() + "'", "its mesh of " + std::to_string(mesh->vertexCount()) +
+                                                                       " vertices is more than " +
+                                                                       std::to_string(kMaxMeshVertices));
+      continue;
+    }
     // Indices outside the vertices would read past the buffer on some drivers.
     const auto vertexCount = static_cast<std::int32_t>(mesh->vertexCount());
     if (std::any_of(mesh->indices().begin(), mesh->indices().end(),
@@ -151,10 +158,26 @@ void UiPass::Draw(Scene& scene, RenderFrame& frame) {
     glBindTexture(GL_TEXTURE_2D, frame.textures.Get(texture));
     shader->Set("_MainTex", 0);
     shader->Set("uHasTexture", texture ? 1 : 0);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->vertices().size() * sizeof(UIVertex)),
-                 mesh->vertices().data(), GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices().size() * sizeof(std::int32_t)),
-                 mesh->indices().data(), GL_STREAM_DRAW);
+    const std::size_t vertexBytes = mesh->vertices().size() * sizeof(UIVertex);
+    const std::size_t indexBytes = mesh->indices().size() * sizeof(std::int32_t);
+    const bool larger = vertexBytes > vertexBytes_ || indexBytes > indexBytes_;
+    if (larger) {
+      while (glGetError() != GL_NO_ERROR) {
+      }
+    }
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexBytes), mesh->vertices().data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexBytes), mesh->indices().data(), GL_STREAM_DRAW);
+    if (larger) {
+      if (glGetError() != GL_NO_ERROR) {
+        ReportAuthoringFault("UI '" + graphic->object().Path() + "'", "the GL cannot hold its mesh of " +
+                                                                         std::to_string(mesh->vertexCount()) + " vertices");
+        vertexBytes_ = 0;
+        indexBytes_ = 0;
+        continue;
+      }
+      vertexBytes_ = std::max(vertexBytes_, vertexBytes);
+      indexBytes_ = std::max(indexBytes_, indexBytes);
+    }
     glDrawElements(GL_TRIANGLES, mesh->indexCount(), GL_UNSIGNED_INT, nullptr);
     ++frame.stats.drawCalls;
     ++frame.stats.uiGraphics;

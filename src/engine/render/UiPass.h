@@ -8,6 +8,7 @@
 //   graphic has no texture), uHasTexture, and the material's colour and float properties.
 // Straight alpha blending, no depth test.
 
+#include <cstddef>
 #include <unordered_map>
 #include <vector>
 
@@ -22,6 +23,10 @@ struct RenderFrame;
 
 class UiPass {
  public:
+  // A graphic's mesh of more vertices is not drawn (reported as an authoring fault): the longest
+  // label text is a sixteenth of it.
+  static constexpr int kMaxMeshVertices = 1 << 18;
+
   UiPass();
   ~UiPass();
   UiPass(const UiPass&) = delete;
@@ -43,6 +48,9 @@ class UiPass {
   unsigned vao_ = 0;
   unsigned vertexBuffer_ = 0;
   unsigned indexBuffer_ = 0;
+  // The largest uploads the GL has taken; a larger one is checked for running out of memory.
+  std::size_t vertexBytes_ = 0;
+  std::size_t indexBytes_ = 0;
 };
 
 }  // namespace engine

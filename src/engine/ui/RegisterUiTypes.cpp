@@ -87,7 +87,7 @@ void RegisterUiTypes(ComponentRegistry& registry) {
       .Field("filled", &Image::filled);
   registry.Register<TextLabel>("TextLabel")
       .Inherits<Graphic>()
-      .Property("text", &TextLabel::text, &TextLabel::SetText)
+      .Property("text", &TextLabel::text, &TextLabel::LoadText)
       .Property("fontSize", &TextLabel::fontSize, &TextLabel::SetFontSize)
       .Property("bold", &TextLabel::bold, &TextLabel::SetBold)
       .Property("alignment", &TextLabel::alignment, &TextLabel::SetAlignment)

@@ -4,6 +4,9 @@
 #include <cmath>
 
 #include "engine/graphics/Bitmap.h"
+#include "engine/io/SceneFileError.h"
+#include "engine/scene/AuthoringFault.h"
+#include "engine/scene/SceneObject.h"
 
 namespace engine {
 namespace {
@@ -15,9 +18,24 @@ int RasterSize(float fontSize) {
 }  // namespace
 
 void TextLabel::SetText(std::string text) {
+  if (text.size() > kMaxTextBytes) {
+    const std::size_t given = text.size();
+    std::size_t cut = kMaxTextBytes;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // not inside a character
+    text.resize(cut);
+    ReportAuthoringFault("TextLabel on '" + object().Path() + "'", "a text of " + std::to_string(given) +
+                                                                     " bytes is cut to its first " + std::to_string(cut));
+  }
   if (text == text_) return;
   text_ = std::move(text);
   SetVerticesDirty();
+}
+
+void TextLabel::LoadText(std::string text) {
+  if (text.size() > kMaxTextBytes) {
+    throw FieldError("a text of " + std::to_string(text.size()) + " bytes, more than " + std::to_string(kMaxTextBytes));
+  }
+  SetText(std::move(text));
 }
 
 void TextLabel::SetFontSize(float size) {

@@ -19,8 +19,16 @@ class TextLabel : public Graphic {
  public:
   TextLabel() = default;
 
+  // Each character is a quad of four vertices and six indices, a third of a kilobyte: a text is a
+  // few lines, and a longer one is held to this many bytes.
+  static constexpr std::size_t kMaxTextBytes = 16384;
+
   const std::string& text() const { return text_; }
+  // A text past kMaxTextBytes is cut there (at the start of a character) and reported once as an
+  // authoring fault.
   void SetText(std::string text);
+  // The text as a scene file gives it: one past kMaxTextBytes is refused (a FieldError).
+  void LoadText(std::string text);
   // Em size in canvas units.
   float fontSize() const { return fontSize_; }
   void SetFontSize(float size);

@@ -5,7 +5,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectLayout.h"
+#include "engine/render/UiPass.h"
 #include "engine/ui/TextLabel.h"
+#include "engine/ui/UIMeshBuilder.h"
 
 namespace render_test {
 namespace {
@@ -126,6 +128,46 @@ TEST_F(UiDrawingTest, GraphicWithoutALayoutIsReportedAndSkipped) {
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_TRUE(PixelNear(image, 32, 48, kScene));
   EXPECT_NE(err.find("RectLayout"), std::string::npos) << err;
+}
+
+// A graphic of as many quads over its whole rectangle as asked.
+class Quads : public engine::Graphic {
+ public:
+  int quads = 1;
+  void PopulateMesh(engine::UIMeshBuilder& builder) override {
+    builder.Clear();
+    const RectF r = PixelAdjustedRect();
+    const Rgba8 c = color().ToRgba8();
+    for (int i = 0; i < quads; ++i) {
+      const auto first = static_cast<std::int32_t>(builder.vertexCount());
+      for (Vec3 p : {Vec3{r.x, r.y, 0}, Vec3{r.x, r.yMax(), 0}, Vec3{r.xMax(), r.yMax(), 0}, Vec3{r.xMax(), r.y, 0}}) {
+        builder.AddVertex(p, c, {}, {}, {}, {}, {}, {});
+      }
+      builder.AddTriangle(first, first + 1, first + 2);
+      builder.AddTriangle(first + 2, first + 3, first);
+    }
+  }
+};
+
+// The pass uploads a mesh whole: one past its bound is reported and skipped, one at it drawn.
+TEST_F(UiDrawingTest, AMeshPastTheVertexBoundIsReportedAndNotDrawn) {
+  auto& canvas = SetUpCanvas();
+  auto& object = context().Create("Many", &canvas);
+  auto& layout = object.AddComponent<engine::RectLayout>();
+  layout.anchorMin = {0, 0};
+  layout.anchorMax = {1, 1};
+  layout.sizeDelta = {0, 0};
+  auto& quads = object.AddComponent<Quads>();
+  quads.SetColor(kImage);
+  quads.quads = engine::UiPass::kMaxMeshVertices / 4;
+  EXPECT_TRUE(PixelNear(Render(64, 96), 32, 48, kImage));
+  quads.quads += 1;
+  quads.SetVerticesDirty();
+  testing::internal::CaptureStderr();
+  const engine::Bitmap image = Render(64, 96);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(PixelNear(image, 32, 48, kScene));
+  EXPECT_NE(err.find("UI 'Canvas/Many': its mesh of 262148 vertices is more than 262144"), std::string::npos) << err;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "engine/io/SceneFileError.h"
 #include "engine/graphics/Bitmap.h"
+#include "engine/scene/AuthoringFault.h"
 #include "engine/services/Services.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/FontAtlas.h"
@@ -158,6 +159,47 @@ TEST(TextLabel, IsAuthoredInSceneFilesWithItsTint) {
   EXPECT_THROW(ctx.LoadSceneText(R"({"objects": [{"name": "L", "components": [
       {"type": "TextLabel", "alignment": "Justified"}]}]})"),
                engine::SceneFileError);
+}
+
+}  // namespace
+
+namespace {
+// A character is a third of a kilobyte of mesh: a text of megabytes took gigabytes. Code that sets
+// one past the bound gets it cut at a character's start and one line; the bound itself is whole.
+TEST(TextLabel, ATextPastTheBoundIsCutAtACharacterAndReportedOnce) {
+  constexpr std::size_t kBound = TextLabel::kMaxTextBytes;
+  Label whole(std::string(kBound, 'W'));
+  EXPECT_EQ(kBound, whole.label->text().size());
+  EXPECT_EQ(0, engine::ReportedAuthoringFaultCount());
+
+  std::string accents;
+  while (accents.size() < (1u << 20)) accents += "\u00e9W";  // 3 bytes: the bound falls inside an é
+  Label cut("");
+  testing::internal::CaptureStderr();
+  cut.label->SetText(accents);
+  cut.label->SetText(accents);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(kBound - 1, cut.label->text().size());
+  EXPECT_TRUE(accents.compare(0, kBound - 1, cut.label->text()) == 0);
+  EXPECT_EQ("authoring fault: TextLabel on 'Canvas/Caption': a text of 1048578 bytes is cut to its first 16383\n", said);
+  EXPECT_LE(cut.Quads(), static_cast<int>(kBound));
+}
+
+TEST(TextLabel, AScenesTextPastTheBoundIsRefusedWithItsPlace) {
+  SceneTestContext ctx;
+  const auto scene = [](std::size_t bytes) {
+    return R"({"objects": [{"name": "L", "components": [{"type": "TextLabel", "text": ")" + std::string(bytes, 'x') +
+           R"("}]}]})";
+  };
+  EXPECT_NO_THROW(ctx.LoadSceneText(scene(TextLabel::kMaxTextBytes)));
+  try {
+    ctx.LoadSceneText(scene(TextLabel::kMaxTextBytes + 1));
+    ADD_FAILURE() << "loaded";
+  } catch (const engine::SceneFileError& e) {
+    const std::string said = e.what();
+    EXPECT_EQ(said.rfind("scene test.json: /objects/0/components/0/text: ", 0), 0u) << said;
+    EXPECT_NE(said.find("a text of 16385 bytes, more than 16384"), std::string::npos) << said;
+  }
 }
 
 }  // namespace
