@@ -24,11 +24,11 @@ add_custom_target(web_content DEPENDS "${staged_stamp}")
 # Link options that hold a '$' or quotes go through a response file, which no shell rewrites.
 file(WRITE "${PROJECT_BINARY_DIR}/link-options.rsp"
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['$autoResumeAudioContext','$dynCall']\n"
-  "-sEXPORTED_RUNTIME_METHODS=['FS','ENV','callMain']\n")
+  "-sEXPORTED_RUNTIME_METHODS=['FS','ENV','addRunDependency','removeRunDependency','UTF8ToString']\n")
 
 add_dependencies(snake-ascent web_content)
 # The content is packed by the link: a changed file links again.
-set_property(TARGET snake-ascent APPEND PROPERTY LINK_DEPENDS "${staged_stamp}")
+set_property(TARGET snake-ascent APPEND PROPERTY LINK_DEPENDS "${staged_stamp}" "${PROJECT_SOURCE_DIR}/post.js")
 set_target_properties(snake-ascent PROPERTIES SUFFIX ".js")
 target_link_options(snake-ascent PRIVATE
   -fexceptions
@@ -37,7 +37,8 @@ target_link_options(snake-ascent PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432
   -sFORCE_FILESYSTEM=1 -lidbfs.js
   -sEXIT_RUNTIME=1
-  -sENVIRONMENT=web,node
+  -sENVIRONMENT=web,node -lnodefs.js
+  "SHELL:--post-js ${PROJECT_SOURCE_DIR}/post.js"
   "SHELL:--preload-file ${staged}@/content")
 
 file(GLOB page_files CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/../../web/site/*")

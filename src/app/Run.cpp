@@ -1,6 +1,7 @@
 #include "app/Run.h"
 
 #include <chrono>
+#include <memory>
 
 #include "app/ScreenshotMode.h"
 #include "app/Session.h"
@@ -26,11 +27,13 @@ int RunHeadless(Session& session) {
 
 int Run(const Options& options, const char* argv0) {
   const StopSignals catching;
-  Session session(options);
-  if (const int status = session.Prepare(argv0)) return status;
-  if (!options.screenshot.empty()) return RunScreenshot(session, kHeadlessFrameTime);
-  if (options.headless) return RunHeadless(session);
-  return RunWindowed(session);
+  // On the heap: under a browser the window run goes on from the page's frame callbacks after
+  // this call has left (see RunWindowed), and the stack it used is then given to them.
+  const auto session = std::make_unique<Session>(options);
+  if (const int status = session->Prepare(argv0)) return status;
+  if (!options.screenshot.empty()) return RunScreenshot(*session, kHeadlessFrameTime);
+  if (options.headless) return RunHeadless(*session);
+  return RunWindowed(*session);
 }
 
 }  // namespace app

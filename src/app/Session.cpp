@@ -126,6 +126,11 @@ std::uint64_t Session::HeadlessFrames() const {
   return kDefaultHeadlessFrames;
 }
 
+std::string Session::StatsText(double wallSeconds) const {
+  const RunFigures figures{loop_->frameIndex(), services.time.time(), wallSeconds, glVersion};
+  return engine::JsonText(MakeRunStats(figures, options_.watch), 2);
+}
+
 int Session::Finish(double wallSeconds) {
   // An output that cannot be written fails the run, however the run went: a caller must never
   // take a missing or cut-short file for a result. One a stop cut short while its reader took
@@ -141,8 +146,7 @@ int Session::Finish(double wallSeconds) {
     }
   }
   if (options_.stats) {
-    RunFigures figures{loop_->frameIndex(), services.time.time(), wallSeconds, glVersion};
-    const std::string text = engine::JsonText(MakeRunStats(figures, options_.watch), 2) + "\n";
+    const std::string text = StatsText(wallSeconds) + "\n";
     std::string why = std::fflush(stdout) == 0 ? "" : std::strerror(errno);
     if (why.empty()) why = engine::WriteWaitingForReader(STDOUT_FILENO, text, StopRequested);
     if (!why.empty()) {

@@ -47,9 +47,11 @@ class Session {
   // when an output cannot be written, the built-in player ran out of frames before completing
   // --levels or gave up on a level; 128 + the signal when SIGINT or SIGTERM stopped the run.
   int Finish(double wallSeconds);
+  // The --stats summary of the run so far, as JSON text.
+  std::string StatsText(double wallSeconds) const;
 
  private:
-  const Options& options_;
+  const Options options_;
   std::unique_ptr<engine::InputRecording> replay_;
   std::unique_ptr<engine::RecordingPlayer> player_;
   std::unique_ptr<autoplay::Autoplayer> autoplayer_;

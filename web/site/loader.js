@@ -163,6 +163,7 @@
       print: (line) => console.log(line),
       printErr: (line) => console.warn(line),
       onRuntimeInitialized: () => {
+        running = true;
         // The window follows the page's size from here on.
         window.dispatchEvent(new Event('resize'));
         loading.classList.add('done');
@@ -176,7 +177,13 @@
       onAbort: (what) => fail('The game stopped: ' + what + '. Reload the page to play again.'),
     };
     window.Module = Module;
-    window.snakeState = () => (Module.snakeStateJson ? JSON.parse(Module.snakeStateJson()) : null);
+    // The game's state, the same JSON as --stats, for tests: null until the game runs.
+    let running = false;
+    window.snakeState = () => (running ? JSON.parse(Module.snakeStateJson()) : window.snakeFinalState || null);
+    Module.onFinalState = (text) => {
+      running = false;
+      window.snakeFinalState = JSON.parse(text);
+    };
     const script = document.createElement('script');
     script.src = 'snake-ascent.js';
     script.onerror = () => fail('The game could not be loaded. Check the connection and reload.');
