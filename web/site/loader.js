@@ -10,6 +10,7 @@
   const notice = document.getElementById('notice');
   const canvas = document.getElementById('canvas');
   const savesFolder = '/data';
+  window.snakeState = () => null;  // the game's state once it runs (below)
 
   function fail(text) {
     message.textContent = text;
@@ -85,6 +86,7 @@
     const FS = Module.FS;
     let syncing = false;
     let again = false;
+    let settled = [];
     function persist() {
       if (syncing) {
         again = true;
@@ -97,9 +99,14 @@
         if (again) {
           again = false;
           persist();
+          return;
         }
+        settled.forEach((resolve) => resolve());
+        settled = [];
       });
     }
+    // Resolves once every save made so far is on IndexedDB (the tests wait for it).
+    window.snakeSavesSettled = () => (syncing ? new Promise((resolve) => settled.push(resolve)) : Promise.resolve());
     const inSaves = (path) => typeof path === 'string' && path.startsWith(savesFolder + '/');
     const rename = FS.rename;
     FS.rename = function (from, to) {

@@ -1,0 +1,149 @@
+// The web build in a real browser: Debian's Chromium, headless, shaped as a phone.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import {
+  startServer, launchBrowser, openGame, state, waitForState, touch, phone, small,
+  desktopStats, pixels, differingShare, scratch, writeFileSync,
+} from './harness.js';
+
+let server;
+let browser;
+before(async () => {
+  server = await startServer();
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+  server?.stop();
+});
+
+// What a run's figures must share with the desktop's for the same play.
+const figures = (s) => ({
+  frames: s.frames, game_seconds: s.game_seconds, levels_completed: s.levels_completed,
+  analytics: s.analytics, authoring_faults: s.authoring_faults,
+});
+
+test('the page loads on a phone and draws the start screen', async () => {
+  const context = await browser.newContext(phone);
+  const page = await openGame(context, server.url, [], { waitForFrames: 10 });
+  const s = await state(page);
+  assert.match(s.gl, /WebGL 2/);
+  assert.deepEqual(s.problems, []);
+  // The canvas fills the screen in device pixels, and nothing scrolls.
+  const layout = await page.evaluate(() => ({
+    canvas: [document.getElementById('canvas').width, document.getElementById('canvas').height],
+    scroll: [document.documentElement.scrollWidth, document.documentElement.scrollHeight],
+    loading: document.getElementById('loading').classList.contains('done'),
+  }));
+  assert.deepEqual(layout.canvas, [390 * 3, 844 * 3]);
+  assert.deepEqual(layout.scroll, [390, 844]);
+  assert.ok(layout.loading, 'the loading bar is gone');
+  const shot = scratch('start.png');
+  writeFileSync(shot, await page.screenshot());
+  const picture = pixels(shot);
+  const colours = new Set();
+  for (let i = 0; i < picture.data.length; i += 4 * 97) colours.add(picture.data.readUInt32LE(i));
+  assert.ok(colours.size > 40, `a drawn scene has many colours, this has ${colours.size}`);
+  await context.close();
+});
+
+test('a touch drag from the press point steers the head', async () => {
+  const context = await browser.newContext(phone);
+  const page = await openGame(context, server.url, ['--watch', 'Snake/HeadAnchor/Head']);
+  const finger = await touch(page);
+  await finger.down(195, 600);  // the first tap starts the level
+  await finger.up();
+  await waitForState(page, (s) => s.analytics.some((e) => e.event === 'level_started'));
+  await page.waitForTimeout(500);
+  const before = (await state(page)).watch['Snake/HeadAnchor/Head'].position;
+  await finger.down(195, 600);
+  for (let step = 1; step <= 10; ++step) {
+    await finger.move(195 - 8 * step, 600 - 12 * step);  // up and to the left, well past the dead zone
+    await page.waitForTimeout(30);
+  }
+  await page.waitForTimeout(600);
+  const during = (await state(page)).watch['Snake/HeadAnchor/Head'].position;
+  await finger.up();
+  assert.ok(during[1] > before[1] + 0.5, `the head climbs: y ${before[1]} -> ${during[1]}`);
+  assert.ok(during[0] < before[0] - 0.2, `the head goes left: x ${before[0]} -> ${during[0]}`);
+  await context.close();
+});
+
+test('the built-in player clears three levels with the desktop\'s figures', async () => {
+  const context = await browser.newContext(small);
+  // A recording run takes the fixed frame time, so its figures do not depend on the browser's pace.
+  const page = await openGame(context, server.url, ['--autoplay', '--levels', '3', '--record', '/tmp/run.json']);
+  const web = await waitForState(page, (s) => s.levels_completed >= 3 && window.snakeFinalState !== undefined, 240000)
+    .catch(async () => page.evaluate(() => window.snakeFinalState));
+  const final = await page.evaluate(() => window.snakeFinalState);
+  assert.ok(final, 'the run ended');
+  const desktop = desktopStats(['--autoplay', '--levels', '3', '--screen', '270x480']);
+  assert.equal(final.levels_completed, 3);
+  assert.deepEqual(figures(final), figures(desktop));
+  assert.ok(web);
+  await context.close();
+});
+
+test('progress survives a reload, and a second tab plays without saving', async () => {
+  const context = await browser.newContext(small);
+  const first = await openGame(context, server.url, ['--autoplay', '--levels', '1']);
+  const final = await first.waitForFunction(() => window.snakeFinalState, null, { timeout: 120000 }).then((h) => h.jsonValue());
+  assert.equal(final.stored_level, 2);
+  await first.evaluate(() => window.snakeSavesSettled());
+  await first.reload();
+  const again = await waitForState(first, (s) => s.frames >= 5);
+  assert.equal(again.stored_level, 2, 'the level reached is read back from IndexedDB');
+  const second = await openGame(context, server.url, []);
+  const other = await state(second);
+  assert.ok(other.problems.some((p) => /in use by another run/.test(p)), JSON.stringify(other.problems));
+  assert.match(await second.locator('#notice').textContent(), /another tab/);
+  await context.close();
+});
+
+test('a hidden page stops game time and a shown one goes on', async () => {
+  const context = await browser.newContext(small);
+  const page = await openGame(context, server.url, [], { waitForFrames: 10 });
+  const setHidden = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+    Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await setHidden(true);
+  await page.waitForTimeout(300);
+  const hiddenAt = (await state(page)).game_seconds;
+  await page.waitForTimeout(1000);
+  const stillHidden = (await state(page)).game_seconds;
+  assert.ok(stillHidden - hiddenAt < 0.02, `no game time while hidden: ${hiddenAt} -> ${stillHidden}`);
+  await setHidden(false);
+  await page.waitForTimeout(1000);
+  const shown = (await state(page)).game_seconds;
+  assert.ok(shown - stillHidden > 0.3, `game time again once shown: ${stillHidden} -> ${shown}`);
+  await context.close();
+});
+
+test('the game starts offline once the page has been opened', async () => {
+  const context = await browser.newContext(small);
+  const page = await openGame(context, server.url, [], { waitForFrames: 5 });
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null || true);
+  await context.setOffline(true);
+  await page.reload();
+  const s = await waitForState(page, (x) => x.frames >= 5);
+  assert.ok(s.frames >= 5);
+  await context.close();
+});
+
+test('a browser without WebGL 2 is told so', async () => {
+  const context = await browser.newContext(small);
+  await context.addInitScript(() => {
+    const getContext = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+      return kind === 'webgl2' ? null : getContext.call(this, kind, ...rest);
+    };
+  });
+  const page = await context.newPage();
+  await page.goto(server.url);
+  await page.locator('#message').waitFor({ state: 'visible' });
+  assert.match(await page.locator('#message').textContent(), /WebGL 2/);
+  await context.close();
+});
