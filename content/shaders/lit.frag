@@ -20,6 +20,13 @@ in vec3 vFromEye;
 
 #ifdef TEXTURED
 uniform sampler2D _MainTex;
+// A glyph atlas holds its coverage alone, in red: it reads as white with that coverage in alpha.
+uniform bool _MainTexIsCoverage;
+
+vec4 MainTexel(vec2 uv) {
+  vec4 texel = texture(_MainTex, uv);
+  return _MainTexIsCoverage ? vec4(1.0, 1.0, 1.0, texel.r) : texel;
+}
 #endif
 #ifdef GLOSSY
 uniform vec3 uCameraPosition;
@@ -67,7 +74,7 @@ vec3 SkyBehind() {
 void main() {
   vec4 base = vColor;
 #ifdef TEXTURED
-  base *= texture(_MainTex, vUv);
+  base *= MainTexel(vUv);
 #endif
   float sunlight = 1.0;
 #ifdef SHADOWS

@@ -15,6 +15,13 @@ flat in vec2 vCornerLocal;
 flat in vec2 vCornerUv;
 
 uniform sampler2D _MainTex;
+// A glyph atlas holds its coverage alone, in red: it reads as white with that coverage in alpha.
+uniform bool _MainTexIsCoverage;
+
+vec4 MainTexel(vec2 uv) {
+  vec4 texel = texture(_MainTex, uv);
+  return _MainTexIsCoverage ? vec4(1.0, 1.0, 1.0, texel.r) : texel;
+}
 uniform float uPixelsPerUnit;
 
 out vec4 fragColor;
@@ -82,7 +89,7 @@ vec4 ShadeShadow(vec2 size, float radius, float pixel, vec2 uvPerUnit) {
 void main() {
   // Derivatives and the texture read stay outside the branches on the layer.
   vec2 uvPerUnit = UvPerUnit();
-  vec4 sprite = texture(_MainTex, vUv0);
+  vec4 sprite = MainTexel(vUv0);
   float pixel = uPixelsPerUnit > 0.0 ? 1.0 / uPixelsPerUnit : max(length(fwidth(vLocal)) * 0.70710678, 1e-6);
 
   vec2 size = vSize;

@@ -7,6 +7,13 @@ in vec3 vFromEye;
 
 #ifdef TEXTURED
 uniform sampler2D _MainTex;
+// A glyph atlas holds its coverage alone, in red: it reads as white with that coverage in alpha.
+uniform bool _MainTexIsCoverage;
+
+vec4 MainTexel(vec2 uv) {
+  vec4 texel = texture(_MainTex, uv);
+  return _MainTexIsCoverage ? vec4(1.0, 1.0, 1.0, texel.r) : texel;
+}
 #endif
 #ifdef HAZE
 uniform vec4 uHazeTop;
@@ -23,7 +30,7 @@ out vec4 fragColor;
 void main() {
   vec4 base = vColor;
 #ifdef TEXTURED
-  base *= texture(_MainTex, vUv);
+  base *= MainTexel(vUv);
 #endif
 #ifdef HAZE
   float t = clamp((gl_FragCoord.y - 0.5) / max(uScreenHeight - 1.0, 1.0), 0.0, 1.0);

@@ -117,4 +117,19 @@ TEST_F(RoundedRectRenderTest, TheSpriteColoursTheBodyAndTheBorderOnlyWhenAskedTo
   EXPECT_TRUE(PixelNear(image, 51, 60, green)) << "the border";
 }
 
+// As a glyph atlas is kept: coverage alone. Left column empty, right one full.
+TEST_F(RoundedRectRenderTest, ACoverageOnlySpriteShowsTheFillWhereItCoversAndNothingWhereNot) {
+  auto& card = AddCard();
+  card.enableShadow = false;
+  card.fillColor = {0, 1, 0, 1};
+  auto sprite = std::make_shared<engine::Bitmap>();
+  sprite->width = 2;
+  sprite->height = 1;
+  sprite->coverage = {0, 255};
+  card.SetSprite(sprite);
+  const engine::Bitmap image = Render(200, 120);
+  EXPECT_TRUE(PixelNear(image, 60, 60, kBackground)) << "uncovered";
+  EXPECT_TRUE(PixelNear(image, 140, 60, {0, 1, 0, 1})) << "covered";
+}
+
 }  // namespace

@@ -122,9 +122,7 @@ void MeshPass::DrawBatch(RenderFrame& frame, const Batch& batch, const MeshInsta
   shader.Set(Material::kSpecular, batch.material->GetFloat(Material::kSpecular, 0.0f));
   shader.Set(Material::kShininess, batch.material->GetFloat(Material::kShininess, 16.0f));
   shader.SetMaterialProperties(*batch.material);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, frame.textures.Get(batch.material->texture()));
-  shader.Set("_MainTex", 0);
+  frame.textures.BindMainTexture(shader, batch.material->texture());
   frame.meshes.Get(batch.mesh).DrawInstances(instances, count);
   ++frame.stats.drawCalls;
   ++frame.stats.meshDrawCalls;

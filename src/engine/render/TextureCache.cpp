@@ -2,26 +2,16 @@
 
 #include "engine/graphics/Bitmap.h"
 #include "engine/render/Gl.h"
+#include "engine/render/Shader.h"
 
 namespace engine {
 namespace {
 void Upload(unsigned texture, int width, int height, const void* pixels, bool coverageOnly) {
   glBindTexture(GL_TEXTURE_2D, texture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  if (coverageOnly) {
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
-    // Shaders read it as white with the coverage in alpha, as the full image would be.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
-  } else {
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_RED);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_GREEN);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_BLUE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_ALPHA);
-  }
+  // The shaders read a coverage texture as white with the coverage in alpha (see the header).
+  if (coverageOnly) glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+  else glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
   SetLinearClampSampling();
 }
 }  // namespace
@@ -37,12 +27,21 @@ TextureCache::~TextureCache() {
   glDeleteTextures(1, &white_);
 }
 
-unsigned TextureCache::Get(const std::shared_ptr<Bitmap>& bitmap) {
-  if (!bitmap || bitmap->width <= 0 || bitmap->height <= 0) return white_;
+void TextureCache::BindMainTexture(const Shader& shader, const std::shared_ptr<Bitmap>& bitmap) {
+  const Texture texture = Find(bitmap);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, texture.name);
+  shader.Set("_MainTex", 0);
+  shader.Set("_MainTexIsCoverage", texture.coverageOnly ? 1 : 0);
+}
+
+TextureCache::Texture TextureCache::Find(const std::shared_ptr<Bitmap>& bitmap) {
+  const Texture white{white_, false};
+  if (!bitmap || bitmap->width <= 0 || bitmap->height <= 0) return white;
   const auto expected = static_cast<std::size_t>(bitmap->width) * static_cast<std::size_t>(bitmap->height);
   const bool coverageOnly = bitmap->coverageOnly();
   // A half-made bitmap must never be read past its end.
-  if ((coverageOnly ? bitmap->coverage.size() : bitmap->pixels.size()) < expected) return white_;
+  if ((coverageOnly ? bitmap->coverage.size() : bitmap->pixels.size()) < expected) return white;
   Entry& entry = entries_[bitmap.get()];
   // The same address may now hold a different bitmap: the old one is gone.
   if (entry.texture && entry.bitmap.lock() != bitmap) entry.version = 0;
@@ -53,7 +52,7 @@ unsigned TextureCache::Get(const std::shared_ptr<Bitmap>& bitmap) {
     entry.version = bitmap->version;
     entry.bitmap = bitmap;
   }
-  return entry.texture;
+  return {entry.texture, coverageOnly};
 }
 
 void TextureCache::Clear() {

@@ -154,9 +154,7 @@ void UiPass::Draw(Scene& scene, RenderFrame& frame) {
     shader->Set("uPixelsPerUnit", pixelsPerUnit * targetScale);
     shader->SetMaterialProperties(material);
     const std::shared_ptr<Bitmap>& texture = graphic->mainTexture();
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, frame.textures.Get(texture));
-    shader->Set("_MainTex", 0);
+    frame.textures.BindMainTexture(*shader, texture);
     shader->Set("uHasTexture", texture ? 1 : 0);
     const std::size_t vertexBytes = mesh->vertices().size() * sizeof(UIVertex);
     const std::size_t indexBytes = mesh->indices().size() * sizeof(std::int32_t);

@@ -145,6 +145,23 @@ TEST_P(TexturedMaterialTest, TheTextureColoursAWhiteMaterial) {
   EXPECT_LT(face.b, 40);
 }
 
+// A glyph atlas keeps coverage alone: fully covered, it leaves a white material white.
+TEST_P(TexturedMaterialTest, ACoverageOnlyTextureIsWhiteWhereItCovers) {
+  AddCamera(kClear);
+  auto material = std::make_shared<engine::Material>(GetParam().shader, "TestCoverage");
+  material->SetColor(ColorF::White());
+  material->SetFloat(engine::Material::kSpecular, GetParam().specular);
+  auto coverage = std::make_shared<engine::Bitmap>();
+  coverage->width = coverage->height = 2;
+  coverage->coverage.assign(4, 255);
+  material->SetTexture(coverage);
+  AddShape("Box", PrimitiveMesh::Box, {0, 0, 5}, {2, 2, 2}, material);
+  const Rgba8 face = Render(32, 48).At(16, 24);
+  EXPECT_GT(face.r, 120);
+  EXPECT_GT(face.g, 120) << "white, not the coverage read as red";
+  EXPECT_GT(face.b, 120);
+}
+
 INSTANTIATE_TEST_SUITE_P(Shaders, TexturedMaterialTest,
                          ::testing::Values(TexturedCase{"Unlit", "unlit", 0.0f}, TexturedCase{"Lit", "lit", 0.0f},
                                            TexturedCase{"Glossy", "lit", 0.5f}),
