@@ -15,9 +15,18 @@ std::string CurrentGlVersion() {
   return text ? text : "";
 }
 
+bool CurrentGlIsWebGl() { return CurrentGlVersion().find("WebGL") != std::string::npos; }
+
 bool CurrentGlIsSoftware() {
+  // WebGL says "WebKit WebGL" or the like for GL_RENDERER; the debug renderer info has the truth.
+  constexpr GLenum kUnmaskedRendererWebGl = 0x9246;
   const auto* text = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  const std::string renderer = text ? text : "";
+  std::string renderer = text ? text : "";
+  if (CurrentGlIsWebGl()) {
+    if (const auto* unmasked = reinterpret_cast<const char*>(glGetString(kUnmaskedRendererWebGl))) renderer += unmasked;
+    while (glGetError() != GL_NO_ERROR) {
+    }
+  }
   for (const char* name : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"}) {
     if (renderer.find(name) != std::string::npos) return true;
   }

@@ -183,6 +183,8 @@ struct Renderer::Impl {
   RenderStats stats;
   GLuint emptyVao = 0;  // core profile draws need a bound array, even with no attributes
   GLsync lastFrameDone = nullptr;
+  // A browser paces the frames itself and refuses a wait on the GL with a timeout: no fence there.
+  const bool fencesFrames = !CurrentGlIsWebGl();
 
   Impl() { glGenVertexArrays(1, &emptyVao); }
   ~Impl() {
@@ -200,7 +202,7 @@ struct Renderer::Impl {
     lastFrameDone = nullptr;
   }
   void MarkFrameEnd() {
-    lastFrameDone = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    if (fencesFrames) lastFrameDone = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     glFlush();
   }
   static constexpr GLuint64 kFrameWaitNanoseconds = 1'000'000'000;  // a hung driver does not hang the game
