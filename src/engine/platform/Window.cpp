@@ -36,6 +36,13 @@ struct Window::Handles {
 };
 
 namespace {
+// A browser has no offscreen driver; there the page's canvas carries the context, and pictures
+// drawn "offscreen" go to framebuffers of that context, never to the canvas itself.
+#ifdef __EMSCRIPTEN__
+constexpr bool kHasOffscreenDriver = false;
+#else
+constexpr bool kHasOffscreenDriver = true;
+#endif
 constexpr const char* kNoDisplay = "no display: run with --headless, or set DISPLAY (or WAYLAND_DISPLAY)";
 
 bool IsOffscreenDriver(const char* name) {
@@ -77,7 +84,7 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
     return nullptr;
   }
 #endif
-  if (settings.offscreen) {
+  if (settings.offscreen && kHasOffscreenDriver) {
     // Nothing is shown, whatever the environment says: a screenshot must never pop up a window.
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
   }

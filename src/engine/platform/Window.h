@@ -1,6 +1,7 @@
 #pragma once
 // The game's window and its GL context (through SDL): desktop GL 3.3 core or OpenGL ES 3.0, or
-// the same with nothing shown, through SDL's offscreen driver, for screenshots and tests. Sizes
+// the same with nothing shown, through SDL's offscreen driver (a browser has none: there the page's
+// canvas holds the context), for screenshots and tests. Sizes
 // are in pixels of the drawable, which on a high-DPI screen is larger than the window's size in
 // screen points; the pointer, the canvas and every picture use the drawable.
 
