@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "engine/io/DataFile.h"
+#include "engine/io/MusicHeader.h"
 #include "engine/io/WavHeader.h"
 
 #if SNAKE_HAVE_ALSA
@@ -145,8 +146,7 @@ struct AudioDevice::State {
       got = ::pread(fd, head.data(), head.size(), 0);
     } while (got < 0 && errno == EINTR);
     head.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
-    WavFormat format;
-    if (std::string refused = ReadWavHeader(head, false, format); !refused.empty()) {
+    if (std::string refused = WhyNotStreamableMusic(head); !refused.empty()) {
       ::close(fd);
       ReportReason(file, refused);
       return nullptr;

@@ -1,11 +1,12 @@
-// Which files a scene may name as its music: what the mixer streams, and nothing it would refuse
-// or choke on once playing.
+// Which files may be streamed as music: what the mixer streams, and nothing it would refuse or
+// choke on once playing.
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
-#include "engine/fx/MusicTrackCodec.h"
+#include "engine/io/MusicHeader.h"
 
 namespace {
 
@@ -22,15 +23,27 @@ std::string OggVorbisHead(unsigned char channels, std::uint32_t rate, const std:
   return page;
 }
 
+// A WAV's header: RIFF, a 16-bit PCM format chunk, and the start of its data.
+std::string WavHead(std::uint16_t channels, std::uint32_t rate) {
+  auto le = [](std::uint32_t v, int bytes) {
+    std::string out;
+    for (int i = 0; i < bytes; ++i) out += static_cast<char>((v >> (8 * i)) & 0xff);
+    return out;
+  };
+  return "RIFF" + le(1036, 4) + "WAVE" + "fmt " + le(16, 4) + le(1, 2) + le(channels, 2) + le(rate, 4) +
+         le(rate * channels * 2, 4) + le(channels * 2u, 2) + le(16, 2) + "data" + le(1000, 4) + std::string(1000, '\0');
+}
+
 struct MusicCase {
   const char* name;
   std::string head;
   bool streamable;
 };
 
-TEST(MusicTrack, StreamsWavAndOggVorbisWithinTheMixersRange) {
+TEST(MusicHeader, StreamsWavAndOggVorbisWithinTheMixersRange) {
   const MusicCase cases[] = {
-      {"Wav", std::string("RIFF\x10\0\0\0WAVEfmt ", 16), true},
+      {"Wav", WavHead(1, 44100), true},
+      {"WavOneHertz", WavHead(1, 1), false},
       {"OggMono44k", OggVorbisHead(1, 44100), true},
       {"OggStereo48k", OggVorbisHead(2, 48000), true},
       {"OggLowestRate", OggVorbisHead(1, 8000), true},
@@ -50,9 +63,10 @@ TEST(MusicTrack, StreamsWavAndOggVorbisWithinTheMixersRange) {
   }
 }
 
-TEST(MusicTrack, SaysWhyAFileIsRefused) {
-  EXPECT_EQ(engine::WhyNotStreamableMusic(OggVorbisHead(1, 1)), "is sampled at 1 Hz (8000 to 192000 stream)");
-  EXPECT_EQ(engine::WhyNotStreamableMusic("MThd"), "is neither a WAV nor an Ogg Vorbis file");
+TEST(MusicHeader, SaysWhyAFileIsRefused) {
+  EXPECT_EQ(engine::WhyNotStreamableMusic(OggVorbisHead(1, 1)), "a rate of 1 Hz, outside 8000 to 192000 Hz");
+  EXPECT_EQ(engine::WhyNotStreamableMusic(OggVorbisHead(1, 44100, "OpusHea")), "an Ogg file but not Vorbis");
+  EXPECT_EQ(engine::WhyNotStreamableMusic("MThd"), "neither a WAV nor an Ogg Vorbis file");
 }
 
 }  // namespace

@@ -1,0 +1,15 @@
+#pragma once
+// The trust boundary of a music file, which the mixer streams as it plays rather than decoding
+// it whole: a WAV (its header checked as a clip's is) or an Ogg Vorbis stream whose identification
+// header says mono or stereo at 8 to 192 kHz, the rates the mixer resamples from without blowing up.
+
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// Why the first bytes of a file (up to kWavHeaderSearchBytes) are no music the mixer can stream;
+// empty when they are.
+std::string WhyNotStreamableMusic(std::string_view head);
+
+}  // namespace engine
