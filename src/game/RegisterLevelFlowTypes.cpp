@@ -5,7 +5,14 @@
 #include "engine/graphics/MaterialCodec.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/TextLabel.h"
+#include "engine/ui/RectLayout.h"
 #include "game/GameManager.h"
+#include "game/HeatGauge.h"
+#include "game/LevelRecord.h"
+#include "game/SteeringGuide.h"
+#include "game/SteeringHint.h"
+#include "player/PlayerController.h"
+#include "ui/RoundedRect.h"
 
 namespace game {
 
@@ -28,6 +35,35 @@ void RegisterLevelFlowTypes(engine::ComponentRegistry& registry) {
       .Field("levelText", &GameManager::levelText)
       .Field("nextLevelText", &GameManager::nextLevelText)
       .Method("LoadScene", &GameManager::LoadScene);
+  registry.Register<LevelRecord>("LevelRecord")
+      .Field("startLevelText", &LevelRecord::startLevelText)
+      .Field("startBestText", &LevelRecord::startBestText)
+      .Field("gameOverText", &LevelRecord::gameOverText)
+      .Field("clearedText", &LevelRecord::clearedText);
+  registry.Register<SteeringGuide>("SteeringGuide")
+      .Field("player", &SteeringGuide::player)
+      .Field("picture", &SteeringGuide::picture)
+      .Field("ring", &SteeringGuide::ring)
+      .Field("knob", &SteeringGuide::knob)
+      .Field("dots", &SteeringGuide::dots);
+  registry.Register<SteeringHint>("SteeringHint")
+      .Field("player", &SteeringHint::player)
+      .Field("picture", &SteeringHint::picture)
+      .Field("ring", &SteeringHint::ring)
+      .Field("knob", &SteeringHint::knob)
+      .Field("dots", &SteeringHint::dots)
+      .Field("finger", &SteeringHint::finger)
+      .Field("pressPoint", &SteeringHint::pressPoint)
+      .Field("dragWay", &SteeringHint::dragWay)
+      .Field("dragRings", &SteeringHint::dragRings);
+  registry.Register<HeatGauge>("HeatGauge")
+      .Field("player", &HeatGauge::player)
+      .Field("gauge", &HeatGauge::gauge)
+      .Field("column", &HeatGauge::column)
+      .Field("bulb", &HeatGauge::bulb)
+      .Field("warning", &HeatGauge::warning)
+      .Field("shakeUnits", &HeatGauge::shakeUnits)
+      .Field("pulse", &HeatGauge::pulse);
 }
 
 }  // namespace game

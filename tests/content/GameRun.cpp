@@ -12,7 +12,11 @@
 namespace content_test {
 using engine::services;
 
-GameRun::GameRun(int storedLevel)
+GameRun::GameRun(const ProgressFile& progress) : GameRun(progress.text, 0) {}
+
+GameRun::GameRun(int storedLevel) : GameRun(storedLevel > 0 ? "{\"level\":" + std::to_string(storedLevel) + "}" : "", 0) {}
+
+GameRun::GameRun(const std::string& progressText, int)
     : loop_(engine::FrameLoop::Hooks{[this](std::uint64_t) {
                                        if (tapFrames_ == 2) services.pointer.Press(tapAt_);
                                        if (tapFrames_ == 1) services.pointer.Release();
@@ -23,7 +27,7 @@ GameRun::GameRun(int storedLevel)
   { testing_support::SceneTestContext registerTypes; }
   services.content.SetRoot(SNAKE_CONTENT_DIR);
   engine::ClearMaterialCache();
-  if (storedLevel > 0) std::ofstream(data_.path() / "progress.json") << "{\"level\":" << storedLevel << "}";
+  if (!progressText.empty()) std::ofstream(data_.path() / "progress.json") << progressText;
   services.Reset(1, data_.path());
   services.screen = {1080, 1920};
   engine::ResetAuthoringFaultReports();

@@ -26,6 +26,11 @@ class GameRun {
   static constexpr float kFrameTime = 1.0f / 60.0f;
 
   explicit GameRun(int storedLevel = 0);
+  // A data folder whose progress.json holds exactly this text.
+  struct ProgressFile {
+    std::string text;
+  };
+  explicit GameRun(const ProgressFile& progress);
   ~GameRun();
   GameRun(const GameRun&) = delete;
   GameRun& operator=(const GameRun&) = delete;
@@ -47,6 +52,8 @@ class GameRun {
   Vec2 ScreenCentre(const std::string& path) const;
 
  private:
+  GameRun(const std::string& progressText, int);
+
   testing_support::TempDir data_;
   engine::FrameLoop loop_;
   int tapFrames_ = 0;

@@ -1,6 +1,6 @@
 // The game's screens laid out on portrait phones, a tablet, landscape desktop windows and a tiny
 // one: every visible UI element stays on the screen, the parts of a screen (title, buttons, hint,
-// bar, badges) do not overlap one another, text fits the button or badge it sits in, and the start
+// bar, badges) do not overlap one another (the shapes of one figure may), text fits the button or badge it sits in, and the start
 // screen covers neither the snake nor a platform nor the portal. The camera frames the first level
 // up to its portal and the play area from wall to wall on every screen, and the title hangs under
 // the floor alike everywhere. The progress bar hides what is behind it.
@@ -156,6 +156,15 @@ bool IsLayer(const Transform& t) {
          layout->sizeDelta == Vec2{0, 0};
 }
 
+bool HasText(const Transform& t) {
+  if (!t.object().activeInHierarchy()) return false;
+  if (dynamic_cast<engine::TextLabel*>(SeenGraphic(t))) return true;
+  for (const Transform* child : t.children()) {
+    if (HasText(*child)) return true;
+  }
+  return false;
+}
+
 bool HasButton(const Transform& t) {
   if (t.object().GetComponent<engine::Button>()) return true;
   for (const Transform* child : t.children()) {
@@ -180,7 +189,11 @@ class LayoutCheck {
       if (auto* text = dynamic_cast<engine::TextLabel*>(g)) CheckText(t, *text);
     }
     std::vector<std::pair<const Transform*, RectF>> parts;
+    // A figure drawn of shapes alone (a finger over a ring) overlaps itself on purpose; its parts
+    // still have to stay on the screen.
+    const bool figure = !HasText(t) && !HasButton(t);
     for (const Transform* child : t.children()) {
+      if (figure) break;
       if (IsLayer(*child)) continue;
       const RectF extent = SeenExtent(*child);
       if (!Empty(extent)) parts.push_back({child, extent});

@@ -1,0 +1,180 @@
+// The steering taught by showing it: while a finger is down in play the press point, the dead
+// zone around it (lit once the drag would steer) and the way the head will go are drawn; a drawn
+// finger plays the gesture on the start screen and on level 1 until the first drag that steers.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "GameRun.h"
+#include "engine/services/Services.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectLayout.h"
+#include "game/GameManager.h"
+#include "game/SteeringHint.h"
+#include "ui/RoundedRect.h"
+
+namespace {
+using content_test::GameRun;
+using engine::services;
+
+constexpr Vec2 kPress{540, 500};
+constexpr float kDeadZone = 108;  // a tenth of the 1080 pixels of the screen's width
+
+bool Shown(const GameRun& run, const std::string& path) {
+  return run.Find(path).activeInHierarchy();
+}
+bool HintShown(const GameRun& run) {
+  return Shown(run, "UI/SteeringHint/Picture");
+}
+bool GuideShown(const GameRun& run) {
+  return Shown(run, "UI/SteeringGuide/Picture");
+}
+game::RoundedRect& Part(const GameRun& run, const std::string& path) {
+  return *run.Find(path).GetComponent<game::RoundedRect>();
+}
+// A graphic's centre and width in screen pixels.
+Vec2 CentreOf(const game::RoundedRect& g) {
+  return g.rectLayout().anchoredPosition * g.rectLayout().FindCanvas()->ScaleFactor();
+}
+float WidthOf(const game::RoundedRect& g) {
+  return g.rectLayout().sizeDelta.x * g.rectLayout().FindCanvas()->ScaleFactor();
+}
+
+void StartLevel(GameRun& run) {
+  run.Frames(2);
+  run.Tap({540, 1500});
+  run.Frames(3);
+}
+
+void PressAndDrag(GameRun& run, Vec2 drag, int frames = 5) {
+  services.pointer.Press(kPress);
+  run.Frames(1);
+  services.pointer.MoveTo(kPress + drag);
+  run.Frames(frames);
+}
+
+void Lift(GameRun& run) {
+  services.pointer.Release();
+  run.Frames(3);
+}
+
+TEST(SteeringGuide, DrawsThePressPointAndTheDeadZoneAndLightsTheRingOnlyOnceTheDragExceedsIt) {
+  struct Case {
+    float drag;
+    bool lit;
+  } const cases[] = {{kDeadZone - 1, false}, {kDeadZone, false}, {kDeadZone + 1, true}};
+  float unlitFill = -1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE("a drag of " + std::to_string(c.drag) + " pixels");
+    GameRun run;
+    StartLevel(run);
+    EXPECT_FALSE(GuideShown(run)) << "no finger, no ring";
+    PressAndDrag(run, {0, c.drag});
+    ASSERT_TRUE(GuideShown(run));
+    const game::RoundedRect& ring = Part(run, "UI/SteeringGuide/Picture/Ring");
+    EXPECT_NEAR(Distance(CentreOf(ring), kPress), 0, 0.01f);
+    EXPECT_NEAR(WidthOf(ring), 2 * kDeadZone, 0.01f);
+    EXPECT_NEAR(Distance(CentreOf(Part(run, "UI/SteeringGuide/Picture/Knob")), kPress + Vec2{0, c.drag}), 0, 0.01f);
+    if (c.lit) {
+      EXPECT_GT(ring.fillColor.a, unlitFill) << "the ring fills once the drag steers";
+    } else {
+      unlitFill = ring.fillColor.a;
+    }
+    Lift(run);
+    EXPECT_FALSE(GuideShown(run));
+  }
+}
+
+TEST(SteeringGuide, TheDotsLeadFromTheRingTheWayTheDragPoints) {
+  GameRun run;
+  StartLevel(run);
+  const Vec2 drag{-150, 200};
+  PressAndDrag(run, drag);
+  const Vec2 way = drag * (1.0f / drag.Length());
+  float last = kDeadZone;
+  for (const char* dot : {"Dot1", "Dot2", "Dot3"}) {
+    SCOPED_TRACE(dot);
+    const Vec2 from = CentreOf(Part(run, std::string("UI/SteeringGuide/Picture/") + dot)) - kPress;
+    const float along = from.x * way.x + from.y * way.y;
+    EXPECT_NEAR(from.x * way.y - from.y * way.x, 0, 0.01f) << "on the line of the drag";
+    EXPECT_GT(along, last) << "outside the ring, each farther out than the one before";
+    last = along;
+  }
+}
+
+TEST(SteeringHint, PlaysOnTheStartScreenAndInPlayOnLevelOneBeforeAnyDrag) {
+  GameRun run;
+  run.Frames(2);
+  EXPECT_TRUE(HintShown(run));
+  StartLevel(run);
+  EXPECT_TRUE(Shown(run, "UI/GameScreen"));
+  EXPECT_TRUE(HintShown(run));
+}
+
+TEST(SteeringHint, ADragInsideTheDeadZoneHidesItOnlyWhileTheFingerIsDown) {
+  GameRun run;
+  StartLevel(run);
+  PressAndDrag(run, {60, 60});  // 85 pixels: inside the dead zone
+  EXPECT_FALSE(HintShown(run)) << "the player's own ring is drawn instead";
+  EXPECT_TRUE(GuideShown(run));
+  Lift(run);
+  EXPECT_TRUE(HintShown(run));
+}
+
+TEST(SteeringHint, TheFirstDragThatSteersEndsItForTheRestOfTheLevel) {
+  GameRun run;
+  StartLevel(run);
+  PressAndDrag(run, {0, kDeadZone + 20});
+  Lift(run);
+  run.Frames(200);
+  EXPECT_FALSE(HintShown(run));
+}
+
+TEST(SteeringHint, RetryOnLevelOneShowsItAgainAndLaterLevelsShowItOnlyOnTheStartScreen) {
+  {
+    GameRun run;
+    StartLevel(run);
+    PressAndDrag(run, {0, kDeadZone + 20});
+    Lift(run);
+    run.manager().LoadScene();  // what Retry calls
+    run.Frames(2);
+    EXPECT_TRUE(HintShown(run)) << "the start screen";
+    StartLevel(run);
+    EXPECT_TRUE(HintShown(run)) << "level 1 again, before its first drag";
+  }
+  GameRun run(2);
+  run.Frames(2);
+  EXPECT_TRUE(HintShown(run)) << "the start screen";
+  StartLevel(run);
+  EXPECT_FALSE(HintShown(run)) << "level 2 is played without it";
+}
+
+TEST(SteeringHint, TheDrawnDragPressesLeavesTheRingAndLifts) {
+  using Pose = game::SteeringHint::Pose;
+  const Pose start = game::SteeringHint::PoseAt(0.0f);
+  EXPECT_FALSE(start.down);
+  EXPECT_EQ(start.alpha, 0.0f);
+  const Pose dragged = game::SteeringHint::PoseAt(1.8f);
+  EXPECT_TRUE(dragged.down);
+  EXPECT_EQ(dragged.travel, 1.0f);
+  EXPECT_EQ(dragged.alpha, 1.0f);
+  const Pose again = game::SteeringHint::PoseAt(1.8f + game::SteeringHint::kPeriodSeconds);
+  EXPECT_EQ(again.travel, dragged.travel) << "the loop repeats";
+  EXPECT_FALSE(game::SteeringHint::PoseAt(2.6f).down) << "it lifts before the loop begins again";
+}
+
+TEST(SteeringHint, ItsDrawnDragLeavesTheRingAndLightsIt) {
+  GameRun run;
+  run.Frames(2);
+  const float ringFillUnlit = Part(run, "UI/SteeringHint/Picture/Ring").fillColor.a;
+  // 1.8 s into the loop the drawn finger holds two dead zones out.
+  run.Frames(106);
+  const game::RoundedRect& ring = Part(run, "UI/SteeringHint/Picture/Ring");
+  const game::RoundedRect& finger = Part(run, "UI/SteeringHint/Picture/Finger");
+  ASSERT_TRUE(Shown(run, "UI/SteeringHint/Picture/Ring"));
+  EXPECT_GT(Distance(CentreOf(finger), CentreOf(ring)), kDeadZone) << "the finger is outside the ring";
+  EXPECT_GT(ring.fillColor.a, ringFillUnlit);
+}
+
+}  // namespace
