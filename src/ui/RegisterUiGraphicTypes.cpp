@@ -2,6 +2,7 @@
 
 #include "engine/io/ComponentRegistry.h"
 #include "ui/RoundedRect.h"
+#include "ui/ShadowFade.h"
 
 namespace game {
 
@@ -23,6 +24,7 @@ void RegisterUiGraphicTypes(engine::ComponentRegistry& registry) {
       .Field("applySpriteToBorder", &RoundedRect::applySpriteToBorder)
       .EnumField("fillStyle", &RoundedRect::fillStyle,
                  {"None", "HorizontalForward", "HorizontalBackwards", "VerticalForward", "VerticalBackwards"});
+  registry.Register<ShadowFade>("ShadowFade");
 }
 
 }  // namespace game
