@@ -12,7 +12,7 @@ namespace {
 constexpr float kRingBorder = 5.0f;     // canvas units
 constexpr float kLitRingBorder = 9.0f;  // the ring thickens as it lights
 constexpr float kRingFillAlpha = 0.12f;
-constexpr float kLitRingFillAlpha = 0.38f;
+constexpr float kLitRingFillAlpha = 0.26f;
 // Canvas units: the knob and the dots keep their size on every screen, while the ring is as wide
 // as the dead zone, a share of the screen's width.
 constexpr float kKnobUnits = 64.0f;

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "GameRun.h"
+#include "engine/io/Content.h"
+#include "engine/services/InputRecording.h"
 #include "engine/services/Services.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectLayout.h"
@@ -175,6 +177,41 @@ TEST(SteeringHint, ItsDrawnDragLeavesTheRingAndLightsIt) {
   ASSERT_TRUE(Shown(run, "UI/SteeringHint/Picture/Ring"));
   EXPECT_GT(Distance(CentreOf(finger), CentreOf(ring)), kDeadZone) << "the finger is outside the ring";
   EXPECT_GT(ring.fillColor.a, ringFillUnlit);
+}
+
+// A new player's first drags, as a recording: a tap starts level 1 (frame 20), a drag that stays
+// inside the dead zone (frames 80 to 120), then one that steers (frames 160 to 280).
+TEST(SteeringHint, ANewPlayersFirstDragsShowTheHintThenTheirRingThenNoHint) {
+  engine::Content fixtures;
+  fixtures.SetRoot(testing_support::FixturesDir());
+  const engine::InputRecording recording = engine::ParseInputRecording(
+      fixtures.LoadJson("content/recordings/new-player.json")->dump(), "new-player.json");
+  engine::RecordingPlayer player(recording);
+  GameRun run;
+  std::uint64_t frame = 0;
+  run.feed = [&](engine::Pointer& p) { player.Apply(frame++, p); };
+  const game::RoundedRect& ring = Part(run, "UI/SteeringGuide/Picture/Ring");
+  struct Step {
+    int untilFrame;
+    bool hint, guide;
+    const char* what;
+  } const steps[] = {{10, true, false, "the start screen"},
+                     {60, true, false, "level 1, before any drag"},
+                     {100, false, true, "a finger down inside the dead zone"},
+                     {140, true, false, "lifted without steering"},
+                     {200, false, true, "steering"},
+                     {320, false, false, "lifted after steering"}};
+  float unlit = 0;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    run.Frames(step.untilFrame - static_cast<int>(frame));
+    EXPECT_EQ(HintShown(run), step.hint);
+    EXPECT_EQ(GuideShown(run), step.guide);
+    if (step.untilFrame == 100) unlit = ring.fillColor.a;
+    if (step.untilFrame == 200) {
+      EXPECT_GT(ring.fillColor.a, unlit) << "the ring is lit";
+    }
+  }
 }
 
 }  // namespace
