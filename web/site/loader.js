@@ -178,6 +178,10 @@
           showNotice('Snake Ascent is open in another tab: this one plays, but saves nothing.', 8);
         }
       },
+      // When the first frame was drawn, in the page's clock (for the measurements in bench/web).
+      postMainLoop: () => {
+        if (window.snakeFirstFrameMs === undefined) window.snakeFirstFrameMs = performance.now();
+      },
       onExit: (status) => {
         window.snakeExitStatus = status;
       },
