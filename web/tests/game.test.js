@@ -3,8 +3,18 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import {
   startServer, launchBrowser, openGame, state, waitForState, touch, phone, small,
-  desktopStats, pixels, differingShare, scratch, writeFileSync,
+  desktopStats, desktopRun, pixels, differingShare, scratch, writeFileSync,
 } from './harness.js';
+import { mkdirSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
+import path from 'node:path';
+
+// Pictures agree when at most this share of pixels has a channel more than this many steps (of
+// 255) apart. The desktop's GL and ES pictures, drawn by one rasterizer, are held to 0.1 %; here two
+// rasterizers (Mesa's llvmpipe, Chromium's SwiftShader) place antialiased edge samples apart, which
+// costs 0.2-0.7 % of the pixels along edges, while one misplaced burst of confetti costs 4 %.
+const pictureSteps = 2;
+const pictureShare = 0.01;
 
 let server;
 let browser;
@@ -145,5 +155,29 @@ test('a browser without WebGL 2 is told so', async () => {
   await page.goto(server.url);
   await page.locator('#message').waitFor({ state: 'visible' });
   assert.match(await page.locator('#message').textContent(), /WebGL 2/);
+  await context.close();
+});
+
+test('five frames of the built-in player\'s run match the desktop\'s pictures', async () => {
+  const frames = [60, 300, 540, 780, 1020];
+  const args = ['--autoplay', '--screen', '270x480', '--at', '60', '--every', '240', '--frames', '1021'];
+  const context = await browser.newContext(small);
+  const page = await openGame(context, server.url, [...args, '--screenshot', '/tmp/shot.png'], { waitForFrames: 0 });
+  await page.waitForFunction(() => window.snakeExitStatus !== undefined, null, { timeout: 240000 });
+  assert.equal(await page.evaluate(() => window.snakeExitStatus), 0);
+  const desktopFolder = scratch('desktop');
+  mkdirSync(desktopFolder);
+  desktopRun([...args, '--screenshot', path.join(desktopFolder, 'shot.png')]);
+  const shares = [];
+  for (const frame of frames) {
+    const name = `shot-${String(frame).padStart(6, '0')}.png`;
+    const bytes = await page.evaluate((file) => Array.from(window.Module.FS.readFile(file)), '/tmp/' + name);
+    const webFile = scratch(name);
+    writeFileSync(webFile, Buffer.from(bytes));
+    shares.push(differingShare(pixels(webFile), pixels(path.join(desktopFolder, name)), pictureSteps));
+    if (process.env.SNAKE_KEEP_PICTURES) { execFileSync('cp', [webFile, path.join(process.env.SNAKE_KEEP_PICTURES, 'web-' + name)]); execFileSync('cp', [path.join(desktopFolder, name), path.join(process.env.SNAKE_KEEP_PICTURES, 'desktop-' + name)]); }
+  }
+  const said = shares.map((s, i) => `frame ${frames[i]}: ${(s * 100).toFixed(3)} %`).join(', ');
+  assert.ok(shares.every((s) => s <= pictureShare), `pixels that differ: ${said}`);
   await context.close();
 });

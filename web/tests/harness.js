@@ -93,6 +93,12 @@ export function desktopStats(args) {
   return JSON.parse(out);
 }
 
+// The desktop program, drawing offscreen, for the same command line.
+export function desktopRun(args) {
+  const data = mkdtempSync(path.join(tmpdir(), 'snake-desktop-'));
+  execFileSync(desktopProgram, ['--data-dir', data, ...args], { encoding: 'utf8', env: { ...process.env, SDL_VIDEODRIVER: 'offscreen', SDL_AUDIODRIVER: 'dummy' } });
+}
+
 // A PNG as raw RGBA bytes (through ImageMagick), for comparing pictures.
 export function pixels(file) {
   const size = execFileSync('identify', ['-format', '%w %h', file], { encoding: 'utf8' }).split(' ').map(Number);

@@ -93,8 +93,13 @@ void ParticleEffect::Emit(Vec3 position, Vec3 velocity) {
   Particle p;
   p.position = position;
   p.velocity = velocity;
-  p.birthRotation = Quat::Euler(services.random.Range(0.0f, 360.0f), services.random.Range(0.0f, 360.0f),
-                           services.random.Range(0.0f, 360.0f));
+  // A call's arguments are evaluated in no set order (GCC takes them last to first, clang first to
+  // last), so the three angles are drawn in turn, the last first, as the desktop has always drawn
+  // them: the same seed then throws the same confetti on every compiler.
+  const float angleZ = services.random.Range(0.0f, 360.0f);
+  const float angleY = services.random.Range(0.0f, 360.0f);
+  const float angleX = services.random.Range(0.0f, 360.0f);
+  p.birthRotation = Quat::Euler(angleX, angleY, angleZ);
   p.angularVelocity = {services.random.Range(-angularSpeed, angularSpeed),
                        services.random.Range(-angularSpeed, angularSpeed),
                        services.random.Range(-angularSpeed, angularSpeed)};
