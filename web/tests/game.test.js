@@ -181,3 +181,18 @@ test('five frames of the built-in player\'s run match the desktop\'s pictures', 
   assert.ok(shares.every((s) => s <= pictureShare), `pixels that differ: ${said}`);
   await context.close();
 });
+
+test('the page is installable: a phone can add it to its home screen', async () => {
+  const context = await browser.newContext(phone);
+  const page = await openGame(context, server.url, [], { waitForFrames: 5 });
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  const cdp = await context.newCDPSession(page);
+  const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+  // A test's browser context is a private one, which Chromium never installs from: that alone is
+  // not the site's doing.
+  assert.deepEqual(installabilityErrors.filter((e) => e.errorId !== 'in-incognito'), []);
+  const manifest = await (await page.request.get(server.url + 'manifest.webmanifest')).json();
+  assert.equal(manifest.display, 'fullscreen');
+  assert.equal(manifest.orientation, 'portrait');
+  await context.close();
+});
