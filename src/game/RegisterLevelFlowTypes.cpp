@@ -5,6 +5,7 @@
 #include "engine/graphics/MaterialCodec.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/TextLabel.h"
+#include "engine/graphics/Camera.h"
 #include "engine/ui/RectLayout.h"
 #include "game/GameManager.h"
 #include "game/HeatGauge.h"
@@ -53,7 +54,8 @@ void RegisterLevelFlowTypes(engine::ComponentRegistry& registry) {
       .Field("knob", &SteeringHint::knob)
       .Field("dots", &SteeringHint::dots)
       .Field("finger", &SteeringHint::finger)
-      .Field("pressPoint", &SteeringHint::pressPoint)
+      .Field("camera", &SteeringHint::camera)
+      .Field("besideSnake", &SteeringHint::besideSnake)
       .Field("dragWay", &SteeringHint::dragWay)
       .Field("dragRings", &SteeringHint::dragRings);
   registry.Register<HeatGauge>("HeatGauge")

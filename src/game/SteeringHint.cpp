@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/graphics/Camera.h"
 #include "engine/services/Services.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/RectLayout.h"
 #include "game/DragPicture.h"
 #include "game/GameManager.h"
@@ -74,14 +74,24 @@ void SteeringHint::LateFrameUpdate() {
   Draw();
 }
 
+Vec2 SteeringHint::PressPoint() const {
+  const int width = services.screen.width;
+  const int height = services.screen.height;
+  const engine::Camera& view = *camera;
+  const Vec3 head = player->transform().position();
+  const Vec3 centre = view.WorldToScreenPoint(head, width, height);
+  const Vec3 side = view.WorldToScreenPoint(head + Vec3{0.5f, 0.0f, 0.0f}, width, height);
+  const float headRadius = std::fabs(side.x - centre.x);
+  const float gap = besideSnake * PixelsPerCanvasUnit(*finger);
+  return {centre.x + headRadius + gap + RestingDeadZone(), centre.y};
+}
+
 void SteeringHint::Draw() {
   const Pose pose = PoseAt(clock_);
   const DragPicture drag{picture, ring, knob, dots};
   RoundedRect& tip = *finger;
-  const engine::Canvas* canvas = tip.rectLayout().FindCanvas();
   const float perUnit = PixelsPerCanvasUnit(tip);
-  const Vec2 centre = canvas ? canvas->Size() * 0.5f : Vec2{0.0f, 0.0f};
-  const Vec2 press = (centre + pressPoint) * perUnit;
+  const Vec2 press = PressPoint();
   const float radius = RestingDeadZone();
   const float wayLength = dragWay.Length();
   const Vec2 way = wayLength > 0.0f ? dragWay * (1.0f / wayLength) : Vec2{0.0f, 1.0f};

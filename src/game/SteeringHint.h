@@ -10,6 +10,10 @@
 #include "engine/scene/Ref.h"
 #include "engine/scene/SceneObject.h"
 
+namespace engine {
+class Camera;
+}
+
 namespace game {
 
 class PlayerController;
@@ -24,9 +28,10 @@ class SteeringHint : public engine::Component {
   engine::Ref<RoundedRect> ring;
   engine::Ref<RoundedRect> knob;
   engine::List<engine::Ref<RoundedRect>> dots;
-  engine::Ref<RoundedRect> finger;  // its pivot is its round tip's centre
-  Vec2 pressPoint{0.0f, -150.0f};   // canvas units from the canvas's centre
-  Vec2 dragWay{0.6f, 0.8f};         // the direction the drawn drag takes
+  engine::Ref<RoundedRect> finger;     // its pivot is its round tip's centre
+  engine::Ref<engine::Camera> camera;  // what shows the snake, so the drag is drawn beside it
+  float besideSnake = 60.0f;           // canvas units between the snake and the ring
+  Vec2 dragWay{0.6f, 0.8f};            // the direction the drawn drag takes
   float dragRings = 2.0f;           // the drag's length, in dead zones
 
   // Where the drawn drag stands at a time of its loop.
@@ -37,6 +42,9 @@ class SteeringHint : public engine::Component {
     bool down = false;     // the ring and the drag are drawn
   };
   static Pose PoseAt(float seconds);
+  // Where the drawn finger presses, in screen pixels: level with the snake's head, to its right,
+  // far enough that the ring leaves the head clear.
+  Vec2 PressPoint() const;
 
   bool shown() const { return shown_; }
   bool steered() const { return steered_; }

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "GameRun.h"
+#include "engine/graphics/Camera.h"
 #include "engine/io/Content.h"
 #include "engine/services/InputRecording.h"
 #include "engine/services/Services.h"
@@ -177,6 +179,27 @@ TEST(SteeringHint, ItsDrawnDragLeavesTheRingAndLightsIt) {
   ASSERT_TRUE(Shown(run, "UI/SteeringHint/Picture/Ring"));
   EXPECT_GT(Distance(CentreOf(finger), CentreOf(ring)), kDeadZone) << "the finger is outside the ring";
   EXPECT_GT(ring.fillColor.a, ringFillUnlit);
+}
+
+TEST(SteeringHint, ItsRingLeavesTheSnakeClearOnEveryScreen) {
+  struct Size {
+    int width, height;
+  } const sizes[] = {{540, 960}, {1170, 2532}, {1920, 1080}, {300, 500}, {1536, 2048}};
+  for (const Size size : sizes) {
+    SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+    GameRun run;
+    services.screen = {size.width, size.height};
+    run.Frames(60);  // the drawn finger is down, its ring shown
+    ASSERT_TRUE(Shown(run, "UI/SteeringHint/Picture/Ring"));
+    const auto& camera = *run.Find("CameraRig/Camera").GetComponent<engine::Camera>();
+    const Vec3 head = run.Find("Snake/HeadAnchor/Head").transform().position();
+    const Vec3 centre = camera.WorldToScreenPoint(head, size.width, size.height);
+    const Vec3 side = camera.WorldToScreenPoint(head + Vec3{0.5f, 0, 0}, size.width, size.height);
+    const game::RoundedRect& ring = Part(run, "UI/SteeringHint/Picture/Ring");
+    const float clear = Distance(CentreOf(ring), {centre.x, centre.y}) - WidthOf(ring) * 0.5f;
+    EXPECT_GT(clear, std::fabs(side.x - centre.x)) << "the ring reaches the snake's head";
+    EXPECT_NEAR(WidthOf(ring), 2.0f * static_cast<float>(size.width / 10), 0.01f) << "as wide as the dead zone";
+  }
 }
 
 // A new player's first drags, as a recording: a tap starts level 1 (frame 20), a drag that stays
