@@ -2,7 +2,9 @@
 # in each round every case runs on the engine, then at once on Bullet alone) and prints per case:
 # world,mode,members,engine fastest,engine median,bare fastest,bare median (microseconds per tick),
 # and the median of the rounds' engine / bare ratios (each pair ran side by side, so a drift of
-# the machine's speed between rounds cancels), in the order the cases first appear.
+# the machine's speed between rounds cancels), in the order the cases first appear. Bullet alone
+# may come in two ray styles, "bare" then "bare-broadphase" in each round: the round's figure is
+# the faster of the two.
 function median(n, v,    i, j, t) {
   for (i = 2; i <= n; i++) { t = v[i]; for (j = i - 1; j >= 1 && v[j] > t; j--) v[j + 1] = v[j]; v[j + 1] = t }
   return n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
@@ -11,6 +13,11 @@ $1 == "program" { next }
 {
   c = $2 "," $3 "," $4
   if (!(c in seen)) { seen[c] = 1; order[++cases] = c }
+  if ($1 == "bare-broadphase") {
+    key = "bare" SUBSEP c
+    if (count[key] > 0 && $5 < ns[key, count[key]]) ns[key, count[key]] = $5
+    next
+  }
   key = $1 SUBSEP c
   ns[key, ++count[key]] = $5
 }
