@@ -115,6 +115,8 @@ void Autoplayer::Feed(engine::Pointer& pointer) {
     level_ = nullptr;
     planner_.reset();
     levels_.clear();
+    snakeObject_ = nullptr;
+    snake_ = nullptr;
     points_.clear();
     recentHeads_.clear();
     mode_ = Mode::Waiting;
@@ -128,8 +130,15 @@ void Autoplayer::Feed(engine::Pointer& pointer) {
   engine::SceneObject* gameScreen = manager->gameScreen.ptr();
   engine::SceneObject* overScreen = manager->gameOverScreen.ptr();
   const bool playing = gameScreen && gameScreen->activeInHierarchy();
-  game::PlayerController* snake =
-      manager->player ? manager->player->object().GetComponent<game::PlayerController>() : nullptr;
+  game::PlayerController* snake = nullptr;
+  if (manager->player) {
+    const engine::SceneObject& carrier = manager->player->object();
+    if (&carrier != snakeObject_ || !snake_) {
+      snakeObject_ = &carrier;
+      snake_ = carrier.GetComponent<game::PlayerController>();
+    }
+    snake = snake_;
+  }
 
   // Once in the portal the snake takes no input and neither heats nor cools until the next level.
   bool armed = false;

@@ -105,6 +105,10 @@ class Autoplayer {
   float levelBase_ = 0.0f;
   std::unique_ptr<Planner> planner_;
   mutable std::vector<KnownLevel> levels_;  // by place in the manager's list of levels
+  // The snake's controller, found on the object that carries it (components stay for the scene's
+  // life, so once found it stays found).
+  const engine::SceneObject* snakeObject_ = nullptr;
+  game::PlayerController* snake_ = nullptr;
 };
 
 }  // namespace autoplay

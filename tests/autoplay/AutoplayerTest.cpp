@@ -7,6 +7,7 @@
 
 #include "GameRun.h"
 #include "autoplay/Autoplayer.h"
+#include "engine/physics/Collider.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/services/Services.h"
 #include "game/GameManager.h"
@@ -64,6 +65,38 @@ TEST(Autoplayer, AfterABurstAndRetryItPlaysTheReloadedSceneAfresh) {
   EXPECT_EQ(services.scenes.loadsDone(), loads + 1) << "one reload, from the Retry button";
   EXPECT_EQ(run.levelsFailed(), 1);
   EXPECT_EQ(run.levelsCompleted(), 2);
+}
+
+// A portal stops taking the snake in once entered, and from then on the snake neither heats nor
+// cools: the player's estimate of the heat stands still from that very frame, even when nothing
+// but the portal's collider changed since it last looked.
+TEST(Autoplayer, HoldsItsHeatFromTheFrameTheLevelsPortalIsSwitchedOff) {
+  testing_support::TempDir data;
+  harness::GameRunSettings settings;
+  settings.dataDir = data.path();
+  harness::GameRun run(settings);
+  autoplay::Autoplayer player(1);
+  run.SetPointerFeed([&](engine::Pointer& p) { player.Feed(p); });
+  ASSERT_TRUE(RunUntil(run, [&] { return Shown(game::GameManager::ins->gameScreen.ptr()); }, 120));
+  ASSERT_TRUE(RunUntil(run, [&] { return player.heat() > 0.05f; }, 600)) << "it steers up the first level";
+  const float before = player.heat();
+  run.RunFrame();
+  ASSERT_NE(player.heat(), before) << "heating or cooling while it plays";
+
+  engine::SceneObject* level = game::GameManager::ins->levels[0].ptr();
+  ASSERT_NE(level, nullptr);
+  engine::Collider* portal = nullptr;
+  for (engine::Transform* child : level->transform().children()) {
+    if (child->object().name() == "FinalPlatform" && child->childCount() > 0)
+      portal = child->GetChild(0).object().GetComponent<engine::Collider>();
+  }
+  ASSERT_NE(portal, nullptr);
+  portal->SetEnabled(false);
+  const float entered = player.heat();
+  for (int f = 0; f < 5; ++f) {
+    run.RunFrame();
+    EXPECT_EQ(player.heat(), entered) << "frame " << f;
+  }
 }
 
 }  // namespace
