@@ -6,7 +6,7 @@
 // deuteranopia it prints, for every pair of pictures, the share of the region's pixels whose
 // simulated luminance differs by at least 0.1 (a step the eye reads without colour), and with
 // --out writes each picture's region as each viewer sees it. Exit status 0 when every pair
-// differs in at least 2 % of the region for every viewer, 1 when not, 2 for a bad argument.
+// differs in at least a tenth of the region for every viewer, 1 when not, 2 for a bad argument.
 
 #include <cmath>
 #include <cstdio>
@@ -22,7 +22,7 @@ using colourcheck::Rgb;
 using colourcheck::Vision;
 
 constexpr float kLuminanceStep = 0.1f;
-constexpr double kDistinctShare = 0.02;
+constexpr double kDistinctShare = 0.1;
 
 struct Region {
   int x = 0, y = 0, w = 0, h = 0;
