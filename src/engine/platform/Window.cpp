@@ -2,11 +2,14 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "engine/platform/DisplayGuard.h"
+#include "engine/platform/DrawableBound.h"
 #include "engine/platform/GlContext.h"
 #include "engine/platform/PointerDevice.h"
 #include "engine/platform/PointerMapping.h"
@@ -149,7 +152,8 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
   if (settings.vsync) w->vsync_ = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
   else SDL_GL_SetSwapInterval(0);
   w->hiddenIsBackground_ = settings.hiddenIsBackground;
-  w->UpdateDrawableSize();
+  // As made, unbounded: a window asked for at more than the game draws is refused by its caller.
+  SDL_GL_GetDrawableSize(h.window, &w->drawableWidth_, &w->drawableHeight_);
   return w;
 }
 
@@ -158,7 +162,31 @@ Window::~Window() = default;
 bool Window::displayLost() const { return handles_->lost(); }
 
 void Window::UpdateDrawableSize() {
-  SDL_GL_GetDrawableSize(handles_->window, &drawableWidth_, &drawableHeight_);
+  PixelSize real;
+  SDL_GL_GetDrawableSize(handles_->window, &real.width, &real.height);
+  const PixelSize bounded = BoundedDrawable(real, maxPictureSide_);
+  drawableWidth_ = bounded.width;
+  drawableHeight_ = bounded.height;
+  if (bounded.width == real.width && bounded.height == real.height) {
+    oversize_ = {};
+    return;
+  }
+  // Made larger from outside: the window is taken back to the bound, once for each size it is
+  // made (a window manager may refuse, and then the game still draws at the bound, in a corner).
+  if (oversize_.width == real.width && oversize_.height == real.height) return;
+  oversize_ = real;
+  int pointsWide = 0;
+  int pointsHigh = 0;
+  SDL_GetWindowSize(handles_->window, &pointsWide, &pointsHigh);
+  const double pointsPerPixel = static_cast<double>(pointsWide) / static_cast<double>(std::max(real.width, 1));
+  SDL_SetWindowSize(handles_->window, std::max(1, static_cast<int>(bounded.width * pointsPerPixel)),
+                    std::max(1, static_cast<int>(bounded.height * pointsPerPixel)));
+  if (reportedOversize_) return;
+  reportedOversize_ = true;
+  std::fprintf(stderr,
+               "window: made %dx%d pixels, more than the game draws (8192 a side and 40 megapixels, and what "
+               "the GL can): drawn at %dx%d\n",
+               real.width, real.height, bounded.width, bounded.height);
 }
 
 int Window::refreshRate() const {

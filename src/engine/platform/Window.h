@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/platform/PointerMapping.h"
+
 namespace engine {
 
 class PointerDevice;
@@ -54,6 +56,7 @@ class Window {
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
+  // Kept within the bound the game renders at (see DrawableBound), however large the window is made.
   int drawableWidth() const { return drawableWidth_; }
   int drawableHeight() const { return drawableHeight_; }
   // The display is gone (see DisplayGuard): the run ends, and nothing more is asked of it.
@@ -104,6 +107,8 @@ class Window {
   bool background_ = false;
   bool focused_ = true;
   bool hiddenIsBackground_ = false;
+  bool reportedOversize_ = false;
+  PixelSize oversize_;  // the size past the bound the window was last taken back from
   GlApi api_ = GlApi::Core;
   std::string glVersion_;
   int maxPictureSide_ = 0;
