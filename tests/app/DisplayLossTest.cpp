@@ -7,20 +7,19 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <ostream>
 #include <sstream>
 #include <string>
 
 #include "InProcessRun.h"
-#include "XvfbServer.h"
 #include "engine/services/Services.h"
 #include "support/SceneTestContext.h"
 
 // Last: Xlib's macros (None, Bool, ...) would rewrite the headers above.
-#include <SDL.h>
-#include <SDL_syswm.h>
-#include <X11/Xlib.h>
+#include "OwnDisplay.h"
 
 namespace {
+using app_test::GameWindow;
 using app_test::XvfbServer;
 
 enum class Loss { ServerEnds, ClientKilled, WindowDestroyed };
@@ -30,11 +29,8 @@ struct LossCase {
   Loss loss;
 };
 
-Window GameWindow() {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(SDL_GL_GetCurrentWindow(), &info) || info.subsystem != SDL_SYSWM_X11) return 0;
-  return info.info.x11.window;
+void PrintTo(const LossCase& value, std::ostream* out) {
+  *out << value.name;
 }
 
 // What another client (a window manager, xkill) does to the game's window.
@@ -47,32 +43,24 @@ void FromAnotherClient(const std::string& display, Loss loss, Window window) {
   XCloseDisplay(other);
 }
 
-// The server is up once a client gets in, and it is ours when its screen is as wide as asked.
-bool Serving(const XvfbServer& server) {
-  for (int attempt = 0; attempt < 50; ++attempt) {
-    if (Display* probe = XOpenDisplay(server.display().c_str())) {
-      const int width = DisplayWidth(probe, 0);
-      XCloseDisplay(probe);
-      return width == server.width();
-    }
-    ::usleep(100 * 1000);
+// The game connects right after the probe that found the server ready has left: a server that
+// started over when its last client left would refuse it now and then (more often under load).
+TEST(OwnDisplay, AClientRightAfterTheLastOneLeftIsServed) {
+  const std::unique_ptr<XvfbServer> server = app_test::StartOwnServer();
+  ASSERT_TRUE(server) << "Xvfb is needed (scripts/setup installs it)";
+  int refused = 0;
+  for (int i = 0; i < 300; ++i) {
+    Display* client = XOpenDisplay(server->display().c_str());
+    if (!client) ++refused;
+    else XCloseDisplay(client);
   }
-  return false;
-}
-
-// Our own server, on the second or third try when another test's took its number.
-std::unique_ptr<XvfbServer> StartServer() {
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    auto server = std::make_unique<XvfbServer>();
-    if (!server->display().empty() && Serving(*server)) return server;
-  }
-  return nullptr;
+  EXPECT_EQ(refused, 0);
 }
 
 class DisplayLossTest : public ::testing::TestWithParam<LossCase> {};
 
 TEST_P(DisplayLossTest, TheRunEndsAsAQuitDoesWithItsOutputsWritten) {
-  const std::unique_ptr<XvfbServer> ours = StartServer();
+  const std::unique_ptr<XvfbServer> ours = app_test::StartOwnServer();
   ASSERT_TRUE(ours) << "Xvfb is needed (scripts/setup installs it)";
   XvfbServer& server = *ours;
   ::setenv("DISPLAY", server.display().c_str(), 1);
