@@ -110,9 +110,11 @@ class StalledPipe {
   int reader_ = -1;
 };
 
+enum class Output { kRecording, kStats, kScreenshot };
+
 struct StalledOutput {
   const char* name;
-  bool stats;  // the stats to standard output; else the recording
+  Output output;
   int signal;
 };
 
@@ -126,15 +128,29 @@ TEST_P(AStopDuringAStalledWrite, EndsTheRunAsTheStopDoes) {
   TempDir dir;
   const fs::path pipe = dir.path() / "pipe";
   StalledPipe stalled(pipe);
-  std::vector<std::string> args = {"--headless", "--autoplay", "--frames", "600", "--data-dir",
-                                   (dir.path() / "data").string()};
+  std::vector<std::string> args = {"--data-dir", (dir.path() / "data").string()};
+  const std::vector<std::string> play = {"--headless", "--autoplay", "--frames", "600"};
   app_test::ProgramOptions options;
-  if (GetParam().stats) {
-    // A watched name longer than the pipe holds, so the stats cannot fit in it.
-    args.insert(args.end(), {"--stats", "--watch", std::string(9000, 'w')});
-    options.stdoutPath = pipe.string();
-  } else {
-    args.insert(args.end(), {"--record", pipe.string()});
+  std::string what;
+  std::string frames = "600";
+  switch (GetParam().output) {
+    case Output::kRecording:
+      args.insert(args.end(), play.begin(), play.end());
+      args.insert(args.end(), {"--record", pipe.string()});
+      what = "recording " + pipe.string() + ": cannot write it (";
+      break;
+    case Output::kStats:
+      // A watched name longer than the pipe holds, so the stats cannot fit in it.
+      args.insert(args.end(), play.begin(), play.end());
+      args.insert(args.end(), {"--stats", "--watch", std::string(9000, 'w')});
+      options.stdoutPath = pipe.string();
+      what = "stats: cannot write them to standard output (";
+      break;
+    case Output::kScreenshot:
+      args.insert(args.end(), {"--screenshot", pipe.string(), "--at", "2", "--screen", "270x480"});
+      what = "screenshot: cannot write " + pipe.string() + " (";
+      frames = "2";
+      break;
   }
   bool full = false;
   options.whileRunning = [&](pid_t program) {
@@ -147,20 +163,19 @@ TEST_P(AStopDuringAStalledWrite, EndsTheRunAsTheStopDoes) {
   ASSERT_TRUE(full) << "the write never filled the pipe";
   ASSERT_FALSE(run.timedOut) << "the signal did not end the write";
   EXPECT_EQ(run.status, 128 + GetParam().signal) << run.errors;
-  const std::string what = GetParam().stats ? "stats: cannot write them to standard output ("
-                                            : "recording " + pipe.string() + ": cannot write it (";
   EXPECT_NE(run.errors.find(what + "the run was stopped while the reader took nothing more)\n"), std::string::npos)
       << run.errors;
   const std::string name = GetParam().signal == SIGINT ? "SIGINT" : "SIGTERM";
-  EXPECT_NE(run.errors.find("snake-ascent: stopped by " + name + " after 600 frames\n"), std::string::npos)
+  EXPECT_NE(run.errors.find("snake-ascent: stopped by " + name + " after " + frames + " frames\n"), std::string::npos)
       << run.errors;
 }
 
 INSTANTIATE_TEST_SUITE_P(Outputs, AStopDuringAStalledWrite,
-                         testing::Values(StalledOutput{"ARecordingTerminated", false, SIGTERM},
-                                         StalledOutput{"ARecordingInterrupted", false, SIGINT},
-                                         StalledOutput{"StatsTerminated", true, SIGTERM},
-                                         StalledOutput{"StatsInterrupted", true, SIGINT}),
+                         testing::Values(StalledOutput{"ARecordingTerminated", Output::kRecording, SIGTERM},
+                                         StalledOutput{"ARecordingInterrupted", Output::kRecording, SIGINT},
+                                         StalledOutput{"StatsTerminated", Output::kStats, SIGTERM},
+                                         StalledOutput{"StatsInterrupted", Output::kStats, SIGINT},
+                                         StalledOutput{"AScreenshotTerminated", Output::kScreenshot, SIGTERM}),
                          [](const testing::TestParamInfo<StalledOutput>& param) { return std::string(param.param.name); });
 
 }  // namespace
