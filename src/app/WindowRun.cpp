@@ -123,6 +123,7 @@ int WindowRun::State::Open() {
   }
   ReportFallback(*window, "snake-ascent");
   ShowGameIcon(*window);
+  window->SetOnHidden(SaveProgress);
   session.glVersion = window->glVersion();
   if (!PictureFits(*window, window->drawableWidth(), window->drawableHeight(), error)) {
     std::fprintf(stderr, "snake-ascent: the window's %s\n", error.c_str());
@@ -182,6 +183,9 @@ bool WindowRun::State::Pass() {
     pausedLastStep = true;
     return true;
   }
+  // Away and back within one look (a browser runs no step while its page is hidden): that time
+  // was spent away all the same.
+  if (events.background || events.foreground) wasPaused = true;
   const auto now = Clock::now();
   // Time spent away is not game time: the first frame back is a short one. A run that records
   // or replays takes the headless frame time, so its recording plays the same run anywhere.

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "InProcessRun.h"
@@ -152,6 +153,32 @@ TEST(WindowPlay, StepsCalledByAHostPlayTheSameRunAsTheDesktopLoop) {
   EXPECT_EQ(host.recording, loop.recording);
   // Away, the host kept calling and no frame ran: each look at frame 111 handed over one message.
   EXPECT_GE(std::count(hostLooks.begin(), hostLooks.end(), 111u), 2);
+}
+
+// A browser runs no step while its page is hidden: the trip away and back reaches the game in one
+// look, and the time spent away is still no game time.
+TEST(WindowPlay, AwayAndBackWithinOneLookRunsNoGameTimeForTheTimeAway) {
+  constexpr double kAway = 1.0;
+  testing_support::TempDir dir;
+  app::WindowModeHooks hooks;
+  hooks.beforeEvents = [&](std::uint64_t frame) {
+    services.targetFrameRate = -1;
+    if (frame != 10) return;
+    std::this_thread::sleep_for(std::chrono::duration<double>(kAway));
+    for (const Uint32 type : {SDL_APP_DIDENTERBACKGROUND, SDL_APP_DIDENTERFOREGROUND}) {
+      SDL_Event e{};
+      e.type = type;
+      SDL_PushEvent(&e);
+    }
+  };
+  const RunResult run = app_test::RunWindowedProgram({"--content", SNAKE_CONTENT_DIR, "--data-dir", dir.path().string(),
+                                                      "--screen", "256x512", "--frames", "20", "--stats"},
+                                                     hooks, app_test::StepAsAHostDoes);
+  ASSERT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.stats.value("frames", 0u), 20u);
+  // Game time follows the clock between frames; it leaves out all of the time away.
+  EXPECT_GE(run.stats.value("wall_seconds", 0.0) - run.stats.value("game_seconds", 0.0), kAway - 0.01)
+      << run.stats.dump();
 }
 
 TEST(WindowPlay, ARunThatCannotStartHasNoStepsAndFinishesWithItsFailure) {

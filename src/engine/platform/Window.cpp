@@ -21,6 +21,14 @@ struct Window::Handles {
   SDL_GLContext context = nullptr;
   bool videoStarted = false;
   std::unique_ptr<DisplayGuard> guard;
+  std::function<void()> onHidden;
+  bool watching = false;
+
+  static int Watch(void* self, SDL_Event* e) {
+    auto& handles = *static_cast<Handles*>(self);
+    if (e->type == SDL_WINDOWEVENT && e->window.event == SDL_WINDOWEVENT_HIDDEN && handles.onHidden) handles.onHidden();
+    return 0;
+  }
 
   bool lost() const { return guard && guard->lost(); }
   void Release() {
@@ -30,6 +38,7 @@ struct Window::Handles {
     window = nullptr;
   }
   ~Handles() {
+    if (watching) SDL_DelEventWatch(Watch, this);
     // A dead display cannot be asked to take the window down: what it held goes with the process.
     if (lost()) return;
     guard.reset();
@@ -312,6 +321,13 @@ WindowEvents Window::PollEvents(PointerDevice& device) {
 
 void Window::WaitForEvents(int timeoutMilliseconds) {
   if (!displayLost()) SDL_WaitEventTimeout(nullptr, timeoutMilliseconds);
+}
+
+void Window::SetOnHidden(std::function<void()> onHidden) {
+  if (!hiddenIsBackground_) return;
+  handles_->onHidden = std::move(onHidden);
+  if (!handles_->watching) SDL_AddEventWatch(Handles::Watch, handles_.get());
+  handles_->watching = true;
 }
 
 void Window::SwapBuffers() {

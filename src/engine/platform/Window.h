@@ -6,6 +6,7 @@
 // screen points; the pointer, the canvas and every picture use the drawable.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -82,6 +83,10 @@ class Window {
   // Handles every pending event: pointer input goes to `device`, focus, size and the app's
   // lifecycle are tracked.
   WindowEvents PollEvents(PointerDevice& device);
+  // With hiddenIsBackground: called the moment the window is hidden, from inside SDL's delivery of
+  // that event rather than at the next PollEvents, for a browser may freeze a hidden page before
+  // it draws again. A browser delivers its events between frames, on the game's one thread.
+  void SetOnHidden(std::function<void()> onHidden);
   // Sleeps until an event arrives or the time runs out (while paused).
   void WaitForEvents(int timeoutMilliseconds);
   void SwapBuffers();

@@ -264,11 +264,14 @@ INSTANTIATE_TEST_SUITE_P(Interruptions, WindowInterruptionTest,
 TEST_F(TouchAndLifecycleEvents, AHiddenBrowserTabIsTheBackgroundAndShowingItTheForeground) {
   const std::unique_ptr<engine::Window> tab = OpenWindow(true);
   ASSERT_TRUE(tab);
+  int savesAtOnce = 0;
+  tab->SetOnHidden([&] { ++savesAtOnce; });
   Finger(SDL_FINGERDOWN, 4, 0.5f, 0.5f);
   Frame(tab.get());
   ASSERT_TRUE(pointer.held());
 
   WindowEvent(SDL_WINDOWEVENT_HIDDEN);
+  EXPECT_EQ(savesAtOnce, 1) << "told as the page is hidden, before the next look at the events";
   const engine::WindowEvents hidden = Frame(tab.get());
   EXPECT_TRUE(hidden.background);
   EXPECT_TRUE(pointer.releasedThisFrame());
@@ -284,6 +287,20 @@ TEST_F(TouchAndLifecycleEvents, AHiddenBrowserTabIsTheBackgroundAndShowingItTheF
   EXPECT_FALSE(tab->paused());
   WindowEvent(SDL_WINDOWEVENT_SHOWN);
   EXPECT_FALSE(Frame(tab.get()).foreground);
+  EXPECT_EQ(savesAtOnce, 2);
+}
+
+TEST_F(TouchAndLifecycleEvents, ADesktopWindowHiddenIsNotTheBackgroundAndSavesNothingAtOnce) {
+  int savesAtOnce = 0;
+  window()->SetOnHidden([&] { ++savesAtOnce; });
+  WindowEvent(SDL_WINDOWEVENT_HIDDEN);
+  const engine::WindowEvents hidden = Frame();
+  EXPECT_EQ(savesAtOnce, 0);
+  EXPECT_FALSE(hidden.background);
+  EXPECT_FALSE(window()->inBackground());
+  WindowEvent(SDL_WINDOWEVENT_SHOWN);
+  Frame();
+  EXPECT_FALSE(window()->paused());
 }
 
 TEST_F(TouchAndLifecycleEvents, LowMemoryAndTheEndOfTheAppAreReported) {
