@@ -32,14 +32,21 @@ try {
   // First frame after the page's own start (navigation), loopback, a warm browser cache as a
   // returning player has (the service worker's copy).
   const firstFrames = [];
+  const phases = [];
   const context = await browser.newContext({ viewport: { width: 540, height: 960 }, deviceScaleFactor: 1, hasTouch: true });
   for (let i = 0; i <= runs; ++i) {
     const page = await context.newPage();
     await page.goto(server.url);
     const ms = await page.waitForFunction(() => window.snakeFirstFrameMs, null, { timeout: 60000 }).then((h) => h.jsonValue());
-    if (i > 0) firstFrames.push(ms);  // the first load fills the caches
+    const parts = await page.evaluate(() => window.snakeTimings);
+    if (i > 0) {  // the first load fills the caches
+      firstFrames.push(ms);
+      phases.push(parts);
+    }
     await page.close();
   }
+  const phase = (name) => median(phases.map((p) => p[name])).toFixed(0);
+  console.error(`first frame: downloaded at ${phase('downloaded')} ms, program ready at ${phase('runtimeReady')} ms, drawn at ${phase('firstFrame')} ms`);
   row(`first frame after page load (median of ${runs}, loopback)`, `${median(firstFrames).toFixed(0)} ms (${Math.min(...firstFrames).toFixed(0)}-${Math.max(...firstFrames).toFixed(0)})`, 'within 300 ms', median(firstFrames) <= 300);
 
   // The frame rate of the built-in player's play at 540x960: frames drawn over five seconds.

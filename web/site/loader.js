@@ -159,6 +159,8 @@
       download('snake-ascent.data', counted),
     ]);
     statusLine.textContent = 'Starting…';
+    const timings = { downloaded: performance.now() };
+    window.snakeTimings = timings;
 
     const Module = {
       canvas,
@@ -170,6 +172,7 @@
       print: (line) => console.log(line),
       printErr: (line) => console.warn(line),
       onRuntimeInitialized: () => {
+        timings.runtimeReady = performance.now();
         running = true;
         // The window follows the page's size from here on.
         window.dispatchEvent(new Event('resize'));
@@ -180,7 +183,7 @@
       },
       // When the first frame was drawn, in the page's clock (for the measurements in bench/web).
       postMainLoop: () => {
-        if (window.snakeFirstFrameMs === undefined) window.snakeFirstFrameMs = performance.now();
+        if (window.snakeFirstFrameMs === undefined) window.snakeFirstFrameMs = timings.firstFrame = performance.now();
       },
       onExit: (status) => {
         window.snakeExitStatus = status;
