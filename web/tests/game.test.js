@@ -79,6 +79,39 @@ test('a touch drag from the press point steers the head', async () => {
   await context.close();
 });
 
+test('the first finger owns the pointer: a second one steers nothing', async () => {
+  const context = await browser.newContext(phone);
+  const page = await openGame(context, server.url, ['--watch', 'Snake/HeadAnchor/Head']);
+  const finger = await touch(page);
+  await finger.down(195, 600);
+  await finger.up();
+  await waitForState(page, (s) => s.analytics.some((e) => e.event === 'level_started'));
+  await page.waitForTimeout(800);
+  const head = async () => (await state(page)).watch['Snake/HeadAnchor/Head'].position;
+  const resting = await head();
+  // The first finger holds still at its press point; a second one drags far up and left.
+  await finger.fingers('touchStart', [{ x: 195, y: 600, id: 1 }]);
+  await finger.fingers('touchStart', [{ x: 195, y: 600, id: 1 }, { x: 300, y: 700, id: 2 }]);
+  for (let step = 1; step <= 10; ++step) {
+    await finger.fingers('touchMove', [{ x: 195, y: 600, id: 1 }, { x: 300 - 15 * step, y: 700 - 25 * step, id: 2 }]);
+    await page.waitForTimeout(30);
+  }
+  await page.waitForTimeout(500);
+  const held = await head();
+  assert.ok(Math.abs(held[0] - resting[0]) < 0.05 && Math.abs(held[1] - resting[1]) < 0.05,
+            `the second finger steered: ${resting} -> ${held}`);
+  // The first finger's own drag steers.
+  for (let step = 1; step <= 10; ++step) {
+    await finger.fingers('touchMove', [{ x: 195 - 8 * step, y: 600 - 12 * step, id: 1 }, { x: 150, y: 450, id: 2 }]);
+    await page.waitForTimeout(30);
+  }
+  await page.waitForTimeout(500);
+  const steered = await head();
+  await finger.fingers('touchEnd', []);
+  assert.ok(steered[1] > held[1] + 0.5, `the first finger steers: y ${held[1]} -> ${steered[1]}`);
+  await context.close();
+});
+
 test('the built-in player clears three levels with the desktop\'s figures', async () => {
   const context = await browser.newContext(small);
   // A recording run takes the fixed frame time, so its figures do not depend on the browser's pace.

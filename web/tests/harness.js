@@ -83,6 +83,8 @@ export async function touch(page) {
     down: (x, y) => send('touchStart', [{ x, y, id: 1 }]),
     move: (x, y) => send('touchMove', [{ x, y, id: 1 }]),
     up: () => send('touchEnd', []),
+    // Every finger on the glass at once, as the browser sends them: [{x, y, id}, ...].
+    fingers: (type, points) => send(type, points),
   };
 }
 
