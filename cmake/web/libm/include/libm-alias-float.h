@@ -1,0 +1,1 @@
+// glibc's symbol aliases: glibc-shim.h names the functions instead.
