@@ -1,6 +1,6 @@
-// Ray casts. The candidates: every body's colliders (bodies are few), and the colliders with
-// objects of their own filed in the cells the ray crosses (RayGrid), or for a long ray those whose
-// bounds Bullet's broadphase finds on it. The exact test against each is ours (RayShapes), so what
+// Ray casts. The candidates: every body's colliders (bodies are few, and always tested directly),
+// and the colliders with objects of their own filed in the cells the ray crosses (RayGrid), or for
+// a long ray those whose bounds Bullet's broadphase finds on it. The exact test against each is ours (RayShapes), so what
 // a ray starting inside a shape sees is the same for every shape, and the nearest hit does not
 // depend on the order candidates come in.
 
@@ -30,14 +30,12 @@ class RayQuery : public btBroadphaseRayCallback {
     m_lambda_max = reach_;
   }
 
-  // From the broadphase (a long ray).
+  // From the broadphase (a long ray): the colliders with objects of their own. Bodies are tested
+  // apart, directly: their bounds there are only brought up to date by the step.
   bool process(const btBroadphaseProxy* proxy) override {
     const auto& object = *static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    const auto slot = static_cast<std::size_t>(object.getUserIndex());
-    if (object.getUserIndex2() == static_cast<int>(WorldObjectKind::Body))
-      TestBody(*world_.bodies[slot]);
-    else
-      TestOwnObject(*world_.colliders[slot]);
+    if (object.getUserIndex2() == static_cast<int>(WorldObjectKind::Body)) return true;
+    TestOwnObject(*world_.colliders[static_cast<std::size_t>(object.getUserIndex())]);
     return true;
   }
 
@@ -113,12 +111,12 @@ bool PhysicsWorld::Impl::Raycast(Vec3 origin, Vec3 direction, float length, Laye
   const RayNeighbourhood& near = rayNeighbourhood;
   if (near.valid) {
     for (int slot : near.slots) query.TestOwnObject(*colliders[static_cast<std::size_t>(slot)]);
-    for (const auto& body : bodies) {
-      if (body->added) query.TestBody(*body);
-    }
   } else {
     query.ForBroadphase();
     broadphase.rayTest(ToBt(origin), ToBt(origin + unit * reach), query);
+  }
+  for (const auto& body : bodies) {
+    if (body->added) query.TestBody(*body);
   }
   if (!query.found()) return false;
   if (hit) *hit = query.best();

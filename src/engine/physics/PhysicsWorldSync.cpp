@@ -367,8 +367,9 @@ void PhysicsWorld::Impl::SyncPose(ColliderRecord& c) {
 }
 
 void PhysicsWorld::Impl::PlaceBody(BodyRecord& b) {
+  // Its bounds in the broadphase wait for the step, which brings every body's up to date before it
+  // looks for pairs (bodies never sleep); ray casts test bodies directly, not by those bounds.
   b.body->setCenterOfMassTransform(ToBt(b.objectPosition, b.objectRotation) * b.principal);
-  world.updateSingleAabb(b.body.get());
 }
 
 void PhysicsWorld::Impl::RebuildBodies() {

@@ -157,7 +157,8 @@ void PhysicsWorld::Impl::WriteBack(BodyRecord& b) {
   writingBack = nullptr;
   b.objectPosition = t.position();
   b.objectRotation = t.rotation();
-  world.updateSingleAabb(&body);
+  // The body's bounds in the broadphase are brought up to date by the next step, before it looks
+  // for pairs; nothing asks them in between (ray casts test bodies directly).
 }
 
 void PhysicsWorld::Impl::CollectTriggerOverlaps() {

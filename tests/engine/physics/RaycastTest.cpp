@@ -149,4 +149,31 @@ TEST(Raycast, HitsTheNearestOfSeveralAndCountsEveryCast) {
   EXPECT_EQ(World(ctx).raycastCount(), before + 4);
 }
 
+// A ray too long for the grid asks Bullet's broadphase for the colliders on it; a body, whose
+// bounds there wait for the next step, is seen where it is now all the same: moved by code before
+// any tick, and moved by a tick.
+TEST(Raycast, ALongRaySeesABodyWhereItIsNowBeforeAndAfterATick) {
+  SceneTestContext ctx;
+  AddBox(ctx, "Far", {0, -500, 0}, {1, 1, 1});  // a long ray down from the ball's places hits this if nothing else
+  engine::RigidBody& ball = AddBall(ctx, "Ball", {0, 0, 0});
+  ball.useGravity = false;
+  Tick(ctx);
+  constexpr float kLong = 1000.0f;
+
+  ball.transform().SetPosition({40, 0, 0});
+  RayHit hit;
+  ASSERT_TRUE(World(ctx).Raycast({40, 10, 0}, kDown, kLong, kAll, &hit)) << "moved by code, no tick since";
+  EXPECT_EQ(hit.rigidbody, &ball);
+  EXPECT_NEAR(hit.distance, 9.5f, 1e-4f);
+  EXPECT_FALSE(World(ctx).Raycast({0, 10, 0}, kDown, 400, kAll)) << "nothing left where it was";
+
+  ball.SetVelocity({0, 50, 0});
+  Tick(ctx);
+  const float y = ball.transform().position().y;
+  ASSERT_GT(y, 0.5f);
+  ASSERT_TRUE(World(ctx).Raycast({40, 10, 0}, kDown, kLong, kAll, &hit)) << "moved by the tick";
+  EXPECT_EQ(hit.rigidbody, &ball);
+  EXPECT_NEAR(hit.distance, 10.0f - y - 0.5f, 1e-4f);
+}
+
 }  // namespace
