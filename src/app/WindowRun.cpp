@@ -201,7 +201,10 @@ bool WindowRun::State::Pass() {
 }
 
 WindowRun::WindowRun(std::unique_ptr<State> state) : state_(std::move(state)) {}
-WindowRun::~WindowRun() = default;
+WindowRun::~WindowRun() {
+  // A run taken apart unfinished leaves the session no renderer of its to call.
+  if (!state_->finished) state_->session.render = nullptr;
+}
 
 std::unique_ptr<WindowRun> WindowRun::Start(Session& session, const WindowModeHooks& hooks) {
   auto state = std::make_unique<State>(session, hooks);
