@@ -202,7 +202,7 @@ bool WindowRun::State::Pass() {
 
 WindowRun::WindowRun(std::unique_ptr<State> state) : state_(std::move(state)) {}
 WindowRun::~WindowRun() {
-  // A run taken apart unfinished leaves the session no renderer of its to call.
+  // Taken apart unfinished, the run leaves the session nothing of its own to call.
   if (!state_->finished) state_->session.render = nullptr;
 }
 
