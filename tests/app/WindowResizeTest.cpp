@@ -20,30 +20,49 @@ namespace {
 struct Size {
   int width = 0;
   int height = 0;
+  bool operator==(const Size&) const = default;
 };
 
-Size ResizeFromAnotherClient(const std::string& display, ::Window window, Size to) {
-  Display* other = XOpenDisplay(display.c_str());
-  if (!other) return {};
-  if (to.width > 0) XResizeWindow(other, window, static_cast<unsigned>(to.width), static_cast<unsigned>(to.height));
-  XSync(other, False);
-  XWindowAttributes seen{};
-  XGetWindowAttributes(other, window, &seen);
-  XCloseDisplay(other);
-  return {seen.width, seen.height};
-}
+// Another client of the same server, as a window manager or a script would be.
+class OtherClient {
+ public:
+  explicit OtherClient(const std::string& display) : display_(XOpenDisplay(display.c_str())) {}
+  ~OtherClient() {
+    if (display_) XCloseDisplay(display_);
+  }
+  OtherClient(const OtherClient&) = delete;
+  OtherClient& operator=(const OtherClient&) = delete;
+
+  bool connected() const { return display_ != nullptr; }
+  void Resize(::Window window, Size to) {
+    XResizeWindow(display_, window, static_cast<unsigned>(to.width), static_cast<unsigned>(to.height));
+    XSync(display_, False);
+  }
+  Size SizeOf(::Window window) {
+    XWindowAttributes seen{};
+    XGetWindowAttributes(display_, window, &seen);
+    return {seen.width, seen.height};
+  }
+
+ private:
+  Display* display_;
+};
 
 TEST(WindowResize, AWindowMadeLargerThanTheGameDrawsIsTakenBackToTheBound) {
   const std::unique_ptr<app_test::XvfbServer> server = app_test::StartOwnServer();
   ASSERT_TRUE(server) << "Xvfb is needed (scripts/setup installs it)";
   ::setenv("DISPLAY", server->display().c_str(), 1);
   ::setenv("SDL_VIDEODRIVER", "x11", 1);
+  OtherClient other(server->display());
+  ASSERT_TRUE(other.connected());
   testing_support::TempDir dir;
   // A side past the bound, on a window that stays small in pixels.
   constexpr Size kMadeFromOutside{8200, 64};
   constexpr Size kBound{8192, 63};
   constexpr int kResizedAt = 10;
-  constexpr int kSeenAt = 30;
+  // The events of the resize and of the game's answer come when the server sends them: looked
+  // for at every step after, for as many steps as a loaded machine could need.
+  constexpr int kLastLook = 3000;
   int looks = 0;
   Size screen;
   Size window;
@@ -51,20 +70,25 @@ TEST(WindowResize, AWindowMadeLargerThanTheGameDrawsIsTakenBackToTheBound) {
   hooks.beforeEvents = [&](std::uint64_t) {
     engine::services.targetFrameRate = -1;
     ++looks;
-    if (looks == kResizedAt) ResizeFromAnotherClient(server->display(), app_test::GameWindow(), kMadeFromOutside);
-    if (looks != kSeenAt) return;
+    if (looks < kResizedAt) return;
+    if (looks == kResizedAt) {
+      other.Resize(app_test::GameWindow(), kMadeFromOutside);
+      return;
+    }
     screen = {engine::services.screen.width, engine::services.screen.height};
-    window = ResizeFromAnotherClient(server->display(), app_test::GameWindow(), {});
-    SDL_Event quit{};
-    quit.type = SDL_QUIT;
-    SDL_PushEvent(&quit);
+    window = other.SizeOf(app_test::GameWindow());
+    if ((screen == kBound && window == kBound) || looks == kLastLook) {
+      SDL_Event quit{};
+      quit.type = SDL_QUIT;
+      SDL_PushEvent(&quit);
+    }
   };
   const app_test::RunResult run = app_test::RunWindowedProgram(
       {"--content", SNAKE_CONTENT_DIR, "--data-dir", dir.path().string(), "--screen", "270x480", "--frames", "100000"},
       hooks);
 
   EXPECT_EQ(run.status, 0) << run.errors;
-  ASSERT_EQ(looks, kSeenAt) << run.errors;
+  ASSERT_GT(looks, kResizedAt) << run.errors;
   EXPECT_EQ(screen.width, kBound.width);
   EXPECT_EQ(screen.height, kBound.height);
   EXPECT_EQ(window.width, kBound.width) << "the window itself is taken back";
