@@ -21,6 +21,10 @@ struct PageRun {
   double startMilliseconds = 0.0;
 } pageRun;
 
+EM_JS(void, TellPageFinalState, (const char* text), {
+  if (Module['onFinalState']) Module['onFinalState'](UTF8ToString(text));
+});
+
 double SecondsSinceStart() { return (emscripten_get_now() - pageRun.startMilliseconds) / 1000.0; }
 
 void StepInBrowser(void* arg) {
@@ -30,7 +34,7 @@ void StepInBrowser(void* arg) {
   // The page hears the run's last state before the program ends and can be asked no more.
   const std::string last = pageRun.session->StatsText(SecondsSinceStart());
   pageRun.session = nullptr;
-  EM_ASM({ if (Module['onFinalState']) Module['onFinalState'](UTF8ToString($0)); }, last.c_str());
+  TellPageFinalState(last.c_str());
   const int status = run->Finish();
   delete run;
   emscripten_force_exit(status);
