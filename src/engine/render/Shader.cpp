@@ -8,13 +8,12 @@
 #include "engine/graphics/Material.h"
 #include "engine/render/Gl.h"
 #include "engine/render/ShaderPrelude.h"
+#include "engine/render/ShaderSourceCheck.h"
 #include "engine/services/Services.h"
 
 namespace engine {
 namespace {
 
-// A shader's source is a few kilobytes; a megabyte is a file that is not one.
-constexpr std::uintmax_t kMaxShaderBytes = 1u << 20;
 
 std::string InfoLog(GLuint object, bool program) {
   GLint length = 0;
@@ -28,6 +27,11 @@ std::string InfoLog(GLuint object, bool program) {
 }
 
 GLuint Compile(GLenum stage, const std::string& source, const std::string& label, std::string& error) {
+  // The driver's preprocessor has no bound of its own.
+  if (std::string refused = CheckShaderSource(source); !refused.empty()) {
+    error = label + ": " + refused;
+    return 0;
+  }
   const GLuint shader = glCreateShader(stage);
   const char* text = source.c_str();
   glShaderSource(shader, 1, &text, nullptr);
@@ -129,7 +133,7 @@ std::unique_ptr<Shader> Shader::Load(std::string_view name, std::string& error, 
       return nullptr;
     }
     std::string why;
-    if (ReadBoundedFile(file, kMaxShaderBytes, sources[i], why) != ReadOutcome::kRead) {
+    if (ReadBoundedFile(file, kMaxShaderSourceBytes, sources[i], why) != ReadOutcome::kRead) {
       error = "cannot read " + file.string() + " (" + why + ")";
       return nullptr;
     }

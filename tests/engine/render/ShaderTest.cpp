@@ -52,5 +52,17 @@ TEST_F(RenderTest, ASourceThatNamesItsOwnVersionIsRefused) {
       << error;
 }
 
+// Forty macros, each naming the last twice: a kilobyte and a half of source the driver would
+// expand to gigabytes. It never reaches the compiler.
+TEST_F(RenderTest, ASourceWhoseMacrosExplodeIsRefusedBeforeTheCompiler) {
+  std::string fragment = "out vec4 fragColor;\n#define M0 1.0\n";
+  for (int i = 1; i < 40; ++i) fragment += "#define M" + std::to_string(i) + " M" + std::to_string(i - 1) + "+M" + std::to_string(i - 1) + "\n";
+  fragment += "void main() { fragColor = vec4(M39); }\n";
+  ASSERT_LT(fragment.size(), 1400u);
+  std::string error;
+  EXPECT_EQ(engine::Shader::FromSource("bomb", "void main() { gl_Position = vec4(0.0); }\n", fragment, error), nullptr);
+  EXPECT_EQ("bomb.frag: its macros nest more than 32 deep", error);
+}
+
 }  // namespace
 }  // namespace render_test
