@@ -18,7 +18,8 @@ std::shared_ptr<Bitmap> Bitmap::Filled(int width, int height, Rgba8 color) {
   return b;
 }
 
-std::shared_ptr<Bitmap> LoadPng(const std::string& file, std::string& error) {
+std::shared_ptr<Bitmap> LoadPng(const std::string& file, std::string& error, std::uint64_t maxDecodedBytes,
+                                bool* overBudget) {
   std::string bytes;
   if (ReadBoundedFile(file, kMaxPngFileBytes, bytes, error) != ReadOutcome::kRead) return nullptr;
   const auto* encoded = reinterpret_cast<const stbi_uc*>(bytes.data());
@@ -33,10 +34,23 @@ std::shared_ptr<Bitmap> LoadPng(const std::string& file, std::string& error) {
             std::to_string(kMaxPngSide) + " a side or " + std::to_string(kMaxPngPixels >> 20) + " megapixels";
     return nullptr;
   }
+  const std::uint64_t decoded = static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(h) * sizeof(Rgba8);
+  if (decoded > maxDecodedBytes) {
+    error = "the image is " + std::to_string(w) + "x" + std::to_string(h) + ", " + std::to_string(decoded >> 20) +
+            " MiB decoded, more than the " + std::to_string(maxDecodedBytes >> 20) + " MiB left for pictures";
+    if (overBudget) *overBudget = true;
+    return nullptr;
+  }
   stbi_set_flip_vertically_on_load(1);  // our row 0 is the bottom row, as GL's
   unsigned char* data = stbi_load_from_memory(encoded, length, &w, &h, &channels, 4);
   if (!data) {
     error = stbi_failure_reason() ? stbi_failure_reason() : "cannot read the image";
+    return nullptr;
+  }
+  // What the header said is what was decoded, or the budget was judged on the wrong size.
+  if (static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(h) * sizeof(Rgba8) > decoded) {
+    stbi_image_free(data);
+    error = "the image is larger than its header says";
     return nullptr;
   }
   auto b = std::make_shared<Bitmap>();

@@ -31,11 +31,14 @@ struct Bitmap {
 };
 
 // Loads a PNG from a regular file (not a pipe or a device) of at most kMaxPngFileBytes, whose
-// picture is no larger than the bounds; nullptr (and `error` set) when it cannot.
+// picture is no larger than the bounds and takes at most `maxDecodedBytes` decoded (judged from
+// its header, before it is decoded); nullptr (and `error` set, and `overBudget` when that was
+// the reason) when it cannot.
 constexpr std::size_t kMaxPngFileBytes = 64u << 20;
 constexpr int kMaxPngSide = 8192;
 constexpr long long kMaxPngPixels = 16ll << 20;
-std::shared_ptr<Bitmap> LoadPng(const std::string& file, std::string& error);
+std::shared_ptr<Bitmap> LoadPng(const std::string& file, std::string& error,
+                                std::uint64_t maxDecodedBytes = UINT64_MAX, bool* overBudget = nullptr);
 // Writes a PNG, complete or not at all (see WriteOutputFile, which waits on a pipe's reader until
 // `stopping` says stop); false (and `error` set) when it cannot.
 bool WritePng(const Bitmap& bitmap, const std::string& file, std::string& error, const StopQuery& stopping = {});

@@ -1,11 +1,13 @@
 #pragma once
-// Sprites in scene files: the content path of a PNG, or null.
+// Sprites in scene files: the content path of a PNG, or null. Each file is decoded once and
+// shared (see PictureCache.h).
 
 #include <memory>
 
 #include "engine/io/Content.h"
 #include "engine/io/FieldCodec.h"
 #include "engine/graphics/Bitmap.h"
+#include "engine/graphics/PictureCache.h"
 
 namespace engine {
 
@@ -18,15 +20,15 @@ struct FieldCodec<std::shared_ptr<Bitmap>> {
       return;
     }
     if (!v.is_string()) ThrowExpected("a PNG content path or null", v);
-    std::string error;
     std::filesystem::path file;
     try {
       file = ctx.content().Resolve(v.get<std::string>());
     } catch (const SceneFileError& e) {
       throw FieldError(e.reason());
     }
-    out = LoadPng(file.string(), error);
-    if (!out) throw FieldError("cannot load \"" + v.get<std::string>() + "\": " + error);
+    PictureLoad load = LoadPicture(file);
+    if (!load.picture) throw FieldError("cannot load \"" + v.get<std::string>() + "\": " + load.error);
+    out = std::move(load.picture);
   }
   static Json Write(const std::shared_ptr<Bitmap>& b) { return b ? Json("(image)") : Json(nullptr); }
 };

@@ -7,6 +7,8 @@
 #include "engine/io/FieldCodec.h"
 #include "engine/io/SceneFileError.h"
 #include "engine/graphics/Bitmap.h"
+#include "engine/graphics/PictureCache.h"
+#include "engine/io/PrintableText.h"
 #include "engine/services/Services.h"
 
 namespace engine {
@@ -131,10 +133,15 @@ std::shared_ptr<Material> ReadMaterial(const std::string& name) {
   }
   if (j.contains("texture")) {
     if (!j["texture"].is_string()) throw SceneFileError(path, "/texture", "expected a content path of a PNG");
-    std::string error;
-    auto bitmap = LoadPng(services.content.Resolve(j["texture"].get<std::string>(), path).string(), error);
-    if (!bitmap) throw SceneFileError(path, "/texture", error);
-    m->SetTexture(bitmap);
+    const PictureLoad load = LoadPicture(services.content.Resolve(j["texture"].get<std::string>(), path));
+    if (load.overBudget) {
+      // The material still draws, in its colours.
+      std::fprintf(stderr, "material: %s: /texture: %s; drawn without its texture\n", PrintableText(path).c_str(),
+                   PrintableText(load.error).c_str());
+    } else if (!load.picture) {
+      throw SceneFileError(path, "/texture", load.error);
+    }
+    m->SetTexture(load.picture);
   }
   return m;
 }
