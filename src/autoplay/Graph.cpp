@@ -199,6 +199,10 @@ void Graph::MeasureRow(int from, Row& row) {
     if (box.xMin > a.x + reach || box.xMax < a.x - reach || box.yMin > a.y + reach || box.yMax < a.y - reach) continue;
     near_.boxes.push_back(box);
   }
+  // Gathered in a scratch list that keeps its room, and kept at their number: a row measured
+  // once grows no list step by step.
+  std::vector<Edge>& edges = edgeScratch_;
+  edges.clear();
   Edge e;
   for (int to = 0; to < fixedNodes_; ++to) {
     if (to == from) continue;
@@ -208,12 +212,13 @@ void Graph::MeasureRow(int from, Row& row) {
     }
     e.to = to;
     if (!Measure(a, nodes_[static_cast<std::size_t>(to)].p, fromStart, e, row.crossings)) continue;
-    row.edges.push_back(e);
-    if (kept_ + row.edges.size() + row.crossings.size() > limits_.kept) {
+    edges.push_back(e);
+    if (kept_ + edges.size() + row.crossings.size() > limits_.kept) {
       refusal_ = "with more than " + std::to_string(limits_.kept) + " flights and checkpoint crossings to keep";
       break;
     }
   }
+  row.edges.assign(edges.begin(), edges.end());
   kept_ += row.edges.size() + row.crossings.size();
   NoteRuns(from, row);
   row.measured = true;

@@ -137,6 +137,7 @@ class Graph {
   std::vector<Box> gates_;                         // every checkpoint seen on this level, armed or not
   std::vector<char> armed_;                        // per gates_
   Course near_;                                    // scratch for MeasureRow: the boxes near the row's point
+  std::vector<Edge> edgeScratch_;                  // scratch for MeasureRow
   std::vector<char> samples_;                      // scratch for Measure
   std::vector<std::pair<float, Crossing>> found_;  // scratch for Measure
 };
