@@ -118,7 +118,7 @@ void Autoplayer::Feed(engine::Pointer& pointer) {
     snakeObject_ = nullptr;
     snake_ = nullptr;
     points_.clear();
-    recentHeads_.clear();
+    ForgetHeads();
     mode_ = Mode::Waiting;
     heat_ = 0.0f;
     overFrames_ = 0;
@@ -142,7 +142,9 @@ void Autoplayer::Feed(engine::Pointer& pointer) {
 
   // Once in the portal the snake takes no input and neither heats nor cools until the next level.
   bool armed = false;
-  const engine::SceneObject* current = snake ? CurrentLevel(*manager, Head(*snake), armed) : nullptr;
+  // Nothing moves the snake while the player looks: one reading of the head serves the frame.
+  const Vec2 head = snake ? Head(*snake) : Vec2{};
+  const engine::SceneObject* current = snake ? CurrentLevel(*manager, head, armed) : nullptr;
   const bool inPortal = current && !armed;
   // The heat follows what the finger does in the frame that begins now.
   if (playing && snake && !inPortal) {
@@ -181,18 +183,17 @@ void Autoplayer::Feed(engine::Pointer& pointer) {
     // The portal and the level transition: nothing to steer.
     Release(pointer);
     mode_ = Mode::Settling;
-    recentHeads_.clear();
+    ForgetHeads();
     return;
   }
-  Play(pointer, *manager, *snake);
+  Play(pointer, *manager, *snake, head);
 }
 
-void Autoplayer::Play(engine::Pointer& pointer, const game::GameManager& manager, game::PlayerController& snake) {
-  const Vec2 head = Head(snake);
-  recentHeads_.push_back(head);
-  if (recentHeads_.size() > kStuckFrames) recentHeads_.erase(recentHeads_.begin());
+void Autoplayer::Play(engine::Pointer& pointer, const game::GameManager& manager, game::PlayerController& snake,
+                      Vec2 head) {
+  RememberHead(head);
   if (mode_ == Mode::Steering) {
-    Steer(pointer, snake);
+    Steer(pointer, head);
     return;
   }
   Release(pointer);
@@ -240,7 +241,8 @@ engine::SceneObject* Autoplayer::CurrentLevel(const game::GameManager& manager, 
     if (known.level != level) known = KnownLevel{level};
     const float base = Base(known);
     if (base > head.y + 1.0f) continue;
-    const bool portalArmed = PortalArmed(known);
+    // Once found, the portal's state is one read; the search for it runs once.
+    const bool portalArmed = known.portalFound ? known.portal && known.portal->enabled() : PortalArmed(known);
     if (!best || (portalArmed && !armed) || (portalArmed == armed && base > bestBase)) {
       best = level;
       bestBase = base;
@@ -310,24 +312,37 @@ bool Autoplayer::StartLeg(engine::Pointer& pointer, const game::GameManager& man
   next_ = 0;
   legEndsInRelease_ = leg.end != Leg::End::Goal;
   legStart_ = head;
-  recentHeads_.clear();
+  ForgetHeads();
   mode_ = Mode::Steering;
   pointer.Press(Anchor());
   held_ = true;
   return true;
 }
 
+void Autoplayer::RememberHead(Vec2 head) {
+  if (!recentHeads_.empty()) recentSteps_.push_back(Distance(recentHeads_.back(), head));
+  recentHeads_.push_back(head);
+  if (recentHeads_.size() > kStuckFrames) {
+    recentHeads_.erase(recentHeads_.begin());
+    recentSteps_.erase(recentSteps_.begin());
+  }
+}
+
+void Autoplayer::ForgetHeads() {
+  recentHeads_.clear();
+  recentSteps_.clear();
+}
+
 Vec2 Autoplayer::Anchor() const {
   return {static_cast<float>(services.screen.width) * 0.5f, static_cast<float>(services.screen.height) * 0.3f};
 }
 
-void Autoplayer::Steer(engine::Pointer& pointer, game::PlayerController& snake) {
-  const Vec2 head = Head(snake);
+void Autoplayer::Steer(engine::Pointer& pointer, Vec2 head) {
   auto stop = [&](const char* why) {
     if (trace_) Trace(std::string(why) + " at (" + std::to_string(head.x) + ", " + std::to_string(head.y) + ")");
     Release(pointer);
     mode_ = Mode::Settling;
-    recentHeads_.clear();
+    ForgetHeads();
   };
   if (heat_ > kHotEnough) return stop("too hot: let go");
   while (next_ < points_.size() && Distance(head, points_[next_]) < kReach) ++next_;
@@ -339,7 +354,7 @@ void Autoplayer::Steer(engine::Pointer& pointer, game::PlayerController& snake) 
   }
   if (recentHeads_.size() >= kStuckFrames) {
     float travelled = 0.0f;
-    for (std::size_t i = 1; i < recentHeads_.size(); ++i) travelled += Distance(recentHeads_[i - 1], recentHeads_[i]);
+    for (const float step : recentSteps_) travelled += step;
     if (travelled < kStuckDistance) return stop("stuck: let go");
   }
   const Vec2 target = points_[std::min(next_, points_.size() - 1)];

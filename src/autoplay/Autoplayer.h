@@ -57,9 +57,10 @@ class Autoplayer {
 
   void Tap(engine::Pointer& pointer, Vec2 at);
   void Release(engine::Pointer& pointer);
-  void Play(engine::Pointer& pointer, const game::GameManager& manager, game::PlayerController& snake);
+  // `head`: where the snake's head is this frame (Head).
+  void Play(engine::Pointer& pointer, const game::GameManager& manager, game::PlayerController& snake, Vec2 head);
   bool StartLeg(engine::Pointer& pointer, const game::GameManager& manager, game::PlayerController& snake);
-  void Steer(engine::Pointer& pointer, game::PlayerController& snake);
+  void Steer(engine::Pointer& pointer, Vec2 head);
   // What is known of one of the manager's levels in this scene: asked every frame, so its portal
   // is found once and its height read again only once it has moved.
   struct KnownLevel {
@@ -78,6 +79,9 @@ class Autoplayer {
   float UnsupportedAtRest(game::PlayerController& snake, const Course& course) const;
   Vec2 Head(game::PlayerController& snake) const;
   Vec2 Anchor() const;
+  // The last kStuckFrames heads of the frames played, and the steps between them.
+  void RememberHead(Vec2 head);
+  void ForgetHeads();
   void Trace(const std::string& line) const;
   void GiveUp(engine::Pointer& pointer, const game::GameManager& manager, const std::string& why);
 
@@ -98,6 +102,7 @@ class Autoplayer {
   bool legEndsInRelease_ = true;
   Vec2 legStart_{};
   std::vector<Vec2> recentHeads_;  // for telling a stuck or resting snake
+  std::vector<float> recentSteps_;  // the distance from each of them to the next, worked out once
 
   // The level being played and what is known of it, all of the scene of load number sceneLoad_.
   int sceneLoad_ = -1;

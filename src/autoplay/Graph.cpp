@@ -210,8 +210,11 @@ void Graph::MeasureRow(int from, Row& row) {
       refusal_ = "with more than " + std::to_string(limits_.tests) + " tests of a flight against a box to make";
       break;
     }
+    const Vec2 b = nodes_[static_cast<std::size_t>(to)].p;
+    // Farther apart along an axis than the longest flight: Measure would refuse it by its length.
+    if (std::fabs(b.x - a.x) > kMaxFlight || std::fabs(b.y - a.y) > kMaxFlight) continue;
     e.to = to;
-    if (!Measure(a, nodes_[static_cast<std::size_t>(to)].p, fromStart, e, row.crossings)) continue;
+    if (!Measure(a, b, fromStart, e, row.crossings)) continue;
     edges.push_back(e);
     if (kept_ + edges.size() + row.crossings.size() > limits_.kept) {
       refusal_ = "with more than " + std::to_string(limits_.kept) + " flights and checkpoint crossings to keep";
