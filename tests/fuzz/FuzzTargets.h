@@ -11,6 +11,9 @@
 //                    content folder over the fixtures and the game's content; scene.json, whose
 //                    prefabs may name the other files, each other and the game's own, is loaded
 //                    and played for a few frames by the built-in player
+//   font file        checked, and when trusted rasterised into an atlas of sound glyphs
+//   sound file       its header read whole and as a stream's start; a clip held trusted is
+//                    decoded by the mixer within its bound
 
 #include <cstddef>
 #include <cstdint>
@@ -23,6 +26,8 @@ void SceneFileInput(const std::uint8_t* data, std::size_t size);
 void StoreFileInput(const std::uint8_t* data, std::size_t size);
 void InputRecordingInput(const std::uint8_t* data, std::size_t size);
 void ContentFolderInput(const std::uint8_t* data, std::size_t size);
+void FontFileInput(const std::uint8_t* data, std::size_t size);
+void SoundFileInput(const std::uint8_t* data, std::size_t size);
 
 // Aborts with the message when the condition does not hold.
 void Check(bool condition, const std::string& message);

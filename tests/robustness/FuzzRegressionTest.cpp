@@ -55,7 +55,9 @@ INSTANTIATE_TEST_SUITE_P(Readers, FuzzRegression,
                          testing::Values(Kind{"scene_file", fuzz::SceneFileInput},
                                          Kind{"store_file", fuzz::StoreFileInput},
                                          Kind{"input_recording", fuzz::InputRecordingInput},
-                                         Kind{"content_folder", fuzz::ContentFolderInput}),
+                                         Kind{"content_folder", fuzz::ContentFolderInput},
+                                         Kind{"font_file", fuzz::FontFileInput},
+                                         Kind{"sound_file", fuzz::SoundFileInput}),
                          [](const testing::TestParamInfo<Kind>& param) { return std::string(param.param.folder); });
 
 }  // namespace

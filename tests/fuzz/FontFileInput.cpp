@@ -1,0 +1,35 @@
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "FuzzTargets.h"
+#include "engine/ui/FontAtlas.h"
+#include "engine/ui/FontFileCheck.h"
+
+namespace fuzz {
+
+void FontFileInput(const std::uint8_t* data, std::size_t size) {
+  std::vector<unsigned char> font(data, data + size);
+  const engine::FontFileCheck check = engine::CheckFontFile(font);
+  std::string problem;
+  const auto atlas = engine::FontAtlas::FromFontData(font, 16, problem);
+  if (!check.problem.empty()) {
+    Check(atlas == nullptr && problem == check.problem, "a refused font made an atlas or another reason");
+    return;
+  }
+  // Trusted: rasterised without reading outside the file (the sanitizers watch), and what came
+  // out is sound. Glyphs too large for the largest atlas leave it without one.
+  if (!atlas) {
+    Check(!problem.empty(), "a font without an atlas gave no reason");
+    return;
+  }
+  Check(std::isfinite(atlas->ascent()) && std::isfinite(atlas->descent()), "font metrics that are not numbers");
+  for (std::uint32_t a = engine::FontAtlas::kFirst; a <= engine::FontAtlas::kLast; ++a) {
+    const engine::Glyph& g = atlas->Find(a);
+    Check(std::isfinite(g.advance) && g.u0 >= 0.0f && g.u1 <= 1.0f && g.v0 >= 0.0f && g.v1 <= 1.0f,
+          "a glyph outside its atlas");
+    Check(std::isfinite(atlas->Kerning(a, 'V')), "a kerning that is not a number");
+  }
+}
+
+}  // namespace fuzz

@@ -1,0 +1,46 @@
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <string_view>
+
+#include "FuzzTargets.h"
+#include "engine/io/WavHeader.h"
+
+namespace fuzz {
+namespace {
+// The mixer as the game opens it (44.1 kHz, 16-bit, mono), once for the run; with no audio
+// driver at all only the header is read.
+bool MixerOpen() {
+  static const bool open = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 1, 1024) == 0;
+  return open;
+}
+}  // namespace
+
+void SoundFileInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  engine::WavFormat format;
+  // As a music: only the format, from the first bytes.
+  engine::WavFormat head;
+  const std::string streamed = engine::ReadWavHeader(bytes.substr(0, engine::kWavHeaderSearchBytes), false, head);
+  std::string refused = engine::ReadWavHeader(bytes, true, format);
+  if (refused.empty()) {
+    Check(streamed.empty() || size > engine::kWavHeaderSearchBytes, "a clip trusted whole was refused as a stream");
+    Check(format.rate >= engine::kMinWavRate && format.rate <= engine::kMaxWavRate, "a rate past the bounds");
+    Check(format.channels >= 1 && format.channels <= engine::kMaxWavChannels, "channels past the bounds");
+  }
+  if (!MixerOpen()) return;
+  int rate = 0;
+  Uint16 sampleFormat = 0;
+  int channels = 0;
+  Mix_QuerySpec(&rate, &sampleFormat, &channels);
+  const engine::WavTarget target{rate, channels, static_cast<int>(SDL_AUDIO_BITSIZE(sampleFormat) / 8)};
+  if (refused.empty()) refused = engine::DecodedClipTooLarge(format, target);
+  if (!refused.empty()) return;  // the device reports it and stays silent
+  // Trusted: the mixer decodes it as the device would, within the bound it was held to.
+  Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(data, static_cast<int>(size)), 1);
+  if (!chunk) return;
+  Check(chunk->alen <= engine::kMaxDecodedClipBytes + 4096u, "a clip decoded past its bound");
+  Mix_FreeChunk(chunk);
+}
+
+}  // namespace fuzz
