@@ -21,6 +21,7 @@
 #ifdef COMPARE_AGAINST_LIBC
 // The game's functions under other names (renamed.h), beside the C library's own.
 #define SNAKE_LIBM(name) snake_##name
+void sincosf(float, float*, float*); // an extension: no header declares it unasked
 #else
 #define SNAKE_LIBM(name) name
 #endif
@@ -33,7 +34,6 @@ float SNAKE_LIBM(acosf)(float);
 float SNAKE_LIBM(atanf)(float);
 float SNAKE_LIBM(expf)(float);
 float SNAKE_LIBM(exp2f)(float);
-float SNAKE_LIBM(logf)(float);
 float SNAKE_LIBM(log2f)(float);
 float SNAKE_LIBM(atan2f)(float, float);
 float SNAKE_LIBM(powf)(float, float);
@@ -73,7 +73,6 @@ static const Function functions[] = {
   {"atanf", SNAKE_LIBM(atanf), 0, LIBC(atanf, 0)},
   {"expf", SNAKE_LIBM(expf), 0, LIBC(expf, 0)},
   {"exp2f", SNAKE_LIBM(exp2f), 0, LIBC(exp2f, 0)},
-  {"logf", SNAKE_LIBM(logf), 0, LIBC(logf, 0)},
   {"log2f", SNAKE_LIBM(log2f), 0, LIBC(log2f, 0)},
   {"atan2f", 0, SNAKE_LIBM(atan2f), LIBC(0, atan2f)},
   {"powf", 0, SNAKE_LIBM(powf), LIBC(0, powf)},

@@ -21,7 +21,6 @@
 #define __atanf SNAKE_LIBM_NAME(atanf)
 #define __expf SNAKE_LIBM_NAME(expf)
 #define __exp2f SNAKE_LIBM_NAME(exp2f)
-#define __logf SNAKE_LIBM_NAME(logf)
 #define __log2f SNAKE_LIBM_NAME(log2f)
 #define __powf SNAKE_LIBM_NAME(powf)
 // asinf, acosf and atan2f are glibc's wrappers around these (entry.c).
@@ -40,6 +39,18 @@
 #define __math_may_uflowf snake_glibc_math_may_uflowf
 #define __math_divzerof snake_glibc_math_divzerof
 #define __math_invalidf snake_glibc_math_invalidf
+
+// Declared here, as glibc's own headers declare its internal names: a call between these files
+// (atan2f calls atanf) must not be left to an implicit declaration.
+float SNAKE_LIBM_NAME(sinf)(float);
+float SNAKE_LIBM_NAME(cosf)(float);
+void SNAKE_LIBM_NAME(sincosf)(float, float*, float*);
+float SNAKE_LIBM_NAME(tanf)(float);
+float SNAKE_LIBM_NAME(atanf)(float);
+float SNAKE_LIBM_NAME(expf)(float);
+float SNAKE_LIBM_NAME(exp2f)(float);
+float SNAKE_LIBM_NAME(log2f)(float);
+float SNAKE_LIBM_NAME(powf)(float, float);
 
 // glibc's own build.
 #define attribute_hidden
