@@ -1,10 +1,10 @@
-"""Prints the characters the web build's fonts keep: printable ASCII and Latin-1, the common
-punctuation, and every other character found in the content's and the code's texts."""
+"""Prints the characters the web build's fonts keep: printable ASCII, the replacement character
+(drawn for text that is not UTF-8), and every other character found in the content's and the
+code's texts, which are all the texts the game draws."""
 import pathlib
 import sys
 
-keep = {chr(c) for c in range(0x20, 0x7F)} | {chr(c) for c in range(0xA0, 0x100)}
-keep |= {chr(c) for c in range(0x2010, 0x2028)} | set("\u2190\u2191\u2192\u2193\u00d7\u2212\ufffd")
+keep = {chr(c) for c in range(0x20, 0x7F)} | {"\ufffd"}
 for root in sys.argv[1:]:
     for path in pathlib.Path(root).rglob("*"):
         if path.suffix in (".json", ".cpp", ".h") and path.is_file():

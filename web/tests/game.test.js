@@ -3,7 +3,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import {
   startServer, launchBrowser, openGame, state, waitForState, touch, phone, small,
-  desktopStats, desktopRun, pixels, differingShare, scratch, writeFileSync,
+  desktopStats, desktopRun, pixels, differingShare, scratch, writeFileSync, readFileSync, site,
 } from './harness.js';
 import { mkdirSync } from 'node:fs';
 import { execFileSync } from 'node:child_process';
@@ -228,4 +228,20 @@ test('the page is installable: a phone can add it to its home screen', async () 
   assert.equal(manifest.display, 'fullscreen');
   assert.equal(manifest.orientation, 'portrait');
   await context.close();
+});
+
+test('the program in wasm plays the desktop\'s 16 levels to the last bit', () => {
+  // Under node, headless: the same frames, game seconds and events, and the same recording.
+  const program = path.join(site, '..', 'game', 'snake-ascent.js');
+  const recordings = scratch('recordings');
+  mkdirSync(recordings);
+  const args = ['--headless', '--autoplay', '--levels', '16', '--stats'];
+  const web = JSON.parse(execFileSync('node', ['--no-experimental-fetch', program, ...args, '--data-dir', '/tmp/wasm-data',
+    '--record', '/host' + path.join(recordings, 'web.json')], { encoding: 'utf8', cwd: path.dirname(program) }));
+  const desktop = desktopStats([...args.slice(1), '--record', path.join(recordings, 'desktop.json')]);
+  assert.equal(desktop.levels_completed, 16);
+  assert.deepEqual(figures(web), figures(desktop));
+  assert.equal(web.stored_level, desktop.stored_level);
+  assert.ok(readFileSync(path.join(recordings, 'web.json')).equals(readFileSync(path.join(recordings, 'desktop.json'))),
+            'the recordings differ');
 });
