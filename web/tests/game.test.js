@@ -79,6 +79,20 @@ test('a touch drag from the press point steers the head', async () => {
   await context.close();
 });
 
+test('sound starts with the first tap, as browsers allow', async () => {
+  const context = await browser.newContext(phone);
+  const page = await openGame(context, server.url, [], { waitForFrames: 10 });
+  // Headless Chromium lets any page play; a phone's browser holds the sound until the page is
+  // touched, as this does.
+  await page.evaluate(() => window.Module.SDL2.audioContext.suspend());
+  assert.equal(await page.evaluate(() => window.Module.SDL2.audioContext.state), 'suspended');
+  const finger = await touch(page);
+  await finger.down(195, 600);
+  await finger.up();
+  await page.waitForFunction(() => window.Module.SDL2.audioContext.state === 'running', null, { timeout: 5000 });
+  await context.close();
+});
+
 test('the first finger owns the pointer: a second one steers nothing', async () => {
   const context = await browser.newContext(phone);
   const page = await openGame(context, server.url, ['--watch', 'Snake/HeadAnchor/Head']);

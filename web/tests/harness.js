@@ -47,7 +47,7 @@ export async function launchBrowser() {
   return chromium.launch({
     executablePath: findChromium(),
     args: ['--disable-background-networking', '--disable-component-update', '--no-first-run',
-           '--disable-sync', '--disable-quic', '--autoplay-policy=no-user-gesture-required'],
+           '--disable-sync', '--disable-quic'],
   });
 }
 
