@@ -64,12 +64,17 @@ std::string ReadWavHeader(std::string_view bytes, bool whole, WavFormat& format)
     const std::uint64_t held = std::min<std::uint64_t>(size, bytes.size() - body);
     if (id == "fmt ") {
       if (held < size) return "its format chunk runs past the end of the file";
+      // The mixer takes the first; one more is a file that means two things.
+      if (haveFormat) return "it has two format chunks";
       if (std::string why = ReadFormat(bytes.substr(body, size), format); !why.empty()) return why;
       haveFormat = true;
       if (!whole) return {};
     } else if (id == "data") {
       if (!haveFormat) return "its samples come before their format";
-      // A file cut short is played as far as it goes.
+      // The mixer sets aside room for what the chunk claims before it reads a byte of it.
+      if (whole && held < size) {
+        return "its samples chunk claims " + std::to_string(size) + " bytes, and the file holds " + std::to_string(held);
+      }
       format.frames = held / static_cast<std::uint64_t>(format.channels * format.bitsPerSample / 8);
       return {};
     }

@@ -151,10 +151,26 @@ std::shared_ptr<const FontAtlas> FontAtlas::Build(const std::shared_ptr<Font>& f
   atlas->descent_ = static_cast<float>(descent) * atlas->scale_;
   atlas->lineGap_ = static_cast<float>(lineGap) * atlas->scale_;
 
-  // The smallest square that holds every glyph.
+  // The smallest square that holds every glyph. The packer places a glyph wider than the square
+  // all the same, and draws it past the square's rows: the side starts wide enough for the widest.
+  int widest = 0;
+  int tallest = 0;
+  for (std::uint32_t cp = kFirst; cp <= kLast; ++cp) {
+    int x0 = 0;
+    int y0 = 0;
+    int x1 = 0;
+    int y1 = 0;
+    stbtt_GetCodepointBitmapBox(&font->info, static_cast<int>(cp), atlas->scale_, atlas->scale_, &x0, &y0, &x1, &y1);
+    widest = std::max(widest, x1 - x0 + 1);  // and the packing's padding
+    tallest = std::max(tallest, y1 - y0 + 1);
+  }
   std::vector<unsigned char> coverage;
   stbtt_packedchar packed[kGlyphCount];
   int side = 64;
+  while (side < widest || side < tallest) {
+    if (side > kLargestAtlas) return nullptr;
+    side *= 2;
+  }
   for (;; side *= 2) {
     if (side > kLargestAtlas) return nullptr;
     coverage.assign(static_cast<std::size_t>(side) * static_cast<std::size_t>(side), 0);

@@ -81,12 +81,16 @@ INSTANTIATE_TEST_SUITE_P(Formats, WavHeader, testing::ValuesIn(kHeaders), [](con
   return name;
 });
 
-TEST(WavHeader, ChunksThatLieAboutTheirLengthAreReadOnlyAsFarAsTheFileGoes) {
+// The mixer allocates what a chunk claims before reading it: a clip of a few bytes whose samples
+// claim four gigabytes asked for them.
+TEST(WavHeader, ChunksThatClaimMoreThanTheFileHoldsAreRefused) {
   WavFormat format;
   std::string cut = Bytes({});
   cut.resize(cut.size() - 32);  // the data chunk still claims 64 bytes
-  EXPECT_EQ("", engine::ReadWavHeader(cut, true, format));
-  EXPECT_EQ(16u, format.frames);
+  EXPECT_EQ("its samples chunk claims 64 bytes, and the file holds 32", engine::ReadWavHeader(cut, true, format));
+  EXPECT_EQ("", engine::ReadWavHeader(cut, false, format)) << "a stream is read as it goes";
+  const std::string whole = Bytes({});
+  EXPECT_EQ("it has two format chunks", engine::ReadWavHeader(whole.substr(0, 36) + whole.substr(12), true, format));
 
   std::string formatPastTheEnd = Bytes({}).substr(0, 12) + "fmt " + std::string("\xff\xff\xff\x7f", 4) + "\x01";
   EXPECT_EQ("its format chunk runs past the end of the file", engine::ReadWavHeader(formatPastTheEnd, true, format));
