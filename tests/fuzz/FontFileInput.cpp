@@ -1,3 +1,8 @@
+// The rasteriser is compiled into this input rather than taken from the system's library, so the
+// sanitizers watch its reads too (its definitions here are the ones the font atlas links to).
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb_truetype.h>
+
 #include <cmath>
 #include <string>
 #include <vector>

@@ -1,6 +1,7 @@
 #include "engine/ui/FontFileCheck.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -126,6 +127,9 @@ class Checker {
   struct Outlined {
     long long points = 0;
     int depth = 0;  // composites below it
+    // The box of its points as the rasteriser holds them (16-bit), when it has any.
+    bool any = false;
+    double xMin = 0, xMax = 0, yMin = 0, yMax = 0;
   };
 
   void ReadDirectory() {
@@ -294,7 +298,7 @@ class Checker {
     if (data) {
       const std::int16_t contours = data->S16(0);
       if (contours > 0) {
-        result.points = SimpleGlyph(*data, contours);
+        result = SimpleGlyph(*data, contours);
       } else if (contours < 0) {
         if (depth >= FontFileCheck::kMaxCompositeDepth) throw TooDeep(glyph);
         outlined_.emplace(glyph, std::nullopt);  // under way: a part that leads back here is a loop
@@ -310,7 +314,7 @@ class Checker {
                      std::to_string(FontFileCheck::kMaxCompositeDepth) + " deep"};
   }
 
-  static long long SimpleGlyph(const Bytes& data, std::int16_t contours) {
+  static Outlined SimpleGlyph(const Bytes& data, std::int16_t contours) {
     const auto count = static_cast<std::uint64_t>(contours);
     std::uint32_t previousEnd = 0;
     std::uint32_t lastStart = 0;
@@ -335,14 +339,37 @@ class Checker {
       }
       flags[i] = flag;
     }
-    for (const std::uint8_t f : flags) at += (f & 2) ? 1 : (f & 16) ? 0 : 2;  // x
-    for (const std::uint8_t f : flags) at += (f & 4) ? 1 : (f & 32) ? 0 : 2;  // y
+    Outlined result;
+    result.points = points;
+    result.any = true;
+    // Each coordinate is the sum of the deltas so far, kept in 16 bits as the rasteriser keeps it.
+    const auto coordinates = [&](std::uint8_t shortBit, std::uint8_t sameBit, double& low, double& high) {
+      std::int32_t sum = 0;
+      low = 32767;
+      high = -32768;
+      for (const std::uint8_t f : flags) {
+        if (f & shortBit) {
+          const int delta = data.U8(at++);
+          sum += (f & sameBit) ? delta : -delta;
+        } else if (!(f & sameBit)) {
+          sum += data.S16(at);
+          at += 2;
+        }
+        const double value = static_cast<std::int16_t>(sum);
+        low = std::min(low, value);
+        high = std::max(high, value);
+      }
+    };
+    coordinates(2, 16, result.xMin, result.xMax);
+    coordinates(4, 32, result.yMin, result.yMax);
     data.Need(0, at);
     // A contour that starts off the curve is closed through its next point: the last contour
     // needs one.
     if (lastStart + 1 == points && !(flags[lastStart] & 1)) throw FontFault{"a glyph ends on a lone control point"};
-    return points;
+    return result;
   }
+
+  static double Part(const std::uint64_t at, const Bytes& data) { return data.S16(at) / 16384.0; }
 
   Outlined CompositeGlyph(const Bytes& data, int glyph, int depth) {
     Outlined result;
@@ -352,12 +379,34 @@ class Checker {
       const std::uint16_t part = data.U16(at + 2);
       at += 4;
       if (!(flags & 2)) throw FontFault{"glyph " + std::to_string(glyph) + " places a part by matching points, which is not read"};
-      at += (flags & 1) ? 4 : 2;
-      if (flags & (1 << 3)) at += 2;
-      else if (flags & (1 << 6)) at += 4;
-      else if (flags & (1 << 7)) at += 8;
+      // The part's placement: a 2x2 matrix and an offset.
+      double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
+      if (flags & 1) {
+        e = data.S16(at);
+        f = data.S16(at + 2);
+        at += 4;
+      } else {
+        e = static_cast<std::int8_t>(data.U8(at));
+        f = static_cast<std::int8_t>(data.U8(at + 1));
+        at += 2;
+      }
+      if (flags & (1 << 3)) {
+        a = d = Part(at, data);
+        at += 2;
+      } else if (flags & (1 << 6)) {
+        a = Part(at, data);
+        d = Part(at + 2, data);
+        at += 4;
+      } else if (flags & (1 << 7)) {
+        a = Part(at, data);
+        b = Part(at + 2, data);
+        c = Part(at + 4, data);
+        d = Part(at + 6, data);
+        at += 8;
+      }
       data.Need(0, at);
       const Outlined inner = Outline(part, depth + 1);
+      if (inner.any) Place(inner, a, b, c, d, e, f, glyph, result);
       result.points += inner.points;
       result.depth = std::max(result.depth, inner.depth + 1);
       if (result.points > FontFileCheck::kMaxGlyphPoints) {
@@ -367,6 +416,30 @@ class Checker {
       more = flags & (1 << 5);
     }
     return result;
+  }
+
+  // Puts a part's box where the rasteriser puts its points (scaled by the lengths of the
+  // matrix's columns, as it does), and grows the glyph's box by it. Every corner must stay a
+  // 16-bit coordinate, with a little room for the rasteriser's single-precision sums.
+  static void Place(const Outlined& part, double a, double b, double c, double d, double e, double f, int glyph,
+                    Outlined& into) {
+    const double m = std::sqrt(a * a + b * b);
+    const double n = std::sqrt(c * c + d * d);
+    constexpr double kLimit = 32767 - 4;
+    for (const double x : {part.xMin, part.xMax}) {
+      for (const double y : {part.yMin, part.yMax}) {
+        const double px = m * (a * x + c * y + e);
+        const double py = n * (b * x + d * y + f);
+        if (std::fabs(px) > kLimit || std::fabs(py) > kLimit) {
+          throw FontFault{"glyph " + std::to_string(glyph) + " places a part past the coordinates a glyph can have"};
+        }
+        into.xMin = into.any ? std::min(into.xMin, px) : px;
+        into.xMax = into.any ? std::max(into.xMax, px) : px;
+        into.yMin = into.any ? std::min(into.yMin, py) : py;
+        into.yMax = into.any ? std::max(into.yMax, py) : py;
+        into.any = true;
+      }
+    }
   }
 
   void Step() {

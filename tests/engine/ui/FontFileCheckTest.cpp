@@ -127,6 +127,16 @@ const Fault kFaults[] = {
        Put16(f, at + 12, 3);
      },
      "matching points"},
+    {"a composite glyph places its part past 16-bit coordinates",
+     [](Bytes& f) {
+       const std::size_t at = GlyphOffset(f, GlyphOf(f, 'i'));
+       Put16(f, at, 0xFFFF);
+       Put16(f, at + 10, 0x0003);  // offsets as words, placed by them
+       Put16(f, at + 12, static_cast<std::uint16_t>(GlyphOf(f, 'l')));
+       Put16(f, at + 14, 32600);  // the part reaches x = 32600 plus its own width
+       Put16(f, at + 16, 0);
+     },
+     "places a part past the coordinates a glyph can have"},
     {"its character map is of an unread format",
      [](Bytes& f) {
        const std::size_t cmap = Find(f, "cmap").offset;
