@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "FuzzTargets.h"
+#include "engine/io/MusicHeader.h"
 #include "engine/io/WavHeader.h"
 
 namespace fuzz {
@@ -21,7 +22,11 @@ void SoundFileInput(const std::uint8_t* data, std::size_t size) {
   engine::WavFormat format;
   // As a music: only the format, from the first bytes.
   engine::WavFormat head;
-  const std::string streamed = engine::ReadWavHeader(bytes.substr(0, engine::kWavHeaderSearchBytes), false, head);
+  const std::string_view start = bytes.substr(0, engine::kWavHeaderSearchBytes);
+  const std::string streamed = engine::ReadWavHeader(start, false, head);
+  Check(engine::WhyNotStreamableMusic(start).empty() == (streamed.empty() && start.substr(0, 4) == "RIFF") ||
+            start.substr(0, 4) == "OggS",
+        "the music's check and the header's disagree on a WAV");
   std::string refused = engine::ReadWavHeader(bytes, true, format);
   if (refused.empty()) {
     Check(streamed.empty() || size > engine::kWavHeaderSearchBytes, "a clip trusted whole was refused as a stream");
