@@ -21,8 +21,14 @@ namespace fs = std::filesystem;
 int FileSystemCalls::CreateExclusive(const fs::path& path) {
   return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
 }
+int FileSystemCalls::OpenForAppend(const fs::path& path) {
+  return ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+}
 ssize_t FileSystemCalls::Write(int fd, const void* data, std::size_t size) {
   return ::write(fd, data, size);
+}
+int FileSystemCalls::Truncate(int fd, off_t size) {
+  return ::ftruncate(fd, size);
 }
 int FileSystemCalls::Sync(int fd) {
   return ::fsync(fd);
@@ -32,6 +38,9 @@ int FileSystemCalls::Close(int fd) {
 }
 int FileSystemCalls::Rename(const fs::path& from, const fs::path& to) {
   return ::rename(from.c_str(), to.c_str());
+}
+int FileSystemCalls::RenameNoReplace(const fs::path& from, const fs::path& to) {
+  return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
 }
 int FileSystemCalls::Unlink(const fs::path& path) {
   return ::unlink(path.c_str());
@@ -50,6 +59,20 @@ FileSystemCalls& SystemFileCalls() {
 }
 
 namespace {
+FileSystemCalls* outputCalls = nullptr;
+}  // namespace
+
+FileSystemCalls& OutputFileCalls() {
+  return outputCalls ? *outputCalls : SystemFileCalls();
+}
+ScopedOutputFileCalls::ScopedOutputFileCalls(FileSystemCalls& calls) : previous_(outputCalls) {
+  outputCalls = &calls;
+}
+ScopedOutputFileCalls::~ScopedOutputFileCalls() {
+  outputCalls = previous_;
+}
+
+namespace {
 std::string Reason(const char* step) {
   return std::string(step) + ": " + std::strerror(errno);
 }
@@ -64,8 +87,8 @@ std::string UniqueSuffix() {
                 salt ^ static_cast<unsigned>(std::random_device{}()));
   return text;
 }
+}  // namespace
 
-// Writes all of bytes to fd. "" or the reason.
 std::string WriteAll(int fd, std::string_view bytes, FileSystemCalls& calls) {
   std::size_t done = 0;
   while (done < bytes.size()) {
@@ -78,19 +101,35 @@ std::string WriteAll(int fd, std::string_view bytes, FileSystemCalls& calls) {
   return "";
 }
 
+std::string CloseFile(int fd, FileSystemCalls& calls) {
+  if (calls.Close(fd) == 0 || errno == EINTR) return "";
+  return Reason("close");
+}
+
+std::string SyncFile(int fd, FileSystemCalls& calls) {
+  // Only an interrupted flush is tried again: after a failed one the system may have dropped
+  // the pages it could not write, and a second flush would report success for them.
+  int synced;
+  while ((synced = calls.Sync(fd)) != 0 && errno == EINTR) {
+  }
+  return synced == 0 ? "" : Reason("flush to disk");
+}
+
+namespace {
 // Straight into a pipe or a device, which cannot be replaced.
-std::string WriteThrough(const fs::path& target, std::string_view bytes, const StopQuery& stopping) {
+std::string WriteThrough(const fs::path& target, std::string_view bytes, const StopQuery& stopping,
+                         FileSystemCalls& calls) {
   // Opened without waiting for a reader, and left so: every write waits in poll, never in write.
   const int fd = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return errno == ENXIO ? "nothing reads the pipe" : Reason("open");
-  std::string why = WriteWaitingForReader(fd, bytes, stopping);
+  std::string why = WriteWaitingForReader(fd, bytes, stopping, calls);
   if (!why.empty() && why != kStoppedWhileTheReaderWaited) why = "write: " + why;
-  if (::close(fd) != 0 && why.empty()) why = Reason("close");
-  return why;
+  const std::string closing = CloseFile(fd, calls);
+  return why.empty() ? closing : why;
 }
 }  // namespace
 
-std::string WriteWaitingForReader(int fd, std::string_view bytes, const StopQuery& stopping) {
+std::string WriteWaitingForReader(int fd, std::string_view bytes, const StopQuery& stopping, FileSystemCalls& calls) {
   using Clock = std::chrono::steady_clock;
   const auto grace = std::chrono::milliseconds(kWriteStopGraceMilliseconds);
   struct stat info {};
@@ -108,7 +147,7 @@ std::string WriteWaitingForReader(int fd, std::string_view bytes, const StopQuer
     const int polled = ::poll(&ready, 1, kWriteWaitStepMilliseconds);
     if (polled < 0 && errno != EINTR) return std::strerror(errno);
     if (polled <= 0) continue;
-    const ssize_t n = ::write(fd, bytes.data() + done, std::min(most, bytes.size() - done));
+    const ssize_t n = calls.Write(fd, bytes.data() + done, std::min(most, bytes.size() - done));
     if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
     if (n < 0) return std::strerror(errno);
     if (n == 0) return "nothing was written";
@@ -127,15 +166,23 @@ std::string ReplaceFile(const fs::path& target, std::string_view bytes, FileSyst
   fs::path temp;
   int fd = -1;
   for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+    // Interrupted, the open may still have made the file: a fresh name, and the next run clears
+    // the one left behind.
     temp = folder / (TemporaryNamePrefix(target) + UniqueSuffix());
     fd = calls.CreateExclusive(temp);
-    if (fd < 0 && errno != EEXIST) return Reason("create a temporary file");
+    if (fd < 0 && errno != EEXIST && errno != EINTR) return Reason("create a temporary file");
   }
   if (fd < 0) return "create a temporary file: every name tried was taken";
   std::string why = WriteAll(fd, bytes, calls);
-  if (why.empty() && calls.Sync(fd) != 0) why = Reason("flush to disk");
-  if (calls.Close(fd) != 0 && why.empty()) why = Reason("close");
-  if (why.empty() && calls.Rename(temp, target) != 0) why = Reason("rename");
+  if (why.empty()) why = SyncFile(fd, calls);
+  const std::string closing = CloseFile(fd, calls);
+  if (why.empty()) why = closing;
+  if (why.empty()) {
+    int renamed;
+    while ((renamed = calls.Rename(temp, target)) != 0 && errno == EINTR) {
+    }
+    if (renamed != 0) why = Reason("rename");
+  }
   if (!why.empty()) {
     calls.Unlink(temp);
     return why;
@@ -147,6 +194,7 @@ std::string ReplaceFile(const fs::path& target, std::string_view bytes, FileSyst
 }
 
 std::string WriteOutputFile(const fs::path& target, std::string_view bytes, const StopQuery& stopping) {
+  FileSystemCalls& calls = OutputFileCalls();
   std::error_code ec;
   fs::path real = target;
   if (fs::is_symlink(fs::symlink_status(target, ec))) {
@@ -154,7 +202,7 @@ std::string WriteOutputFile(const fs::path& target, std::string_view bytes, cons
     if (ec) {
       struct stat info {};
       // A link to something with no name of its own (stdout as a pipe): through the link.
-      if (::stat(target.c_str(), &info) == 0) return WriteThrough(target, bytes, stopping);
+      if (::stat(target.c_str(), &info) == 0) return WriteThrough(target, bytes, stopping, calls);
       // A link to a file not made yet: the file it names (the link's own path would have the
       // link replaced, and the file never made).
       const fs::path named = target.parent_path() / fs::read_symlink(target, ec);
@@ -165,11 +213,11 @@ std::string WriteOutputFile(const fs::path& target, std::string_view bytes, cons
   struct stat info {};
   if (::stat(real.c_str(), &info) != 0) {
     if (errno != ENOENT) return Reason("look at the file");
-    return ReplaceFile(real, bytes);
+    return ReplaceFile(real, bytes, calls);
   }
-  if (S_ISREG(info.st_mode)) return ReplaceFile(real, bytes);
+  if (S_ISREG(info.st_mode)) return ReplaceFile(real, bytes, calls);
   if (S_ISDIR(info.st_mode)) return "it is a folder";
-  if (S_ISFIFO(info.st_mode) || S_ISCHR(info.st_mode)) return WriteThrough(real, bytes, stopping);
+  if (S_ISFIFO(info.st_mode) || S_ISCHR(info.st_mode)) return WriteThrough(real, bytes, stopping, calls);
   return "not a file, a pipe or a device";
 }
 

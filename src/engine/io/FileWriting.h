@@ -13,18 +13,25 @@
 
 namespace engine {
 
-// The file-system calls a replacement makes, in one place so that a test can watch their order
-// (the temporary must be flushed before it is renamed) or fail one of them. Each returns what
-// its POSIX namesake returns and leaves errno set on failure.
+// The file-system calls the writers make (a replacement, an appended log, a file moved aside), in
+// one place so that a test can watch their order (the temporary must be flushed before it is
+// renamed) or fail one of them, or cut one short. Each returns what its POSIX namesake returns
+// and leaves errno set on failure.
 class FileSystemCalls {
  public:
   virtual ~FileSystemCalls() = default;
   // open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644)
   virtual int CreateExclusive(const std::filesystem::path& path);
+  // open(path, O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644): a log
+  // that is read for its last byte and only ever appended to.
+  virtual int OpenForAppend(const std::filesystem::path& path);
   virtual ssize_t Write(int fd, const void* data, std::size_t size);
+  virtual int Truncate(int fd, off_t size);
   virtual int Sync(int fd);
   virtual int Close(int fd);
   virtual int Rename(const std::filesystem::path& from, const std::filesystem::path& to);
+  // A rename that fails with EEXIST instead of replacing what is at `to`.
+  virtual int RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to);
   virtual int Unlink(const std::filesystem::path& path);
   // Flushes a folder's entries, so that a rename in it survives a power cut.
   virtual int SyncFolder(const std::filesystem::path& folder);
@@ -41,6 +48,16 @@ std::string TemporaryNamePrefix(const std::filesystem::path& target);
 std::string ReplaceFile(const std::filesystem::path& target, std::string_view bytes,
                         FileSystemCalls& calls = SystemFileCalls());
 
+// Writes all of bytes to fd, again after a write cut short or interrupted. "" or the reason.
+std::string WriteAll(int fd, std::string_view bytes, FileSystemCalls& calls);
+
+// Flushes fd to the disk, again when interrupted, never again after a failure. "" or the reason.
+std::string SyncFile(int fd, FileSystemCalls& calls);
+
+// Closes fd. "" or the reason. Interrupted, the descriptor is gone all the same (closing it again
+// could close another file's), and what was written is not lost by it: not a failure.
+std::string CloseFile(int fd, FileSystemCalls& calls);
+
 // Asked while a write waits on a slow reader: true once the run is to stop.
 using StopQuery = std::function<bool()>;
 
@@ -56,13 +73,28 @@ constexpr std::string_view kStoppedWhileTheReaderWaited = "the run was stopped w
 // step, and once that says stop it waits at most the grace for the reader to take more (which
 // restarts the grace). A signal therefore ends the wait whichever thread it reaches. "" on
 // success, kStoppedWhileTheReaderWaited, or the system's reason.
-std::string WriteWaitingForReader(int fd, std::string_view bytes, const StopQuery& stopping = {});
+std::string WriteWaitingForReader(int fd, std::string_view bytes, const StopQuery& stopping = {},
+                                  FileSystemCalls& calls = SystemFileCalls());
 
 // Writes an output named on the command line: a file (or a link the user named, to a file) is
 // replaced as above; a pipe or a device (/dev/stdout, a FIFO) is written straight through as
 // WriteWaitingForReader does, and refused at once when nobody has it open for reading. "" on
-// success, else the reason.
+// success, else the reason. Every output goes through OutputFileCalls(), which a test may swap
+// for its own while it runs the program.
 std::string WriteOutputFile(const std::filesystem::path& target, std::string_view bytes,
                             const StopQuery& stopping = {});
+
+// The calls outputs are written with: the real ones unless a ScopedOutputFileCalls is alive.
+FileSystemCalls& OutputFileCalls();
+class ScopedOutputFileCalls {
+ public:
+  explicit ScopedOutputFileCalls(FileSystemCalls& calls);
+  ~ScopedOutputFileCalls();
+  ScopedOutputFileCalls(const ScopedOutputFileCalls&) = delete;
+  ScopedOutputFileCalls& operator=(const ScopedOutputFileCalls&) = delete;
+
+ private:
+  FileSystemCalls* previous_;
+};
 
 }  // namespace engine

@@ -1,20 +1,27 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "FailingFileCalls.h"
 #include "SceneTestContext.h"
 #include "engine/io/FileWriting.h"
 
 namespace {
+using testing_support::FailingFileCalls;
 using testing_support::TempDir;
+using testing_support::WriteFaultCase;
 namespace fs = std::filesystem;
 
 std::string Slurp(const fs::path& p) {
@@ -122,6 +129,82 @@ TEST(WriteWaitingForReader, WithoutAStopWaitsForAReaderThatComesLate) {
   done = true;
   reader.join();
   EXPECT_EQ(got, bytes);
+}
+
+std::vector<std::string> Entries(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Every output named on the command line (a recording, a screenshot) is written by this: each
+// step failed, interrupted or cut short leaves the earlier file whole and no temporary, and is
+// never taken for a success; an interruption is tried again.
+class AnOutputWriteFault : public testing::TestWithParam<WriteFaultCase> {};
+
+TEST_P(AnOutputWriteFault, KeepsTheEarlierFileOrWritesTheWholeNewOne) {
+  TempDir dir;
+  const fs::path out = dir.path() / "out.json";
+  std::ofstream(out) << "the earlier output";
+  const std::string bytes(100000, 'n');
+  FailingFileCalls calls(GetParam().faults);
+  std::string why;
+  {
+    engine::ScopedOutputFileCalls seam(calls);
+    why = engine::WriteOutputFile(out, bytes);
+  }
+  if (GetParam().reason) {
+    EXPECT_EQ(why.rfind(GetParam().reason, 0), 0u) << why;
+    EXPECT_EQ(Slurp(out), "the earlier output");
+  } else {
+    EXPECT_EQ(why, "");
+    EXPECT_EQ(Slurp(out), bytes);
+  }
+  EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"out.json"}) << "a temporary was left";
+  EXPECT_EQ(&engine::OutputFileCalls(), &engine::SystemFileCalls()) << "the real calls are back";
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, AnOutputWriteFault, testing::ValuesIn(testing_support::WriteFaultCases()),
+                         [](const testing::TestParamInfo<WriteFaultCase>& param) { return std::string(param.param.name); });
+
+// A pipe is written straight through: a write cut short is finished, an interrupted one tried
+// again, a failed one or a failed close is a failure.
+TEST(WriteOutputFile, APipeIsWrittenWholeOrReportedAsFailed) {
+  struct Case {
+    const char* name;
+    std::vector<testing_support::FileFault> faults;
+    const char* reason;
+  };
+  using testing_support::Call;
+  const Case cases[] = {
+      {"cut short", {{Call::kWrite, 1, testing_support::FileFault::kHalf}}, nullptr},
+      {"interrupted", {{Call::kWrite, 1, EINTR}}, nullptr},
+      {"a failed write", {{Call::kWrite, 1, EPIPE}}, "write: Broken pipe"},
+      {"a failed close", {{Call::kClose, 1, EIO}}, "close: Input/output error"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    const fs::path pipe = dir.path() / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    FailingFileCalls calls(c.faults);
+    std::string why;
+    {
+      engine::ScopedOutputFileCalls seam(calls);
+      why = engine::WriteOutputFile(pipe, "0123456789");
+    }
+    char got[32] = {};
+    const ssize_t n = ::read(reader, got, sizeof got);
+    ::close(reader);
+    if (c.reason) {
+      EXPECT_EQ(why, c.reason) << c.name;
+    } else {
+      EXPECT_EQ(why, "") << c.name;
+      EXPECT_EQ(std::string(got, n > 0 ? static_cast<std::size_t>(n) : 0), "0123456789") << c.name;
+    }
+  }
 }
 
 }  // namespace
