@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "engine/io/JsonText.h"
+#include "engine/io/PrintableText.h"
 
 namespace engine {
 
@@ -25,14 +26,18 @@ void AnalyticsReporter::Open(const std::filesystem::path& dataDir) {
 }
 
 void AnalyticsReporter::Close() {
-  if (fd_ >= 0) ::close(fd_);
+  // Every line went out whole before this, and was flushed or not by Flush: nothing to tell.
+  if (fd_ >= 0) (void)CloseFile(fd_, *calls_);
   fd_ = -1;
   file_.clear();
 }
 
-void AnalyticsReporter::Flush() {
-  // Each line went out in its own write; what is left is to get them onto the disk.
-  if (fd_ >= 0) ::fsync(fd_);
+bool AnalyticsReporter::Flush() {
+  // Each line went out whole already; what is left is to get them onto the disk.
+  if (fd_ < 0) return lastProblem_.empty();
+  const std::string why = SyncFile(fd_, *calls_);
+  if (!why.empty()) Fail(why);
+  return why.empty();
 }
 
 void AnalyticsReporter::LevelStarted(const std::string& level) {
@@ -46,11 +51,13 @@ void AnalyticsReporter::LevelFinished(bool completed, float score, const std::st
 
 std::string AnalyticsReporter::OpenFile() {
   // Not through a link, and not waiting on a pipe put in the file's place; read too, for its last byte.
-  const int fd = ::open(file_.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+  int fd;
+  while ((fd = calls_->OpenForAppend(file_)) < 0 && errno == EINTR) {
+  }
   if (fd < 0) return errno == ELOOP ? "it is a link, which is never written through" : std::strerror(errno);
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
+    (void)CloseFile(fd, *calls_);
     return "not a regular file";
   }
   fd_ = fd;
@@ -62,12 +69,27 @@ std::string AnalyticsReporter::OpenFile() {
 std::string AnalyticsReporter::Append(const std::string& line) {
   struct stat info {};
   if (::fstat(fd_, &info) != 0) return std::strerror(errno);
-  const ssize_t n = ::write(fd_, line.data(), line.size());
-  if (n == static_cast<ssize_t>(line.size())) return "";
-  const std::string why = n < 0 ? std::strerror(errno) : "the disk took only part of the line";
+  const std::string why = WriteAll(fd_, line, *calls_);
+  if (why.empty()) return "";
   // What part of the line got out is taken back, so the next line does not join it.
-  if (n > 0 && ::ftruncate(fd_, info.st_size) != 0) return why + "; a part of the line stays";
+  struct stat now {};
+  if (::fstat(fd_, &now) == 0 && now.st_size > info.st_size) {
+    int cut;
+    while ((cut = calls_->Truncate(fd_, info.st_size)) != 0 && errno == EINTR) {
+    }
+    if (cut != 0) return why + "; a part of the line stays";
+  }
   return why;
+}
+
+void AnalyticsReporter::Fail(const std::string& why) {
+  lastProblem_ = "cannot write " + PrintableText(file_.string()) + " (" + why + ")";
+  if (!reported_) {
+    reported_ = true;
+    std::fprintf(stderr, "analytics: %s; events are kept in memory only\n", lastProblem_.c_str());
+  }
+  if (fd_ >= 0) (void)CloseFile(fd_, *calls_);
+  fd_ = -1;
 }
 
 void AnalyticsReporter::Record(nlohmann::json event) {
@@ -75,14 +97,7 @@ void AnalyticsReporter::Record(nlohmann::json event) {
   if (file_.empty()) return;
   std::string why = fd_ < 0 ? OpenFile() : "";
   if (why.empty()) why = Append(JsonText(event) + "\n");
-  if (why.empty()) return;
-  lastProblem_ = "cannot write " + file_.string() + " (" + why + ")";
-  if (!reported_) {
-    reported_ = true;
-    std::fprintf(stderr, "analytics: %s; events are kept in memory only\n", lastProblem_.c_str());
-  }
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
+  if (!why.empty()) Fail(why);
 }
 
 }  // namespace engine

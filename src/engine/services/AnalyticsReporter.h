@@ -1,8 +1,8 @@
 #pragma once
 // Level start and finish events, appended as JSON lines to analytics.jsonl in the data folder and
 // kept in order for --stats. Its failures never touch play: they are reported once and dropped.
-// The file only ever gains whole lines: each event goes out in one write, a write cut short (a
-// full disk) is taken back, and a torn last line left by an older run is ended before the first
+// The file only ever gains whole lines: a line cut short is finished, and one that cannot be (a
+// full disk) is taken back; a torn last line left by an older run is ended before the first
 // event, so it never joins the next one. A link in the file's place is never written through.
 
 #include <filesystem>
@@ -10,6 +10,8 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/io/FileWriting.h"
 
 namespace engine {
 
@@ -32,18 +34,22 @@ class AnalyticsReporter {
   void LevelFinished(bool completed, float score, const std::string& level);
 
   // Makes the lines written so far durable (the app may be ended at any moment from now on).
-  void Flush();
+  // False, and the failure reported, when they may not be.
+  bool Flush();
 
   const std::vector<nlohmann::json>& events() const { return events_; }
   // Levels finished with completed true since Open (asked every frame by the built-in player).
   int completedLevels() const { return completedLevels_; }
   const std::string& lastProblem() const { return lastProblem_; }
+  // Test seam: the file-system calls writing makes (not owned; the real ones by default).
+  void UseFileCalls(FileSystemCalls& calls) { calls_ = &calls; }
 
  private:
   void Record(nlohmann::json event);
   // "" or what stands in the way.
   std::string OpenFile();
   std::string Append(const std::string& line);
+  void Fail(const std::string& why);
 
   std::filesystem::path file_;
   int fd_ = -1;
@@ -51,6 +57,7 @@ class AnalyticsReporter {
   int completedLevels_ = 0;
   std::string lastProblem_;
   bool reported_ = false;
+  FileSystemCalls* calls_ = &SystemFileCalls();
 };
 
 }  // namespace engine
