@@ -1,5 +1,7 @@
 #include "app/RunStats.h"
 
+#include <optional>
+
 #include "engine/scene/AuthoringFault.h"
 #include "engine/services/Services.h"
 
@@ -13,7 +15,9 @@ nlohmann::json MakeRunStats(const RunFigures& figures, const std::vector<std::st
   stats["wall_seconds"] = figures.wallSeconds;
   if (!figures.glVersion.empty()) stats["gl"] = figures.glVersion;
   stats["levels_completed"] = services.analytics.completedLevels();
-  stats["stored_level"] = services.store.HasKey("level") ? nlohmann::json(services.store.GetInt("level", 1)) : nullptr;
+  // What the disk holds, read back: a level kept only in memory was not stored.
+  const std::optional<int> stored = services.store.SavedInt("level");
+  stats["stored_level"] = stored ? nlohmann::json(*stored) : nlohmann::json(nullptr);
   stats["analytics"] = services.analytics.events();
   nlohmann::json watched = nlohmann::json::object();
   engine::Scene* scene = services.scenes.current();

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "app/RunStats.h"
 #include "app/StopSignals.h"
@@ -16,6 +17,7 @@
 #include "engine/io/SceneFileError.h"
 #include "engine/platform/DeviceProfile.h"
 #include "engine/services/Services.h"
+#include "game/StoredProgress.h"
 
 namespace app {
 using engine::services;
@@ -30,15 +32,22 @@ constexpr std::uint64_t kFramesAfterReplay = 300;
 // a climb needs, so only a player that is stuck runs out.
 constexpr std::uint64_t kAutoplayFramesPerLevel = 60 * 150;
 
-fs::path DefaultDataDir() {
+// Where progress goes when --data-dir does not say; empty, and `why` says so, when there is no
+// folder of the player's own to put it in.
+fs::path DefaultDataDir(std::string& why) {
   // A phone gives each app its own folder; a desktop follows the XDG rule, which says to ignore a
   // relative XDG_DATA_HOME: it would put the data wherever the game happens to be started from.
+  // A relative HOME would do the same, and is ignored alike.
   if (auto phone = engine::DeviceProfile::ThisDevice().DataFolder()) return *phone;
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && fs::path(xdg).is_absolute()) {
     return fs::path(xdg) / "snake-ascent";
   }
-  if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local/share/snake-ascent";
-  return fs::path("snake-ascent-data");
+  const char* home = std::getenv("HOME");
+  if (home && fs::path(home).is_absolute()) return fs::path(home) / ".local/share/snake-ascent";
+  why = std::string("no data folder: ") + (home && *home ? "HOME is not an absolute path" : "HOME is not set") +
+        " and XDG_DATA_HOME names none (give one with --data-dir); this run plays on without saving progress or "
+        "analytics";
+  return {};
 }
 
 }  // namespace
@@ -91,7 +100,14 @@ int Session::Prepare(const char* argv0) {
   if (options_.autoplay) autoplayer_ = std::make_unique<autoplay::Autoplayer>(options_.levels.value_or(0));
 
   const std::uint32_t seed = options_.seed.value_or(replay_ ? replay_->seed : 1u);
-  services.Reset(seed, options_.dataDir.empty() ? DefaultDataDir() : fs::path(options_.dataDir));
+  std::string noDataDir;
+  const fs::path dataDir = options_.dataDir.empty() ? DefaultDataDir(noDataDir) : fs::path(options_.dataDir);
+  game::LimitStoredProgress(services.store);
+  services.Reset(seed, dataDir);
+  if (!noDataDir.empty()) {
+    services.dataFolder.GoWithout(noDataDir);
+    std::fprintf(stderr, "store: %s\n", noDataDir.c_str());
+  }
   services.screen.width = options_.screenWidth.value_or(replay_ ? replay_->screenWidth : 1080);
   services.screen.height = options_.screenHeight.value_or(replay_ ? replay_->screenHeight : 1920);
   recorder_.recording().seed = seed;

@@ -50,7 +50,11 @@ ProgramResult RunProgramProcess(const std::vector<std::string>& args, const Prog
       ::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of killing the program
       ::setrlimit(RLIMIT_FSIZE, &limit);
     }
-    for (const std::string& variable : options.env) ::putenv(const_cast<char*>(variable.c_str()));
+    for (const std::string& variable : options.env) {
+      if (variable.find('=') == std::string::npos) ::unsetenv(variable.c_str());
+      else ::putenv(const_cast<char*>(variable.c_str()));
+    }
+    if (!options.workingFolder.empty() && ::chdir(options.workingFolder.c_str()) != 0) ::_exit(125);
     std::vector<char*> raw;
     for (const std::string& a : argv) raw.push_back(const_cast<char*>(a.c_str()));
     raw.push_back(nullptr);

@@ -15,7 +15,8 @@ namespace app_test {
 struct ProgramOptions {
   std::string stdoutPath;          // empty: kept and returned
   long fileSizeLimit = -1;         // bytes the program may write to one file; -1: no limit
-  std::vector<std::string> env;    // "NAME=value" added to the environment
+  std::vector<std::string> env;    // "NAME=value" added to the environment; "NAME" removes it
+  std::string workingFolder;       // empty: the test's own
   // Runs in the test while the program runs, with its process id (send it a signal, say).
   std::function<void(pid_t)> whileRunning;
   std::chrono::seconds timeLimit{60};

@@ -33,6 +33,7 @@ void StoreFileInput(const std::uint8_t* data, std::size_t size) {
   }
 
   engine::PersistentStore store;
+  store.LimitInt("level", 1, 1 << 30);
   store.Open(folder);
   if (!fs::exists(file)) {
     // Refused: moved aside byte for byte, and play starts from defaults.
@@ -43,8 +44,11 @@ void StoreFileInput(const std::uint8_t* data, std::size_t size) {
     Check(!store.lastProblem().empty(), "a refused store was not reported");
     return;
   }
-  Check(store.lastProblem().empty(), "a store that was kept was reported as a problem");
+  // Kept: only a key of the wrong type (dropped alone) may be reported.
+  Check(store.lastProblem().empty() || store.lastProblem().find("not an integer") != std::string::npos,
+        "a store that was kept was reported as a problem");
   Check(ReadAll(file) == text, "reading the store changed the file");
+  Check(store.GetInt("level", 1) >= 1 && store.GetInt("level", 1) <= (1 << 30), "a level outside its limits was kept");
   // What was read survives a save and a fresh read.
   const int before = store.GetInt("level", 1);
   store.SetInt("level", before);

@@ -63,8 +63,11 @@ TEST(DataFolder, AReadOnlyFolderKeepsTheSavedLevelAndPlaysOn) {
   EXPECT_EQ(report.levelsCompleted, kLevels);
   EXPECT_EQ(report.storedLevel, 3 + kLevels) << "progress is kept for this run";
   EXPECT_EQ(LevelOnDisk(dir.path()), 3) << "what was saved is untouched";
-  EXPECT_NE(report.storeProblem.find("cannot save progress"), std::string::npos) << report.storeProblem;
-  EXPECT_NE(report.analyticsProblem.find("cannot write"), std::string::npos) << report.analyticsProblem;
+  EXPECT_EQ(report.savedLevel, 3) << "what is on disk, not in memory";
+  // Said once, for the folder, not again by each file that cannot be saved in it.
+  EXPECT_NE(report.folderProblem.find("cannot save in the data folder"), std::string::npos) << report.folderProblem;
+  EXPECT_EQ(report.storeProblem, "");
+  EXPECT_EQ(report.analyticsProblem, "");
   EXPECT_EQ(report.eventsInMemory, 2 * kLevels);
 }
 
@@ -113,8 +116,11 @@ TEST_P(AFullDisk, KeepsTheSavedLevelAndPlaysOn) {
   EXPECT_EQ(report.storedLevel, 3 + kLevels);
   EXPECT_EQ(nlohmann::json::parse(child.output)["levelOnDisk"], 3) << "what was saved is untouched";
   EXPECT_EQ(nlohmann::json::parse(child.output)["analyticsWhole"], true) << "a line cut short by the disk stays";
-  EXPECT_NE(report.storeProblem.find("cannot save progress"), std::string::npos) << report.storeProblem;
-  EXPECT_FALSE(report.analyticsProblem.empty());
+  EXPECT_EQ(report.savedLevel, 3) << "what is on disk, not in memory";
+  // A disk without room for the lock file's sixteen bytes is said once, for the folder.
+  EXPECT_NE(report.folderProblem.find("cannot save in the data folder"), std::string::npos) << report.folderProblem;
+  EXPECT_EQ(report.storeProblem, "");
+  EXPECT_EQ(report.analyticsProblem, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, AFullDisk,

@@ -16,7 +16,8 @@ using engine::services;
 
 nlohmann::json PlayReport::ToJson() const {
   return {{"levelsCompleted", levelsCompleted},   {"firstLevelStarted", firstLevelStarted},
-          {"storedLevel", storedLevel},           {"storeProblem", storeProblem},
+          {"storedLevel", storedLevel},           {"savedLevel", savedLevel},
+          {"storeProblem", storeProblem},
           {"analyticsProblem", analyticsProblem}, {"folderProblem", folderProblem},
           {"eventsInMemory", eventsInMemory},     {"authoringFaults", authoringFaults}};
 }
@@ -27,6 +28,7 @@ PlayReport PlayReport::FromJson(const std::string& text) {
   r.levelsCompleted = j.at("levelsCompleted");
   r.firstLevelStarted = j.at("firstLevelStarted");
   r.storedLevel = j.at("storedLevel");
+  r.savedLevel = j.at("savedLevel");
   r.storeProblem = j.at("storeProblem");
   r.analyticsProblem = j.at("analyticsProblem");
   r.folderProblem = j.at("folderProblem");
@@ -52,6 +54,7 @@ PlayReport PlayLevels(const fs::path& dataDir, int levels, const std::function<v
     }
   }
   r.storedLevel = services.store.GetInt("level", 1);
+  r.savedLevel = services.store.SavedInt("level").value_or(-1);
   r.storeProblem = services.store.lastProblem();
   r.analyticsProblem = services.analytics.lastProblem();
   r.folderProblem = services.dataFolder.problem();

@@ -14,6 +14,7 @@ struct PlayReport {
   int levelsCompleted = 0;
   std::string firstLevelStarted;  // the level of the first "level_started" event
   int storedLevel = 0;            // the store's level for this run, saved or not
+  int savedLevel = -1;            // the level its file holds as the run ends; -1 for none
   std::string storeProblem;
   std::string analyticsProblem;
   std::string folderProblem;  // the data folder's lock: in use by another run

@@ -1,13 +1,20 @@
 #include "engine/services/PersistentStore.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
 #include <cstdio>
-#include <stdexcept>
+#include <cstring>
+#include <ctime>
 #include <system_error>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/io/DataFile.h"
 #include "engine/io/JsonText.h"
+#include "engine/io/PrintableText.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -17,7 +24,81 @@ bool Present(const fs::path& path) {
   std::error_code ec;
   return fs::exists(fs::symlink_status(path, ec));
 }
+
+std::string Quoted(const std::string& key) {
+  return "\"" + PrintableText(key) + "\"";
+}
+
+// What a store file holds: the values kept, the keys dropped for their type, or why the whole
+// file is refused (then nothing else is filled in).
+struct StoreText {
+  std::map<std::string, int> values;
+  std::vector<std::string> dropped;
+  std::string refused;
+  std::vector<std::string> outOfLimits;  // keys whose values are refused; the file with them
+};
+
+StoreText ReadStoreText(const std::string& text, const std::string& file,
+                        const std::map<std::string, PersistentStore::IntLimits>& limits) {
+  StoreText read;
+  nlohmann::json j;
+  try {
+    j = ParseBoundedJson(text, file);
+  } catch (const DataFileError& e) {
+    read.refused = e.reason();
+    return read;
+  }
+  if (!j.is_object()) {
+    read.refused = "not an object";
+    return read;
+  }
+  for (const auto& [key, value] : j.items()) {
+    // Only this key is of no use; the others still are.
+    if (!value.is_number_integer()) {
+      read.dropped.push_back(key);
+      continue;
+    }
+    // An integer no int holds is not a type mistake but a broken file: no level is that high.
+    const bool isUnsigned = value.is_number_unsigned();
+    const long long wide = isUnsigned ? 0 : value.get<long long>();
+    if (isUnsigned ? value.get<unsigned long long>() > INT_MAX : (wide < INT_MIN || wide > INT_MAX)) {
+      read.refused = Quoted(key) + " is out of range";
+      return read;
+    }
+    const int number = isUnsigned ? static_cast<int>(value.get<unsigned long long>()) : static_cast<int>(wide);
+    if (auto limit = limits.find(key); limit != limits.end() && (number < limit->second.min || number > limit->second.max)) {
+      read.outOfLimits.push_back(Quoted(key) + " " + std::to_string(number) + " is outside " +
+                                 std::to_string(limit->second.min) + ".." + std::to_string(limit->second.max));
+      continue;
+    }
+    read.values[key] = number;
+  }
+  return read;
+}
+
+std::string Joined(const std::vector<std::string>& parts) {
+  std::string text;
+  for (const std::string& part : parts) text += (text.empty() ? "" : ", ") + part;
+  return text;
+}
+
+// A name for a file set aside that no earlier one has: the time, this process and a count.
+fs::path AsideName(const fs::path& file, int attempt) {
+  fs::path aside = file;
+  aside += ".corrupt";
+  if (attempt == 0) return aside;
+  char stamp[32] = "";
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  if (gmtime_r(&now, &utc)) std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+  aside += std::string(".") + stamp + "." + std::to_string(::getpid()) + "." + std::to_string(attempt);
+  return aside;
+}
 }  // namespace
+
+void PersistentStore::LimitInt(const std::string& key, int min, int max) {
+  limits_[key] = {min, max};
+}
 
 void PersistentStore::Open(const fs::path& dataDir, Access access) {
   values_.clear();
@@ -30,7 +111,7 @@ void PersistentStore::Open(const fs::path& dataDir, Access access) {
   std::error_code ec;
   if (access_ == Access::kReadWrite) {
     fs::create_directories(dataDir, ec);
-    if (ec) Report("cannot create the data folder " + dataDir.string() + " (" + ec.message() + ")");
+    if (ec) Report("cannot create the data folder " + PrintableText(dataDir.string()) + " (" + ec.message() + ")");
   }
   file_ = dataDir / kFileName;
   if (access_ == Access::kReadWrite) RemoveLeftTemporaries();
@@ -62,41 +143,50 @@ void PersistentStore::Load() {
     SetAside("unreadable (" + why + ")");
     return;
   }
-  try {
-    const auto j = ParseBoundedJson(text, file_.string());
-    if (!j.is_object()) throw std::runtime_error("not an object");
-    std::map<std::string, int> read;
-    for (const auto& [key, value] : j.items()) {
-      if (!value.is_number_integer()) throw std::runtime_error("\"" + key + "\" is not an integer");
-      const auto wide = value.get<long long>();
-      if (wide < INT32_MIN || wide > INT32_MAX) throw std::runtime_error("\"" + key + "\" is out of range");
-      read[key] = static_cast<int>(wide);
-    }
-    values_ = std::move(read);
-  } catch (const DataFileError& e) {
-    SetAside("corrupt (" + e.reason() + ")");
-  } catch (const std::exception& e) {
-    SetAside(std::string("corrupt (") + e.what() + ")");
+  StoreText read = ReadStoreText(text, file_.string(), limits_);
+  if (!read.refused.empty()) {
+    SetAside("corrupt (" + read.refused + ")");
+    return;
+  }
+  values_ = std::move(read.values);
+  if (!read.outOfLimits.empty()) {
+    // The file is kept for a look, under another name; what else it held is still good.
+    SetAside("corrupt (" + Joined(read.outOfLimits) + ")");
+    return;
+  }
+  if (!read.dropped.empty()) {
+    std::vector<std::string> keys;
+    for (const std::string& key : read.dropped) keys.push_back(Quoted(key));
+    Report("store " + PrintableText(file_.string()) + ": " + Joined(keys) + (keys.size() == 1 ? " is not an integer" : " are not integers") +
+           "; dropped, the other values kept");
   }
 }
 
 void PersistentStore::SetAside(const std::string& problem) {
+  const std::string where = "store " + PrintableText(file_.string()) + " is " + problem;
   if (access_ == Access::kReadOnly) {
-    Report("store " + file_.string() + " is " + problem + "; left as it is; starting from defaults");
+    Report(where + "; left as it is; starting from defaults");
     return;
   }
-  // Keep the broken file for a developer to look at; never overwrite an earlier one. A rename
-  // moves a link or a pipe itself, never what it leads to.
-  fs::path aside = file_;
-  aside += ".corrupt";
-  for (int n = 1; Present(aside) && n < 1000; ++n) {
-    aside = file_;
-    aside += ".corrupt." + std::to_string(n);
+  // Kept for a developer to look at, under a name nothing else has: a rename that would replace
+  // a file is refused, and the next name is tried. A rename moves a link or a pipe itself, never
+  // what it leads to.
+  fs::path aside;
+  int renamed = -1;
+  for (int attempt = 0; attempt < 16 && renamed != 0; ++attempt) {
+    aside = AsideName(file_, attempt);
+    renamed = calls_->RenameNoReplace(file_, aside);
+    if (renamed != 0 && errno != EEXIST && errno != EINTR) break;
   }
-  std::error_code ec;
-  fs::rename(file_, aside, ec);
-  Report("store " + file_.string() + " is " + problem + "; moved aside to " + aside.filename().string() +
-         (ec ? " failed (" + ec.message() + ")" : "") + "; starting from defaults");
+  if (renamed != 0) {
+    // Saving now would replace the one copy of what the file held.
+    const std::string why = errno == EEXIST ? "every name tried was taken" : std::strerror(errno);
+    access_ = Access::kReadOnly;
+    Report(where + "; it cannot be moved aside (" + why +
+           "), so it is left as it is and progress is kept for this run only; starting from defaults");
+    return;
+  }
+  Report(where + "; moved aside to " + PrintableText(aside.filename().string()) + "; starting from defaults");
 }
 
 int PersistentStore::GetInt(const std::string& key, int defaultValue) const {
@@ -115,6 +205,18 @@ bool PersistentStore::Flush() {
   return !unsaved_;
 }
 
+std::optional<int> PersistentStore::SavedInt(const std::string& key) const {
+  if (file_.empty()) return std::nullopt;
+  std::string text;
+  std::string why;
+  if (ReadBoundedFile(file_, kMaxFileBytes, text, why, Links::kRefuse) != ReadOutcome::kRead) return std::nullopt;
+  const StoreText read = ReadStoreText(text, file_.string(), limits_);
+  if (!read.refused.empty() || !read.outOfLimits.empty()) return std::nullopt;
+  auto it = read.values.find(key);
+  if (it == read.values.end()) return std::nullopt;
+  return it->second;
+}
+
 bool PersistentStore::Write() {
   nlohmann::json j = nlohmann::json::object();
   for (const auto& [key, value] : values_) j[key] = value;
@@ -122,7 +224,7 @@ bool PersistentStore::Write() {
   if (why.empty()) return true;
   // Said once on stderr; every later failure still says what failed, for --stats.
   const std::string problem =
-      "cannot save progress to " + file_.string() + " (" + why + "); it is kept for this run only";
+      "cannot save progress to " + PrintableText(file_.string()) + " (" + why + "); it is kept for this run only";
   if (!reportedWriteFailure_) {
     reportedWriteFailure_ = true;
     Report(problem);

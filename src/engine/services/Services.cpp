@@ -18,11 +18,13 @@ void Services::Reset(std::uint32_t seed, const std::filesystem::path& dataDir) {
   store.UseFileCalls(SystemFileCalls());
   store.Close();
   analytics.Close();
-  dataFolder.Release();
-  const bool taken = !dataDir.empty() && dataFolder.Acquire(dataDir) == DataFolderLock::Outcome::kTaken;
-  if (taken) std::fprintf(stderr, "store: %s\n", dataFolder.problem().c_str());
-  store.Open(dataDir, taken ? PersistentStore::Access::kReadOnly : PersistentStore::Access::kReadWrite);
-  analytics.Open(taken ? std::filesystem::path() : dataDir);
+  dataFolder.GoWithout("");
+  const DataFolderLock::Outcome outcome = dataDir.empty() ? DataFolderLock::Outcome::kHeld : dataFolder.Acquire(dataDir);
+  // Said here once for the whole folder, not again by each file that then cannot be saved.
+  if (!dataFolder.problem().empty()) std::fprintf(stderr, "store: %s\n", dataFolder.problem().c_str());
+  const bool saves = outcome == DataFolderLock::Outcome::kHeld || outcome == DataFolderLock::Outcome::kUnguarded;
+  store.Open(dataDir, saves ? PersistentStore::Access::kReadWrite : PersistentStore::Access::kReadOnly);
+  analytics.Open(saves ? dataDir : std::filesystem::path());
 }
 
 }  // namespace engine

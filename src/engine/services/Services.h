@@ -42,9 +42,10 @@ struct Services {
   ServiceCaches caches;
 
   // Fresh state for a run or a test: time zero, the seed, no pointer, no audio output, the null
-  // haptic output, empty caches, store and analytics in dataDir (memory only when empty). A data folder another run
-  // holds is read but never written: its progress is loaded, this run's is kept in memory, and
-  // dataFolder.problem() says so. Content and types stay as they were set.
+  // haptic output, empty caches, store and analytics in dataDir (memory only when empty). A data
+  // folder another run holds, or one that cannot be written, is read but never written: its
+  // progress is loaded, this run's is kept in memory, and dataFolder.problem() says so (once on
+  // stderr too). Content and types stay as they were set.
   void Reset(std::uint32_t seed, const std::filesystem::path& dataDir);
 };
 

@@ -11,14 +11,18 @@
 #include <string>
 #include <vector>
 
+#include "FailingFileCalls.h"
 #include "SceneTestContext.h"
 #include "WatchedFileCalls.h"
 #include "engine/services/PersistentStore.h"
 
 namespace {
 using engine::PersistentStore;
+using testing_support::Call;
+using testing_support::FailingFileCalls;
 using testing_support::TempDir;
 using testing_support::WatchedFileCalls;
+using testing_support::WriteFaultCase;
 namespace fs = std::filesystem;
 
 std::set<std::string> Entries(const fs::path& folder) {
@@ -171,12 +175,17 @@ TEST(PersistentStore, ReadOnlyAccessReadsButNeverChangesTheFolder) {
   EXPECT_FALSE(fs::exists(dir.path() / "progress.json.corrupt")) << "the folder's owner sets it aside, not this run";
 }
 
+// A level below the first, or beyond what an int holds, is no level the game can start from.
 TEST(PersistentStore, SetsACorruptFileAsideAndStartsFromDefaults) {
-  const char* broken[] = {"{\"level\": 5", "[1, 2]", "{\"level\": \"five\"}", "{\"level\": 99999999999}", ""};
+  const char* broken[] = {"{\"level\": 5",          "[1, 2]",
+                          "{\"level\": 99999999999}", "{\"level\": 18446744073709551615}",
+                          "",                        "{\"level\": 0}",
+                          "{\"level\": -1}",         "{\"level\": -2147483648, \"muted\": 1}"};
   for (const char* text : broken) {
     TempDir dir;
     std::ofstream(dir.path() / PersistentStore::kFileName) << text;
     PersistentStore store;
+    store.LimitInt("level", 1, INT32_MAX);
     testing::internal::CaptureStderr();
     store.Open(dir.path());
     const std::string err = testing::internal::GetCapturedStderr();
@@ -184,11 +193,160 @@ TEST(PersistentStore, SetsACorruptFileAsideAndStartsFromDefaults) {
     EXPECT_TRUE(fs::exists(dir.path() / "progress.json.corrupt")) << text;
     EXPECT_EQ(Slurp(dir.path() / "progress.json.corrupt"), text);
     EXPECT_NE(err.find("moved aside"), std::string::npos) << err;
+    EXPECT_EQ(err.find('\n'), err.size() - 1) << "said in one line: " << err;
     store.SetInt("level", 2);  // and saving works again
     PersistentStore again;
     again.Open(dir.path());
     EXPECT_EQ(again.GetInt("level", 1), 2);
   }
+}
+
+// The store keeps what it can: a value of the wrong type costs only its own key, and the file
+// stays where it is (the next save writes it without the key).
+TEST(PersistentStore, AKeyOfTheWrongTypeIsDroppedAloneAndTheFileKept) {
+  struct Case {
+    const char* text;
+    int level;  // 1 when the level is what is dropped
+    int muted;  // -1 when muted is what is dropped
+    const char* said;
+  };
+  const Case cases[] = {
+      {"{\"level\":3,\"muted\":true}", 3, -1, "\"muted\" is not an integer"},
+      {"{\"level\":\"five\",\"muted\":1}", 1, 1, "\"level\" is not an integer"},
+      {"{\"level\":2.5,\"muted\":null,\"best\":7}", 1, -1, "\"level\", \"muted\" are not integers"},
+      {"{\"level\":4,\"muted\":[1]}", 4, -1, "\"muted\" is not an integer"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    const fs::path file = dir.path() / PersistentStore::kFileName;
+    std::ofstream(file) << c.text;
+    PersistentStore store;
+    store.LimitInt("level", 1, INT32_MAX);
+    testing::internal::CaptureStderr();
+    store.Open(dir.path());
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(store.GetInt("level", 1), c.level) << c.text;
+    EXPECT_EQ(store.GetInt("muted", -1), c.muted) << c.text;
+    EXPECT_NE(store.lastProblem().find(c.said), std::string::npos) << c.text << ": " << store.lastProblem();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_EQ(Entries(dir.path()), std::set<std::string>{"progress.json"}) << c.text << ": nothing set aside";
+    EXPECT_EQ(Slurp(file), c.text) << "reading changes nothing";
+  }
+}
+
+TEST(PersistentStore, AnotherKeyKeepsItsValueWhileTheLevelIsDropped) {
+  TempDir dir;
+  std::ofstream(dir.path() / PersistentStore::kFileName) << "{\"best\":12,\"level\":true}";
+  PersistentStore store;
+  testing::internal::CaptureStderr();
+  store.Open(dir.path());
+  testing::internal::GetCapturedStderr();
+  store.SetInt("level", 2);
+  EXPECT_EQ(Slurp(dir.path() / PersistentStore::kFileName), "{\"best\":12,\"level\":2}\n");
+}
+
+// A file set aside never takes the place of one set aside before, however many there are; when
+// no name can be had, the file stays where it is and is never saved over.
+TEST(PersistentStore, ASetAsideFileNeverReplacesAnother) {
+  struct Case {
+    const char* name;
+    int asideBefore;  // files named .corrupt, .corrupt.1, ... already there
+    std::vector<testing_support::FileFault> faults;
+    bool setAside;
+  };
+  std::vector<testing_support::FileFault> everyNameTaken;
+  for (int n = 1; n <= 64; ++n) everyNameTaken.push_back({Call::kRenameNoReplace, n, EEXIST});
+  const Case cases[] = {
+      {"the first name free", 0, {}, true},
+      {"a thousand and one taken", 1001, {}, true},
+      {"interrupted once", 0, {{Call::kRenameNoReplace, 1, EINTR}}, true},
+      {"every name taken", 0, everyNameTaken, false},
+      {"a disk that cannot refuse to replace", 0, {{Call::kRenameNoReplace, 1, EINVAL}}, false},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    const fs::path file = dir.path() / PersistentStore::kFileName;
+    for (int n = 0; n < c.asideBefore; ++n) {
+      std::ofstream(dir.path() / (n == 0 ? std::string("progress.json.corrupt") : "progress.json.corrupt." + std::to_string(n)))
+          << "aside " << n;
+    }
+    std::ofstream(file) << "{\"level\": ";
+    FailingFileCalls calls(c.faults);
+    PersistentStore store;
+    store.UseFileCalls(calls);
+    testing::internal::CaptureStderr();
+    store.Open(dir.path());
+    store.SetInt("level", 2);
+    const std::string err = testing::internal::GetCapturedStderr();
+    for (int n = 0; n < c.asideBefore; ++n) {
+      const fs::path before =
+          dir.path() / (n == 0 ? std::string("progress.json.corrupt") : "progress.json.corrupt." + std::to_string(n));
+      ASSERT_EQ(Slurp(before), "aside " + std::to_string(n)) << c.name;
+    }
+    int holdingIt = 0;
+    for (const auto& entry : fs::directory_iterator(dir.path())) holdingIt += Slurp(entry.path()) == "{\"level\": ";
+    EXPECT_EQ(holdingIt, 1) << c.name << ": the broken file is kept once";
+    EXPECT_EQ(store.GetInt("level", 1), 2) << c.name;
+    EXPECT_EQ(Entries(dir.path()).size(), static_cast<std::size_t>(c.asideBefore + (c.setAside ? 2 : 1))) << c.name;
+    if (c.setAside) {
+      EXPECT_EQ(Slurp(file), "{\"level\":2}\n") << c.name;
+    } else {
+      EXPECT_EQ(Slurp(file), "{\"level\": ") << c.name << ": never saved over";
+      EXPECT_NE(err.find("cannot be moved aside"), std::string::npos) << err;
+    }
+  }
+}
+
+// Every step of a save failed, interrupted or cut short: the old file stays whole, nothing is
+// taken as saved (the file is read back, not the memory), the failure is said once, and the next
+// flush saves it.
+class AStoreWriteFault : public testing::TestWithParam<WriteFaultCase> {};
+
+TEST_P(AStoreWriteFault, KeepsTheOldFileAndSavesOnTheNextFlush) {
+  TempDir dir;
+  std::ofstream(dir.path() / PersistentStore::kFileName) << "{\"level\":3}\n";
+  PersistentStore store;
+  store.Open(dir.path());
+  FailingFileCalls calls(GetParam().faults);
+  store.UseFileCalls(calls);
+  testing::internal::CaptureStderr();
+  store.SetInt("level", 4);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(store.GetInt("level", 1), 4) << "kept for this run";
+  if (GetParam().reason) {
+    EXPECT_EQ(store.SavedInt("level"), 3);
+    EXPECT_NE(store.lastProblem().find(std::string("(") + GetParam().reason), std::string::npos) << store.lastProblem();
+    EXPECT_EQ(err, "store: " + store.lastProblem() + "\n");
+    EXPECT_TRUE(store.Flush()) << "the fault has passed";
+  } else {
+    EXPECT_EQ(err, "");
+    EXPECT_TRUE(store.lastProblem().empty()) << store.lastProblem();
+  }
+  EXPECT_EQ(store.SavedInt("level"), 4);
+  EXPECT_EQ(Entries(dir.path()), std::set<std::string>{"progress.json"}) << "a temporary was left";
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, AStoreWriteFault, testing::ValuesIn(testing_support::WriteFaultCases()),
+                         [](const testing::TestParamInfo<WriteFaultCase>& param) { return std::string(param.param.name); });
+
+// What is on disk, not what is in memory.
+TEST(PersistentStore, SavedIntReadsTheFileBack) {
+  TempDir dir;
+  std::ofstream(dir.path() / PersistentStore::kFileName) << "{\"level\":3,\"muted\":true}";
+  PersistentStore store;
+  testing::internal::CaptureStderr();
+  store.Open(dir.path(), PersistentStore::Access::kReadOnly);
+  testing::internal::GetCapturedStderr();
+  store.SetInt("level", 8);
+  store.SetInt("best", 8);
+  EXPECT_EQ(store.SavedInt("level"), 3) << "a read-only store saved nothing";
+  EXPECT_EQ(store.SavedInt("best"), std::nullopt);
+  EXPECT_EQ(store.SavedInt("muted"), std::nullopt) << "not an integer on disk";
+
+  PersistentStore inMemory;
+  inMemory.Open({});
+  inMemory.SetInt("level", 5);
+  EXPECT_EQ(inMemory.SavedInt("level"), std::nullopt);
 }
 
 TEST(PersistentStore, AnUnwritableFolderKeepsTheValueForThisRunAndSaysSo) {
