@@ -40,7 +40,18 @@ int FileSystemCalls::Rename(const fs::path& from, const fs::path& to) {
   return ::rename(from.c_str(), to.c_str());
 }
 int FileSystemCalls::RenameNoReplace(const fs::path& from, const fs::path& to) {
-  return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+#if defined(RENAME_NOREPLACE) && !defined(__EMSCRIPTEN__)
+  const int renamed = ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+  if (renamed == 0 || (errno != EINVAL && errno != ENOSYS)) return renamed;
+#endif
+  // A file system that cannot refuse to replace (a browser's, some network ones): looked at
+  // first. Only the run that holds the folder sets files aside, so nothing of ours races it.
+  struct stat info {};
+  if (::lstat(to.c_str(), &info) == 0) {
+    errno = EEXIST;
+    return -1;
+  }
+  return ::rename(from.c_str(), to.c_str());
 }
 int FileSystemCalls::Unlink(const fs::path& path) {
   return ::unlink(path.c_str());
