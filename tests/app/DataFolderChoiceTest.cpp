@@ -129,6 +129,7 @@ TEST(DataFolderChoice, TheStoredLevelIsPlayedOrSetAsideAndPlayStartsFromLevelOne
   };
   const Case cases[] = {
       {"a level", "{\"level\":3}", "3", false, nullptr},
+      {"the first level", "{\"level\":1}", "1", false, nullptr},
       {"a key of the wrong type", "{\"level\":3,\"muted\":true}", "3", false, "\"muted\" is not an integer"},
       {"level -1", "{\"level\":-1}", "1", true, "\"level\" -1 is outside 1.."},
       {"level 0", "{\"level\":0}", "1", true, "\"level\" 0 is outside 1.."},
