@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -213,13 +214,17 @@ TEST(DataFolder, LinksPlantedWhereTheGameWritesAreReplacedNeverWrittenThrough) {
 
 // A second run starts while the first still plays: it reads the saved level, plays, and writes
 // nothing, so the first run's progress never goes backwards. Without the lock it would: the
-// second starts from an early level and saves it over the first run's later one.
+// second starts from an early level and saves it over the first run's later one. The first run
+// holds the folder until the second is set up: a loaded machine could otherwise let it finish
+// first, and the second would find the folder free.
 TEST(DataFolder, ASecondRunOnTheFolderPlaysWithoutSavingAndProgressNeverGoesBack) {
   TempDir dir;
+  TempDir marks;
+  const fs::path secondSetUp = marks.path() / "second set up";
   constexpr int kFirstLevels = 5;
-  auto waitForLevel = [&](int level) {
+  auto waitFor = [](const std::function<bool()>& done) {
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (LevelOnDisk(dir.path()) < level && std::chrono::steady_clock::now() < giveUp) {
+    while (!done() && std::chrono::steady_clock::now() < giveUp) {
       std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
   };
@@ -232,10 +237,22 @@ TEST(DataFolder, ASecondRunOnTheFolderPlaysWithoutSavingAndProgressNeverGoesBack
     if (level < last) ++decreases;
     last = level;
   };
-  Child first([&] { return PlayLevels(dir.path(), kFirstLevels).ToJson().dump(); });
-  while (first.running() && LevelOnDisk(dir.path()) < 2) look();
+  Child first([&] {
+    return PlayLevels(dir.path(), kFirstLevels, [&] { waitFor([&] { return fs::exists(secondSetUp); }); })
+        .ToJson()
+        .dump();
+  });
+  // The lock file holds the first run's id once it has the folder.
+  while (first.running() && ReadFile(dir.path() / "lock").empty()) look();
   // Set up (and its stored level read) while the first run is early; played once it is late.
-  Child second([&] { return PlayLevels(dir.path(), 2, [&] { waitForLevel(kFirstLevels); }).ToJson().dump(); });
+  Child second([&] {
+    return PlayLevels(dir.path(), 2, [&] {
+             WriteFile(secondSetUp, "");
+             waitFor([&] { return LevelOnDisk(dir.path()) >= kFirstLevels; });
+           })
+        .ToJson()
+        .dump();
+  });
   const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(120);
   while ((first.running() || second.running()) && std::chrono::steady_clock::now() < giveUp) look();
   look();
