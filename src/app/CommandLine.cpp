@@ -29,6 +29,9 @@ Plays Snake Ascent in a window (Esc quits; the mouse is the finger).
   --frames N          stop after N frames (at most 5184000, a day at 60 frames a second)
   --screen WxH        screen size in pixels (headless default 1080x1920), at most 8192 a side
                       and 40 megapixels, and no larger than the GL can draw
+  --safe-area T,R,B,L the screen's edges a notch or a bar may hide, in pixels from the top,
+                      right, bottom and left; the buttons and the bar keep clear of them
+                      (default none, or the platform's; a tall phone screen keeps some clear)
   --replay FILE       feed the pointer from an input recording
   --record FILE       write the pointer input of this run as a recording
   --data-dir DIR      where progress and analytics are kept
@@ -142,6 +145,23 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, std::string& erro
       }
       o.screenWidth = w;
       o.screenHeight = h;
+    } else if (arg == "--safe-area") {
+      if (!value(v)) return std::nullopt;
+      int side[4] = {};
+      std::size_t start = 0;
+      bool ok = true;
+      for (int k = 0; k < 4 && ok; ++k) {
+        const std::size_t comma = k < 3 ? v.find(',', start) : v.size();
+        ok = comma != std::string::npos && ParseNumber<int>(v.substr(start, comma - start), side[k], 0,
+                                                            engine::Screen::kMaxSide);
+        start = comma + 1;
+      }
+      if (!ok) {
+        error = "--safe-area takes TOP,RIGHT,BOTTOM,LEFT in pixels from 0 to 8192, like 141,0,102,0, not \"" +
+                engine::PrintableText(v) + "\"";
+        return std::nullopt;
+      }
+      o.safeArea = engine::Insets{side[0], side[1], side[2], side[3]};
     } else {
       error = "unknown option \"" + engine::PrintableText(arg) + "\" (see --help)";
       return std::nullopt;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/services/Pointer.h"
+
 namespace app {
 
 struct Options {
@@ -14,6 +16,7 @@ struct Options {
   std::optional<std::uint64_t> frames;
   std::optional<int> screenWidth;
   std::optional<int> screenHeight;
+  std::optional<engine::Insets> safeArea;  // --safe-area T,R,B,L: pixels a notch or bar may hide
   std::string replay;
   std::string record;
   std::string dataDir;

@@ -110,6 +110,7 @@ int Session::Prepare(const char* argv0) {
   }
   services.screen.width = options_.screenWidth.value_or(replay_ ? replay_->screenWidth : 1080);
   services.screen.height = options_.screenHeight.value_or(replay_ ? replay_->screenHeight : 1920);
+  services.screen.insets = options_.safeArea.value_or(engine::Insets{});
   recorder_.recording().seed = seed;
   return 0;
 }

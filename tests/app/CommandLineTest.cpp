@@ -49,8 +49,39 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"AShotBeyondADay",
                 {"--screenshot", "x.png", "--at", "1099511627776"},
                 "--at takes a frame count up to 5184000 (a day at 60 frames a second), not \"1099511627776\""},
-        Refused{"AnOptionWithAControlCharacter", {"--he\nlp"}, "unknown option \"--he\\nlp\" (see --help)"}),
+        Refused{"AnOptionWithAControlCharacter", {"--he\nlp"}, "unknown option \"--he\\nlp\" (see --help)"},
+        Refused{"ThreeSafeAreaEdges",
+                {"--safe-area", "1,2,3"},
+                "--safe-area takes TOP,RIGHT,BOTTOM,LEFT in pixels from 0 to 8192, like 141,0,102,0, not \"1,2,3\""},
+        Refused{
+            "FiveSafeAreaEdges",
+            {"--safe-area", "1,2,3,4,5"},
+            "--safe-area takes TOP,RIGHT,BOTTOM,LEFT in pixels from 0 to 8192, like 141,0,102,0, not \"1,2,3,4,5\""},
+        Refused{"ANegativeSafeAreaEdge",
+                {"--safe-area", "1,-2,3,4"},
+                "--safe-area takes TOP,RIGHT,BOTTOM,LEFT in pixels from 0 to 8192, like 141,0,102,0, not \"1,-2,3,4\""},
+        Refused{
+            "ASafeAreaEdgeBeyondTheLargestScreen",
+            {"--safe-area", "8193,0,0,0"},
+            "--safe-area takes TOP,RIGHT,BOTTOM,LEFT in pixels from 0 to 8192, like 141,0,102,0, not \"8193,0,0,0\""},
+        Refused{"AnEmptySafeAreaEdge",
+                {"--safe-area", "1,,3,4"},
+                "--safe-area takes TOP,RIGHT,BOTTOM,LEFT in pixels from 0 to 8192, like 141,0,102,0, not \"1,,3,4\""},
+        Refused{
+            "ASafeAreaWithAControlCharacter",
+            {"--safe-area", "1,2,3,4\n"},
+            "--safe-area takes TOP,RIGHT,BOTTOM,LEFT in pixels from 0 to 8192, like 141,0,102,0, not \"1,2,3,4\\n\""}),
     [](const testing::TestParamInfo<Refused>& param) { return std::string(param.param.name); });
+
+TEST(CommandLine, TheSafeAreaIsReadTopRightBottomLeft) {
+  std::vector<std::string> args = {"snake-ascent", "--safe-area", "141,7,102,0"};
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  std::string error;
+  const auto options = app::ParseCommandLine(static_cast<int>(argv.size()), argv.data(), error);
+  ASSERT_TRUE(options) << error;
+  EXPECT_EQ(options->safeArea, (engine::Insets{141, 7, 102, 0}));
+}
 
 TEST(CommandLine, TheLongestRunIsAccepted) {
   EXPECT_EQ(Refusal({"--frames", "5184000"}), "");
@@ -68,8 +99,8 @@ class ContentThatIsNoFolder : public testing::TestWithParam<BadContent> {};
 TEST_P(ContentThatIsNoFolder, IsRefusedBeforePlay) {
   testing_support::TempDir dir;
   const fs::path content = GetParam().make(dir.path());
-  const app_test::RunResult run =
-      app_test::RunProgram({"--headless", "--frames", "1", "--content", content.string(), "--data-dir", dir.path().string()});
+  const app_test::RunResult run = app_test::RunProgram(
+      {"--headless", "--frames", "1", "--content", content.string(), "--data-dir", dir.path().string()});
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.errors, "snake-ascent: --content " + content.string() + ": " + GetParam().said + "\n");
 }
@@ -106,8 +137,8 @@ TEST(DataFolder, ARunOnAFolderInUseSaysSoAndSavesNothing) {
   testing_support::TempDir dir;
   engine::DataFolderLock otherRun;
   ASSERT_EQ(otherRun.Acquire(dir.path()), engine::DataFolderLock::Outcome::kHeld);
-  const app_test::RunResult run = app_test::RunProgram(
-      {"--headless", "--autoplay", "--levels", "1", "--stats", "--data-dir", dir.path().string()});
+  const app_test::RunResult run =
+      app_test::RunProgram({"--headless", "--autoplay", "--levels", "1", "--stats", "--data-dir", dir.path().string()});
   EXPECT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(run.stats["levels_completed"], 1) << "it plays";
   ASSERT_EQ(run.stats["problems"].size(), 1u) << run.stats.dump();

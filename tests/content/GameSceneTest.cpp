@@ -16,6 +16,7 @@
 #include "engine/services/Services.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Icon.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiSystem.h"
@@ -243,10 +244,10 @@ TEST(GameScene, TheSoundSwitchMutesFromTheStartScreenWhoseFirstPressStartsTheLev
   GameRun run(3);
   FakeAudioOutput output;
   game::GameManager& manager = run.manager();
-  auto* label = run.Find("UI/Sound/Label").GetComponent<engine::TextLabel>();
-  ASSERT_NE(label, nullptr);
+  auto* icon = run.Find("UI/Sound/Icon").GetComponent<engine::Icon>();
+  ASSERT_NE(icon, nullptr);
   run.Frames(2);
-  EXPECT_EQ(label->text(), "Sound\non");
+  EXPECT_EQ(icon->shape, engine::Icon::Shape::SoundOn);
 
   run.Tap(run.ScreenCentre("UI/Sound"));
   run.Frames(3);
@@ -255,7 +256,7 @@ TEST(GameScene, TheSoundSwitchMutesFromTheStartScreenWhoseFirstPressStartsTheLev
   EXPECT_TRUE(output.muted()) << "and the switch it landed on still takes it";
   EXPECT_EQ(services.store.GetInt("muted", 0), 1);
   EXPECT_EQ(services.store.GetInt("level", 0), 3);
-  EXPECT_EQ(label->text(), "Sound\noff");
+  EXPECT_EQ(icon->shape, engine::Icon::Shape::SoundOff);
   EXPECT_EQ(output.CallsFor("tap.wav").size(), 1u);
 
   // The switch stays in its corner while the level is played.
@@ -263,7 +264,7 @@ TEST(GameScene, TheSoundSwitchMutesFromTheStartScreenWhoseFirstPressStartsTheLev
   run.Frames(3);
   EXPECT_FALSE(output.muted());
   EXPECT_EQ(services.store.GetInt("muted", 1), 0);
-  EXPECT_EQ(label->text(), "Sound\non");
+  EXPECT_EQ(icon->shape, engine::Icon::Shape::SoundOn);
   EXPECT_EQ(services.analytics.events().size(), 1u) << "a later press starts nothing";
 }
 

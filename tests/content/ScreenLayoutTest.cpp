@@ -1,9 +1,12 @@
 // The game's screens laid out on portrait phones, a tablet, landscape desktop windows and a tiny
-// one: every visible UI element stays on the screen, the parts of a screen (title, buttons, hint,
-// bar, badges) do not overlap one another (the shapes of one figure may), text fits the button or badge it sits in, and the start
-// screen covers neither the snake nor a platform nor the portal. The camera frames the first level
-// up to its portal and the play area from wall to wall on every screen, and the title hangs under
-// the floor alike everywhere. The progress bar hides what is behind it.
+// one, each with and without the edges a notch or a gesture bar may hide: every visible UI element
+// stays on the screen and every button and the bar inside the safe area, the parts of a screen
+// (title, buttons, hint, bar, badges) do not overlap one another (the shapes of one figure may),
+// text fits the button or badge it sits in, buttons and cards keep a finger's width apart, and
+// neither the start screen nor a button nor the bar (as it shows at the first tap) covers the
+// snake, a platform or the portal. The camera frames the first level up to its portal and the
+// play area from wall to wall on every screen, and the title hangs under the floor alike
+// everywhere. The progress bar hides what is behind it.
 
 #include <gtest/gtest.h>
 
@@ -29,7 +32,9 @@
 #include "engine/ui/PauseOverlay.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/TextLabel.h"
+#include "engine/ui/Icon.h"
 #include "game/GameManager.h"
+#include "ui/RoundedRect.h"
 
 namespace {
 using content_test::GameRun;
@@ -44,6 +49,23 @@ struct ScreenSize {
 // Phones from 9:16 to 9:21, a landscape desktop window and a small one, a 3:4 tablet, a tiny window.
 const ScreenSize kSizes[] = {{720, 1280},  {1080, 1920}, {1170, 2532}, {1080, 2520},
                              {1920, 1080}, {960, 540},   {1536, 2048}, {300, 500}};
+
+// What a notch, rounded corners or a gesture bar may hide: on a phone screen twice as long as it
+// is wide what the platform assumes there (12 % of the width at the top, 9 % at the bottom), on
+// any other shape 4 % of the shorter side all round.
+engine::Insets InsetsFor(ScreenSize size) {
+  if (size.height >= 2 * size.width) {
+    return {static_cast<int>(size.width * 0.12 + 0.5), 0, static_cast<int>(size.width * 0.09 + 0.5), 0};
+  }
+  const int edge = static_cast<int>(std::min(size.width, size.height) * 0.04 + 0.5);
+  return {edge, edge, edge, edge};
+}
+const bool kWithInsets[] = {false, true};
+
+// A finger's width: 9 mm on a phone screen of 460 dpi that is 1080 pixels wide (59.6 mm, narrower
+// than most phones), where the canvas is 1080 units wide: 163 units. The smallest touch target and
+// the least gap between two buttons or cards.
+constexpr float kFinger = 163.0f;
 
 enum class Shown { Start, Playing, LevelComplete, GameOver, Paused };
 const Shown kScreens[] = {Shown::Start, Shown::Playing, Shown::LevelComplete, Shown::GameOver, Shown::Paused};
@@ -165,8 +187,14 @@ bool HasText(const Transform& t) {
   return false;
 }
 
+// Takes a press of its own: a button, or the pause control the platform watches.
+bool IsButton(const Transform& t) {
+  const auto* button = t.object().GetComponent<engine::Button>();
+  return button && button->Accepts();
+}
+
 bool HasButton(const Transform& t) {
-  if (t.object().GetComponent<engine::Button>()) return true;
+  if (IsButton(t)) return true;
   for (const Transform* child : t.children()) {
     if (HasButton(*child)) return true;
   }
@@ -231,21 +259,111 @@ class LayoutCheck {
   std::vector<std::string> failures_;
 };
 
-std::string Where(ScreenSize size, Shown screen) {
-  return std::to_string(size.width) + "x" + std::to_string(size.height) + ", " + Name(screen);
+std::string Where(ScreenSize size, bool insets, Shown screen) {
+  return std::to_string(size.width) + "x" + std::to_string(size.height) + (insets ? " with insets" : "") + ", " +
+         Name(screen);
+}
+std::string Where(ScreenSize size, bool insets) {
+  return std::to_string(size.width) + "x" + std::to_string(size.height) + (insets ? " with insets" : "");
+}
+
+engine::Screen ScreenOf(ScreenSize size, bool insets) {
+  return {size.width, size.height, insets ? InsetsFor(size) : engine::Insets{}};
+}
+
+// The gap between two rectangles: 0 when they touch or overlap.
+float Gap(RectF a, RectF b) {
+  const float dx = std::max({a.x - b.xMax(), b.x - a.xMax(), 0.0f});
+  const float dy = std::max({a.y - b.yMax(), b.y - a.yMax(), 0.0f});
+  return std::sqrt(dx * dx + dy * dy);
+}
+
+bool IsBelow(const Transform& t, const Transform& ancestor) {
+  for (const Transform* p = t.parent(); p; p = p->parent()) {
+    if (p == &ancestor) return true;
+  }
+  return false;
+}
+
+// Buttons, and cards: panels straight under a screen (the tap card, the game-over card, the
+// caption's ribbon, the paused badge).
+void CollectTargets(const Transform& t, std::vector<std::pair<const Transform*, RectF>>& out) {
+  if (!t.object().activeInHierarchy()) return;
+  const engine::Graphic* g = SeenGraphic(t);
+  const bool card = dynamic_cast<const game::RoundedRect*>(g) && t.parent() &&
+                    (IsLayer(*t.parent()) || t.parent()->object().GetComponent<engine::Canvas>());
+  if (g && (card || IsButton(t))) out.push_back({&t, g->rectLayout().CanvasRect()});
+  for (const Transform* child : t.children()) CollectTargets(*child, out);
+}
+
+// The contrast of two opaque colours as the web's accessibility guidelines define it: relative
+// luminances of the linear sRGB channels, (lighter + 0.05) / (darker + 0.05).
+float Luminance(ColorF c) {
+  auto linear = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+  return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
+}
+float ContrastRatio(ColorF a, ColorF b) {
+  const float la = Luminance(a);
+  const float lb = Luminance(b);
+  return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+// What the player sees of a button: big enough for a finger, and an icon on it that stands out.
+void CheckButton(const Transform& t, const std::string& where) {
+  const engine::Graphic* face = SeenGraphic(t);
+  if (!face) return;
+  const RectF r = face->rectLayout().CanvasRect();
+  EXPECT_GE(std::min(r.width, r.height), kFinger - kSlack) << where << ": " << PathOf(t) << " " << Describe(r)
+                                                           << " is smaller than a finger";
+  const auto* fill = dynamic_cast<const game::RoundedRect*>(face);
+  for (const Transform* child : t.children()) {
+    const auto* icon = child->object().GetComponent<engine::Icon>();
+    if (!icon || !fill) continue;
+    const ColorF back = fill->fillColor * face->color();
+    EXPECT_GE(back.a, 0.999f) << where << ": " << PathOf(t) << " shows the world through its face";
+    EXPECT_GE(ContrastRatio(icon->color(), back), 4.5f) << where << ": the icon of " << PathOf(t);
+  }
 }
 
 TEST(ScreenLayout, EveryScreenFitsEverySizeWithoutItsPartsOverlapping) {
   for (const ScreenSize size : kSizes) {
-    for (const Shown screen : kScreens) {
-      GameRun run;
-      services.screen = {size.width, size.height};
-      Show(run, screen);
-      const engine::SceneObject& ui = run.Find("UI");
-      const Vec2 canvas = ui.GetComponent<engine::Canvas>()->Size();
-      LayoutCheck check({0, 0, canvas.x, canvas.y}, Where(size, screen));
-      check.Walk(ui.transform());
-      for (const std::string& f : check.failures()) ADD_FAILURE() << f;
+    for (const bool insets : kWithInsets) {
+      for (const Shown screen : kScreens) {
+        GameRun run;
+        services.screen = ScreenOf(size, insets);
+        Show(run, screen);
+        const engine::SceneObject& ui = run.Find("UI");
+        const auto& canvas = *ui.GetComponent<engine::Canvas>();
+        const std::string where = Where(size, insets, screen);
+        LayoutCheck check({0, 0, canvas.Size().x, canvas.Size().y}, where);
+        check.Walk(ui.transform());
+        for (const std::string& f : check.failures()) ADD_FAILURE() << f;
+
+        std::vector<std::pair<const Transform*, RectF>> targets;
+        CollectTargets(ui.transform(), targets);
+        for (std::size_t i = 0; i < targets.size(); ++i) {
+          const auto& [a, ra] = targets[i];
+          if (IsButton(*a)) {
+            EXPECT_TRUE(Inside(ra, canvas.SafeRect()))
+                << where << ": " << PathOf(*a) << " " << Describe(ra) << " reaches outside the safe area "
+                << Describe(canvas.SafeRect());
+            CheckButton(*a, where);
+          }
+          for (std::size_t j = i + 1; j < targets.size(); ++j) {
+            const auto& [b, rb] = targets[j];
+            if (IsBelow(*a, *b) || IsBelow(*b, *a)) continue;  // a button on its own card
+            EXPECT_GE(Gap(ra, rb), kFinger - kSlack) << where << ": " << PathOf(*a) << " " << Describe(ra)
+                                                     << " is less than a finger from " << PathOf(*b) << " "
+                                                     << Describe(rb);
+          }
+        }
+        const engine::SceneObject& game = run.Find("UI/GameScreen");
+        if (game.activeInHierarchy()) {
+          const RectF hud = SeenExtent(game.transform());
+          EXPECT_TRUE(Inside(hud, canvas.SafeRect()))
+              << where << ": the bar " << Describe(hud) << " reaches outside the safe area " << Describe(canvas.SafeRect());
+        }
+      }
     }
   }
 }
@@ -253,8 +371,8 @@ TEST(ScreenLayout, EveryScreenFitsEverySizeWithoutItsPartsOverlapping) {
 // A level's start screen at a size, and where its camera shows the world on the canvas.
 class StartView {
  public:
-  StartView(int level, ScreenSize size) : run_(level), size_(size) {
-    services.screen = {size.width, size.height};
+  StartView(int level, ScreenSize size, bool insets = false) : run_(level), size_(size) {
+    services.screen = ScreenOf(size, insets);
     Show(run_, Shown::Start);
     camera_ = run_.Find("CameraRig/Camera").GetComponent<engine::Camera>();
     canvas_ = run_.Find("UI").GetComponent<engine::Canvas>();
@@ -286,29 +404,46 @@ class StartView {
   const engine::Canvas* canvas_ = nullptr;
 };
 
-TEST(ScreenLayout, TheStartScreenCoversNeitherTheSnakeNorAPlatformOfAnyLevel) {
+void CollectButtons(const Transform& t, std::vector<const Transform*>& out) {
+  if (!t.object().activeInHierarchy()) return;
+  if (IsButton(t)) out.push_back(&t);
+  for (const Transform* child : t.children()) CollectButtons(*child, out);
+}
+
+// The title, the tap card, every button and the bar that the first tap brings keep off the level
+// as the start screen frames it: what a player sees of it before and just after that tap.
+TEST(ScreenLayout, NeitherTheStartScreenNorAButtonNorTheBarCoversTheSnakeAPlatformOrThePortalOfAnyLevel) {
   for (int level = 1; level <= 15; ++level) {
     for (const ScreenSize size : kSizes) {
-      StartView view(level, size);
-      const RectF screen = view.screen();
-      std::vector<std::pair<std::string, RectF>> world;
-      world.push_back({"the snake", view.Snake()});
-      EXPECT_TRUE(Inside(world[0].second, screen)) << Where(size, Shown::Start) << ": the snake is off screen";
-      for (const Transform* child : view.Level().children()) {
-        if (child->object().CompareTag("PlatformObj")) world.push_back({PathOf(*child), view.OnCanvas(*child)});
-      }
-      world.push_back({"the portal", view.OnCanvas(view.PortalRing())});
+      for (const bool insets : kWithInsets) {
+        StartView view(level, size, insets);
+        const RectF screen = view.screen();
+        const std::string where = Where(size, insets) + ", level " + std::to_string(level);
+        std::vector<std::pair<std::string, RectF>> world;
+        world.push_back({"the snake", view.Snake()});
+        EXPECT_TRUE(Inside(world[0].second, screen)) << where << ": the snake is off screen";
+        for (const Transform* child : view.Level().children()) {
+          if (child->object().CompareTag("PlatformObj")) world.push_back({PathOf(*child), view.OnCanvas(*child)});
+        }
+        world.push_back({"the portal", view.OnCanvas(view.PortalRing())});
 
-      for (const Transform* part : view.run().Find("UI/StartScreen").transform().children()) {
-        const RectF r = SeenExtent(*part);
-        // A control sits in its corner over whatever is there, as controls do; the title and the
-        // tap card frame the level, so they keep off it. Nothing covers the snake.
-        const bool control = HasButton(*part);
-        for (const auto& [what, seen] : world) {
-          if (control && what != "the snake") continue;
-          EXPECT_TRUE(Empty(Intersection(r, Intersection(seen, screen))))
-              << Where(size, Shown::Start) << ": " << PathOf(*part) << " " << Describe(r) << " covers " << what << " "
-              << Describe(seen);
+        std::vector<std::pair<std::string, RectF>> ui;
+        for (const Transform* part : view.run().Find("UI/StartScreen").transform().children()) {
+          ui.push_back({PathOf(*part), SeenExtent(*part)});
+        }
+        engine::SceneObject& game = view.run().Find("UI/GameScreen");
+        game.SetActive(true);  // as the first tap shows it, before the camera has moved
+        std::vector<const Transform*> buttons;
+        CollectButtons(view.run().Find("UI").transform(), buttons);
+        for (const Transform* b : buttons) ui.push_back({PathOf(*b), SeenExtent(*b)});
+        for (const Transform* part : game.transform().children()) ui.push_back({PathOf(*part), SeenExtent(*part)});
+        game.SetActive(false);
+
+        for (const auto& [part, r] : ui) {
+          for (const auto& [what, seen] : world) {
+            EXPECT_TRUE(Empty(Intersection(r, Intersection(seen, screen))))
+                << where << ": " << part << " " << Describe(r) << " covers " << what << " " << Describe(seen);
+          }
         }
       }
     }
@@ -324,14 +459,14 @@ TEST(ScreenLayout, TheStartScreenShowsTheFirstLevelUpToItsPortal) {
     const RectF screen = view.screen();
     for (const Transform* child : view.Level().children()) {
       if (!child->object().CompareTag("PlatformObj") || child->object().name() == "Ground") continue;
-      EXPECT_TRUE(Inside(view.OnCanvas(*child), screen)) << Where(size, Shown::Start) << ": " << PathOf(*child) << " "
+      EXPECT_TRUE(Inside(view.OnCanvas(*child), screen)) << Where(size, false, Shown::Start) << ": " << PathOf(*child) << " "
                                                          << Describe(view.OnCanvas(*child)) << " is cut off";
     }
     RectF widest{};
     for (int frame = 0; frame < kGlowFrames; ++frame, view.run().Frames(1)) {
       widest = Union(widest, view.OnCanvas(view.PortalRing()));
     }
-    EXPECT_TRUE(Inside(widest, screen)) << Where(size, Shown::Start) << ": the portal " << Describe(widest)
+    EXPECT_TRUE(Inside(widest, screen)) << Where(size, false, Shown::Start) << ": the portal " << Describe(widest)
                                         << " leaves the screen " << Describe(screen);
   }
 }
@@ -350,7 +485,7 @@ TEST(ScreenLayout, EveryScreenShowsThePlayAreaFromWallToWall) {
       const float x = wall->position().x > 0 ? wall->position().x - half : wall->position().x + half;
       const RectF seen = view.OnCanvas({x, y, 0}, {0, 0, 0});
       EXPECT_TRUE(seen.x >= 0 && seen.x <= view.screen().width)
-          << Where(size, Shown::Start) << ": the face of " << PathOf(*wall) << " at x " << x
+          << Where(size, false, Shown::Start) << ": the face of " << PathOf(*wall) << " at x " << x
           << " is off the side, at canvas x " << seen.x << " of " << view.screen().width;
     }
   }
@@ -367,7 +502,7 @@ TEST(ScreenLayout, TheTitleHangsTheSameWayUnderTheFloorOnEveryScreen) {
   const float reference = gap({1080, 1920});
   EXPECT_GT(reference, 0.0f) << "the title reaches up into the floor";
   for (const ScreenSize size : kSizes) {
-    EXPECT_NEAR(gap(size), reference, 2.0f) << Where(size, Shown::Start) << ": the title has moved against the floor";
+    EXPECT_NEAR(gap(size), reference, 2.0f) << Where(size, false, Shown::Start) << ": the title has moved against the floor";
   }
 }
 

@@ -10,7 +10,9 @@
 #include "engine/fx/MusicTrackCodec.h"
 #include "engine/fx/ParticleEffect.h"
 #include "engine/fx/SoundSwitch.h"
+#include "engine/fx/VibrationSwitch.h"
 #include "engine/io/ComponentRegistry.h"
+#include "engine/ui/Icon.h"
 #include "engine/ui/TextLabel.h"
 
 namespace engine {
@@ -61,9 +63,16 @@ void RegisterFxTypes(ComponentRegistry& registry) {
   registry.Register<Music>("Music").Field("clip", &Music::clip).Field("volume", &Music::volume);
   registry.Register<SoundSwitch>("SoundSwitch")
       .Field("label", &SoundSwitch::label)
+      .Field("icon", &SoundSwitch::icon)
       .Field("soundOnText", &SoundSwitch::soundOnText)
       .Field("soundOffText", &SoundSwitch::soundOffText)
       .Method("Toggle", &SoundSwitch::Toggle);
+  registry.Register<VibrationSwitch>("VibrationSwitch")
+      .Field("label", &VibrationSwitch::label)
+      .Field("icon", &VibrationSwitch::icon)
+      .Field("onText", &VibrationSwitch::onText)
+      .Field("offText", &VibrationSwitch::offText)
+      .Method("Toggle", &VibrationSwitch::Toggle);
   registry.Register<AnimationController>("AnimationController")
       .Field("parameters", &AnimationController::parameters)
       .Field("states", &AnimationController::states)

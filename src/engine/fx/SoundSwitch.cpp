@@ -1,6 +1,7 @@
 #include "engine/fx/SoundSwitch.h"
 
 #include "engine/fx/SoundSetting.h"
+#include "engine/ui/Icon.h"
 #include "engine/ui/TextLabel.h"
 
 namespace engine {
@@ -19,8 +20,10 @@ void SoundSwitch::FrameUpdate() {
 }
 
 void SoundSwitch::ShowSetting() {
-  const std::string& text = SoundMuted() ? soundOffText : soundOnText;
-  if (label->text() != text) label->SetText(text);
+  const bool muted = SoundMuted();
+  const std::string& text = muted ? soundOffText : soundOnText;
+  if (label && label->text() != text) label->SetText(text);
+  if (icon) icon->SetShape(muted ? Icon::Shape::SoundOff : Icon::Shape::SoundOn);
 }
 
 }  // namespace engine

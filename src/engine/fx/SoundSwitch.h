@@ -1,6 +1,7 @@
 #pragma once
 // A button's face for the sound setting: its click (a Button calling "Toggle") mutes or unmutes,
-// and its label always says what the setting is, however it was changed (the key M too).
+// and its icon and its label (either may be left out) always show what the setting is, however it
+// was changed (the key M too).
 
 #include <string>
 
@@ -9,11 +10,13 @@
 
 namespace engine {
 
+class Icon;
 class TextLabel;
 
 class SoundSwitch : public Component {
  public:
   Ref<TextLabel> label;
+  Ref<Icon> icon;
   std::string soundOnText = "Sound on";
   std::string soundOffText = "Sound off";
 

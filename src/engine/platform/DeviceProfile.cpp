@@ -28,6 +28,14 @@ DeviceProfile DeviceProfile::Browser() {
   return browser;
 }
 
+Insets DeviceProfile::SafeAreaFor(int width, int height) const {
+  if (!phone || width <= 0 || height <= 0) return {};
+  auto share = [](int side, double fraction) { return static_cast<int>(side * fraction + 0.5); };
+  if (height >= 2 * width) return {share(width, 0.12), 0, share(width, 0.09), 0};
+  if (width >= 2 * height) return {0, share(height, 0.12), 0, share(height, 0.12)};
+  return {};
+}
+
 std::optional<std::filesystem::path> DeviceProfile::DataFolder() const {
   if (!phone) return std::nullopt;
   char* path = SDL_GetPrefPath(kOrganisation, kApplication);

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <optional>
 
+#include "engine/services/Pointer.h"
+
 namespace engine {
 
 struct DeviceProfile {
@@ -21,6 +23,13 @@ struct DeviceProfile {
   static DeviceProfile Phone();
   static DeviceProfile Desktop();
   static DeviceProfile Browser();
+
+  // The screen's edges a notch, rounded corners, the status bar or the gesture bar may hide. SDL
+  // tells none, so a phone whose screen is at least twice as long as it is wide (the shape that
+  // comes with a notch) keeps clear what the largest of them take: 12 % of the width at the top,
+  // 9 % at the bottom (141 and 102 pixels of a 1170x2532 screen), and the same along the long
+  // sides in landscape. Nothing on a desktop, or on a phone of the older shapes.
+  Insets SafeAreaFor(int width, int height) const;
 
   // The data folder a phone gives this app (SDL's preferences path, made if missing); nullopt on a
   // desktop, whose folder rule stays with the program, or when the system gives none.

@@ -36,7 +36,17 @@ class Pointer {
   Vec2 pendingPosition_{};
 };
 
-// Screen size in pixels.
+// The edges of the screen that a notch, a rounded corner, a status bar or a gesture bar may hide,
+// in pixels from each side.
+struct Insets {
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+  int left = 0;
+  bool operator==(const Insets&) const = default;
+};
+
+// Screen size in pixels, and the part of it the player surely sees.
 struct Screen {
   // The largest screen the game takes, whatever a GL could draw: 8192 pixels a side and 40
   // megapixels (an 8K picture; its offscreen targets take about 0.75 GB here).
@@ -46,8 +56,12 @@ struct Screen {
     return width >= 1 && height >= 1 && width <= kMaxSide && height <= kMaxSide && width * height <= kMaxPixels;
   }
 
+  Screen() = default;
+  Screen(int w, int h, Insets in = {}) : width(w), height(h), insets(in) {}
+
   int width = 1080;
   int height = 1920;
+  Insets insets;
 };
 
 }  // namespace engine

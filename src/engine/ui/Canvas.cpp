@@ -34,4 +34,16 @@ Vec2 Canvas::Size() const {
   return {static_cast<float>(services.screen.width) / scale, static_cast<float>(services.screen.height) / scale};
 }
 
+RectF Canvas::SafeRect() const {
+  const float scale = ScaleFactor();
+  const Vec2 size = Size();
+  const Insets& in = services.screen.insets;
+  auto units = [&](int pixels) { return static_cast<float>(std::max(pixels, 0)) / scale; };
+  const float left = std::min(units(in.left), size.x);
+  const float bottom = std::min(units(in.bottom), size.y);
+  const float width = std::max(size.x - left - units(in.right), 0.0f);
+  const float height = std::max(size.y - bottom - units(in.top), 0.0f);
+  return {left, bottom, width, height};
+}
+
 }  // namespace engine

@@ -5,6 +5,7 @@
 // layout made for 1080x1920 then fits a tall phone, a tablet, a landscape window or a tiny one,
 // with anchors deciding where the spare room goes.
 
+#include "common/RectF.h"
 #include "common/Vec.h"
 #include "engine/scene/Component.h"
 
@@ -26,6 +27,9 @@ class Canvas : public Component {
   float ScaleFactor() const;
   // The canvas's size in canvas units.
   Vec2 Size() const;
+  // The part of the canvas inside the screen's insets, in canvas units (lower-left at its x, y).
+  // Insets larger than the screen leave an empty rectangle, never a negative one.
+  RectF SafeRect() const;
 
  protected:
   // Joins the scene's UI, which then finds it without walking the scene.

@@ -38,6 +38,7 @@ Vec2 CanvasToLocal(const RectLayout& layout, Vec2 canvasPoint) {
 RectF RectLayout::ParentRect() const {
   if (const RectLayout* parent = ParentLayout(*this)) return parent->rect();
   if (const Canvas* canvas = ParentCanvas(*this)) {
+    if (inSafeArea) return canvas->SafeRect();
     const Vec2 size = canvas->Size();
     return {0.0f, 0.0f, size.x, size.y};
   }

@@ -9,6 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PauseOverlay.h"
+#include "engine/ui/Icon.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiSystem.h"
@@ -75,7 +76,8 @@ void RegisterUiTypes(ComponentRegistry& registry) {
       .Field("anchorMax", &RectLayout::anchorMax)
       .Field("pivot", &RectLayout::pivot)
       .Field("anchoredPosition", &RectLayout::anchoredPosition)
-      .Field("sizeDelta", &RectLayout::sizeDelta);
+      .Field("sizeDelta", &RectLayout::sizeDelta)
+      .Field("inSafeArea", &RectLayout::inSafeArea);
   registry.Register<Graphic>("Graphic")
       .Property("color", &Graphic::color, &Graphic::SetColor)
       .Property("material", &Graphic::material, &Graphic::SetMaterial)
@@ -85,6 +87,9 @@ void RegisterUiTypes(ComponentRegistry& registry) {
       .Inherits<Graphic>()
       .Property("fillAmount", &Image::fillAmount, &Image::SetFillAmount)
       .Field("filled", &Image::filled);
+  registry.Register<Icon>("Icon")
+      .Inherits<Graphic>()
+      .EnumField("shape", &Icon::shape, {"Pause", "Play", "SoundOn", "SoundOff", "VibrationOn", "VibrationOff"});
   registry.Register<TextLabel>("TextLabel")
       .Inherits<Graphic>()
       .Property("text", &TextLabel::text, &TextLabel::LoadText)

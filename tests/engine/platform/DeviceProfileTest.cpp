@@ -72,3 +72,29 @@ TEST(PointerMapping, MousePointsLandOnTheDrawablesPixelsFromTheBottomLeft) {
 }
 
 }  // namespace
+
+namespace {
+// SDL tells no safe area, so a phone keeps clear what a notch and a gesture bar take on the tall
+// shape that has them, and nothing elsewhere.
+TEST(DeviceProfile, APhoneOfTheTallShapeKeepsItsEdgesClearAndNothingElseDoes) {
+  struct Case {
+    const char* what;
+    DeviceProfile profile;
+    int width, height;
+    engine::Insets insets;
+  };
+  const Case cases[] = {
+      {"a 19.5:9 phone", DeviceProfile::Phone(), 1170, 2532, {140, 0, 105, 0}},
+      {"exactly 2:1", DeviceProfile::Phone(), 1000, 2000, {120, 0, 90, 0}},
+      {"just short of 2:1", DeviceProfile::Phone(), 1000, 1999, {}},
+      {"a 16:9 phone", DeviceProfile::Phone(), 1080, 1920, {}},
+      {"a tall phone turned", DeviceProfile::Phone(), 2532, 1170, {0, 140, 0, 140}},
+      {"a desktop window of a phone's shape", DeviceProfile::Desktop(), 1170, 2532, {}},
+      {"no screen yet", DeviceProfile::Phone(), 0, 0, {}},
+  };
+  for (const Case& c : cases) {
+    const engine::Insets got = c.profile.SafeAreaFor(c.width, c.height);
+    EXPECT_EQ(got, c.insets) << c.what << ": " << got.top << "," << got.right << "," << got.bottom << "," << got.left;
+  }
+}
+}  // namespace

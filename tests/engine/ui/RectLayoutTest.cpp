@@ -123,3 +123,65 @@ TEST(RectLayout, PixelPerfectCanvasesSnapTheRectangleToWholeScreenPixels) {
 }
 
 }  // namespace
+
+namespace {
+using engine::services;
+
+// A corner button in the safe area of a 1170x2532 screen (canvas 1080 x 2337.23, 1.0833 pixels
+// a unit) whose top 141 and bottom 102 pixels a notch and a gesture bar may hide.
+TEST(RectLayout, ATopObjectInTheSafeAreaKeepsClearOfTheInsetsAndOnlyATopOneDoes) {
+  SceneTestContext ctx;
+  services.screen = {1170, 2532, {141, 30, 102, 12}};
+  auto& canvasObject = ctx.Create("Canvas");
+  auto& canvas = canvasObject.AddComponent<Canvas>();
+  canvas.fitReference = true;
+  const float unit = 1170.0f / 1080.0f;
+  auto corner = [&](const char* name, engine::SceneObject* parent, bool safe) -> RectLayout& {
+    auto& layout = ctx.Create(name, parent).AddComponent<RectLayout>();
+    layout.anchorMin = layout.anchorMax = layout.pivot = {1, 1};
+    layout.sizeDelta = {100, 100};
+    layout.inSafeArea = safe;
+    return layout;
+  };
+  const RectF safe = corner("Safe", &canvasObject, true).CanvasRect();
+  EXPECT_NEAR(safe.xMax(), 1080.0f - 30.0f / unit, 0.01f);
+  EXPECT_NEAR(safe.yMax(), 2337.23f - 141.0f / unit, 0.01f);
+  EXPECT_NEAR(corner("Plain", &canvasObject, false).CanvasRect().yMax(), 2337.23f, 0.01f);
+
+  auto& frame = ctx.Create("Frame", &canvasObject).AddComponent<RectLayout>();
+  frame.anchorMin = {0, 0};
+  frame.anchorMax = {1, 1};
+  frame.sizeDelta = {0, 0};
+  frame.inSafeArea = true;
+  const RectF inner = corner("Inner", &frame.object(), false).CanvasRect();
+  EXPECT_NEAR(inner.yMax(), safe.yMax(), 0.01f) << "inside a safe frame, placed in the frame";
+  const RectF nested = corner("Nested", &frame.object(), true).CanvasRect();
+  EXPECT_NEAR(nested.yMax(), safe.yMax(), 0.01f) << "the insets are not taken twice";
+
+  const RectF r = canvas.SafeRect();
+  EXPECT_NEAR(r.x, 12.0f / unit, 0.01f);
+  EXPECT_NEAR(r.y, 102.0f / unit, 0.01f);
+}
+
+TEST(Canvas, InsetsLargerThanTheScreenLeaveAnEmptySafeAreaOnTheScreen) {
+  SceneTestContext ctx;
+  auto& canvas = ctx.Create("Canvas").AddComponent<Canvas>();
+  canvas.fitReference = true;
+  struct Case {
+    engine::Insets insets;
+  };
+  for (const Case c : {Case{{5000, 0, 5000, 0}}, Case{{0, 9000, 0, 9000}}, Case{{-50, -50, -50, -50}}}) {
+    services.screen = {1080, 1920, c.insets};
+    const RectF r = canvas.SafeRect();
+    SCOPED_TRACE(testing::Message() << c.insets.top << "," << c.insets.right);
+    EXPECT_GE(r.width, 0.0f);
+    EXPECT_GE(r.height, 0.0f);
+    EXPECT_GE(r.x, 0.0f);
+    EXPECT_GE(r.y, 0.0f);
+    EXPECT_LE(r.xMax(), 1080.0f + 0.01f);
+    EXPECT_LE(r.yMax(), 1920.0f + 0.01f);
+  }
+  services.screen = {1080, 1920, {-50, -50, -50, -50}};
+  EXPECT_EQ(canvas.SafeRect().width, 1080.0f) << "a negative inset is none";
+}
+}  // namespace
