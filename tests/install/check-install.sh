@@ -9,9 +9,15 @@ trap 'rm -rf "$work"' EXIT
 prefix="$work/prefix"
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
-for file in bin/snake-ascent share/applications/snake-ascent.desktop \
-            share/icons/hicolor/256x256/apps/snake-ascent.png share/snake-ascent/content/scenes/game.json; do
+for file in bin/snake-ascent share/applications/snake-ascent.desktop share/snake-ascent/content/scenes/game.json; do
   [ -e "$prefix/$file" ] || { echo "FAIL: the install has no $file"; exit 1; }
+done
+# Each size of the icon is a PNG of that size where the theme looks for it.
+for size in 48 64 72 96 128 144 192 256 512; do
+  icon="$prefix/share/icons/hicolor/${size}x${size}/apps/snake-ascent.png"
+  [ -f "$icon" ] || { echo "FAIL: the install has no ${size}x${size} icon"; exit 1; }
+  read -r width height < <(python3 -c 'import struct,sys; d=open(sys.argv[1],"rb").read(24); print(*struct.unpack(">II", d[16:24]))' "$icon")
+  [ "$width" = "$size" ] && [ "$height" = "$size" ] || { echo "FAIL: the ${size}x${size} icon is ${width}x${height}"; exit 1; }
 done
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$prefix/share/applications/snake-ascent.desktop"
@@ -31,4 +37,4 @@ if [ "$status" -ne 2 ] || ! grep -q "scenes/game.json" <<<"$errors"; then
   echo "FAIL: the installed program did not read the installed content (exit $status: $errors)"
   exit 1
 fi
-echo "install: the program, its content, the menu entry and the icon are where a desktop finds them"
+echo "install: the program, its content, the menu entry and the icons are where a desktop finds them"
