@@ -285,13 +285,14 @@ bool IsBelow(const Transform& t, const Transform& ancestor) {
   return false;
 }
 
-// Buttons, and cards: panels straight under a screen (the tap card, the game-over card, the
-// caption's ribbon, the paused badge).
+// Buttons, and cards: panels of text straight under a screen (the tap card, the game-over card,
+// the caption's ribbon, the paused card); a drawn figure is neither.
 void CollectTargets(const Transform& t, std::vector<std::pair<const Transform*, RectF>>& out) {
   if (!t.object().activeInHierarchy()) return;
   const engine::Graphic* g = SeenGraphic(t);
   const bool card = dynamic_cast<const game::RoundedRect*>(g) && t.parent() &&
-                    (IsLayer(*t.parent()) || t.parent()->object().GetComponent<engine::Canvas>());
+                    (IsLayer(*t.parent()) || t.parent()->object().GetComponent<engine::Canvas>()) &&
+                    (HasText(t) || HasButton(t));
   if (g && (card || IsButton(t))) out.push_back({&t, g->rectLayout().CanvasRect()});
   for (const Transform* child : t.children()) CollectTargets(*child, out);
 }
@@ -351,7 +352,9 @@ TEST(ScreenLayout, EveryScreenFitsEverySizeWithoutItsPartsOverlapping) {
           }
           for (std::size_t j = i + 1; j < targets.size(); ++j) {
             const auto& [b, rb] = targets[j];
-            if (IsBelow(*a, *b) || IsBelow(*b, *a)) continue;  // a button on its own card
+            // A finger aims at a button: two cards may sit close, and a button on its own card.
+            if (!IsButton(*a) && !IsButton(*b)) continue;
+            if (IsBelow(*a, *b) || IsBelow(*b, *a)) continue;
             EXPECT_GE(Gap(ra, rb), kFinger - kSlack) << where << ": " << PathOf(*a) << " " << Describe(ra)
                                                      << " is less than a finger from " << PathOf(*b) << " "
                                                      << Describe(rb);
