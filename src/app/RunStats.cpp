@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "app/FrameTimes.h"
 #include "engine/scene/AuthoringFault.h"
 #include "engine/services/Services.h"
 
@@ -14,6 +15,7 @@ nlohmann::json MakeRunStats(const RunFigures& figures, const std::vector<std::st
   stats["game_seconds"] = figures.gameSeconds;
   stats["wall_seconds"] = figures.wallSeconds;
   if (!figures.glVersion.empty()) stats["gl"] = figures.glVersion;
+  if (figures.frameTimes) stats["frame_times"] = figures.frameTimes->Summary();
   stats["levels_completed"] = services.analytics.completedLevels();
   // What the disk holds, read back: a level kept only in memory was not stored.
   const std::optional<int> stored = services.store.SavedInt("level");

@@ -8,11 +8,14 @@
 
 namespace app {
 
+class FrameTimes;
+
 struct RunFigures {
   unsigned long long frames = 0;
   double gameSeconds = 0.0;
   double wallSeconds = 0.0;
   std::string glVersion;  // empty: the run drew nothing
+  const FrameTimes* frameTimes = nullptr;  // a window run's: frame_times
 };
 
 // frames, game_seconds, wall_seconds, gl (when the run drew), levels_completed, stored_level, analytics, watch, and what

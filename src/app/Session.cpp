@@ -144,7 +144,8 @@ std::uint64_t Session::HeadlessFrames() const {
 }
 
 std::string Session::StatsText(double wallSeconds) const {
-  const RunFigures figures{loop_->frameIndex(), services.time.time(), wallSeconds, glVersion};
+  const RunFigures figures{loop_->frameIndex(), services.time.time(), wallSeconds, glVersion,
+                           frameTimes ? &*frameTimes : nullptr};
   return engine::JsonText(MakeRunStats(figures, options_.watch), 2);
 }
 

@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "app/CommandLine.h"
+#include "app/FrameTimes.h"
 #include "autoplay/Autoplayer.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/services/InputRecording.h"
@@ -42,6 +44,8 @@ class Session {
   std::function<void(engine::Scene&)> render;
   // GL_VERSION of the context the mode draws with, for --stats; empty without GL.
   std::string glVersion;
+  // How evenly a window run's frames came, for --stats; none in the other modes.
+  std::optional<FrameTimes> frameTimes;
 
   // Writes --record, prints --stats, unloads the scene. The exit status: 0 for a normal end, 1
   // when an output cannot be written, the built-in player ran out of frames before completing

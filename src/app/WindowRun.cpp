@@ -12,6 +12,7 @@
 #include "app/WindowMode.h"
 #include "engine/fx/SoundSetting.h"
 #include "engine/platform/AudioDevice.h"
+#include "engine/platform/HapticDevice.h"
 #include "engine/platform/PointerDevice.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
@@ -62,6 +63,20 @@ struct AudioSession {
   engine::AudioDevice device;
 };
 
+// The window's vibration: a game controller's rumble or a phone's vibrator, when there is one,
+// in the services for as long as this lives.
+struct HapticSession {
+  HapticSession() {
+    if (device.Open()) services.haptics = &device;
+  }
+  ~HapticSession() {
+    if (services.haptics == &device) services.haptics = &engine::NullHapticOutput::Instance();
+  }
+  HapticSession(const HapticSession&) = delete;
+  HapticSession& operator=(const HapticSession&) = delete;
+  engine::HapticDevice device;
+};
+
 // The app may be ended without another word once it is in the background.
 void SaveProgress() {
   services.store.Flush();
@@ -84,6 +99,8 @@ struct WindowRun::State {
   // The failure that stopped the start, or 0 once the run can step.
   int Open();
   bool Pass();
+  // The screen's size and the edges a notch or a bar may hide, from the window.
+  void TakeScreen();
   bool Running() const {
     const std::uint64_t frameLimit = session.options().frames.value_or(0);
     return (frameLimit == 0 || session.loop().frameIndex() < frameLimit) && !session.autoplayDone();
@@ -94,6 +111,7 @@ struct WindowRun::State {
   const engine::DeviceProfile profile = engine::DeviceProfile::ThisDevice();
   std::unique_ptr<engine::Window> window;
   std::optional<AudioSession> audio;
+  std::optional<HapticSession> haptics;
   // A replay or the built-in player owns the pointer; the mouse then feeds a pointer nobody reads.
   engine::Pointer ignored;
   std::optional<engine::PointerDevice> device;
@@ -101,6 +119,7 @@ struct WindowRun::State {
   std::unique_ptr<engine::Renderer> renderer;
   FramePacer pacer;
   Clock::time_point last;
+  bool frameBefore = false;  // the frame before this one ran, with no pause in between
   PauseView pauseView;
   bool wasPaused = false;
   bool pausedLastStep = false;
@@ -129,11 +148,12 @@ int WindowRun::State::Open() {
     std::fprintf(stderr, "snake-ascent: the window's %s\n", error.c_str());
     return 1;
   }
-  services.screen.width = window->drawableWidth();
-  services.screen.height = window->drawableHeight();
+  TakeScreen();
   if (const int loadFailure = session.LoadScene()) return loadFailure;
 
   audio.emplace();
+  haptics.emplace();
+  session.frameTimes.emplace();
   device.emplace(session.pointerScripted() ? ignored : services.pointer);
   wallStart = Clock::now();
   try {
@@ -148,6 +168,12 @@ int WindowRun::State::Open() {
   pacer.Start();
   last = Clock::now();
   return 0;
+}
+
+void WindowRun::State::TakeScreen() {
+  const int width = window->drawableWidth();
+  const int height = window->drawableHeight();
+  services.screen = {width, height, session.options().safeArea.value_or(profile.SafeAreaFor(width, height))};
 }
 
 bool WindowRun::State::Pass() {
@@ -169,12 +195,11 @@ bool WindowRun::State::Pass() {
     return false;
   }
   if (events.toggleSound) engine::ToggleSoundMuted();
-  if (events.resized) {
-    services.screen.width = window->drawableWidth();
-    services.screen.height = window->drawableHeight();
-  }
+  if (events.resized) TakeScreen();
   audio->device.SetPaused(window->paused());
   if (window->paused()) {
+    if (!wasPaused) services.haptics->Stop();
+    frameBefore = false;
     if (!window->inBackground() && pauseView.WhilePaused(services.scenes.current(), events.resized)) {
       renderer->Render(*services.scenes.current(), window->drawableWidth(), window->drawableHeight());
       window->SwapBuffers();
@@ -190,6 +215,8 @@ bool WindowRun::State::Pass() {
   // Time spent away is not game time: the first frame back is a short one. A run that records
   // or replays takes the headless frame time, so its recording plays the same run anywhere.
   float dt = wasPaused ? 0.0f : std::chrono::duration<float>(now - last).count();
+  if (frameBefore) session.frameTimes->Add(std::chrono::duration<double, std::milli>(now - last).count());
+  frameBefore = true;
   if (!session.options().record.empty() || session.replaying()) dt = kFixedFrameTime;
   last = now;
   wasPaused = false;
