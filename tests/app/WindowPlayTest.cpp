@@ -82,7 +82,11 @@ WindowRun PlayInWindow(SdlInputScript& script, std::uint64_t frames, std::vector
 
 nlohmann::json EndState(const RunResult& run) {
   nlohmann::json state = run.stats;
-  if (state.is_object()) state.erase("wall_seconds");
+  // The wall clock's figures differ from run to run.
+  if (state.is_object()) {
+    state.erase("wall_seconds");
+    state.erase("frame_times");
+  }
   return state;
 }
 
