@@ -41,6 +41,22 @@
   const query = new URLSearchParams(location.search);
   const args = (query.get('args') || '').split(' ').filter((word) => word.length > 0);
 
+  // The edges a notch, a rounded corner or the system's bars may hide, as the browser knows them
+  // (viewport-fit=cover): the game keeps its buttons clear of them. In device pixels, from the top.
+  function safeAreaInsets() {
+    const probe = document.createElement('div');
+    probe.style.cssText = 'position:fixed;visibility:hidden;padding:env(safe-area-inset-top) ' +
+      'env(safe-area-inset-right) env(safe-area-inset-bottom) env(safe-area-inset-left)';
+    document.body.appendChild(probe);
+    const style = getComputedStyle(probe);
+    const edges = ['Top', 'Right', 'Bottom', 'Left'].map((edge) =>
+      Math.round(parseFloat(style['padding' + edge]) * window.devicePixelRatio) || 0);
+    probe.remove();
+    return edges;
+  }
+  const insets = safeAreaInsets();
+  if (!args.includes('--safe-area') && insets.some((inset) => inset > 0)) args.push('--safe-area', insets.join(','));
+
   if ('serviceWorker' in navigator && location.protocol.startsWith('http')) {
     navigator.serviceWorker.register('sw.js').catch((e) => console.warn('no offline copy:', e.message));
   }
