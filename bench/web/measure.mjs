@@ -37,8 +37,9 @@ try {
   for (let i = 0; i <= runs; ++i) {
     const page = await context.newPage();
     await page.goto(server.url);
-    const ms = await page.waitForFunction(() => window.snakeFirstFrameMs, null, { timeout: 60000 }).then((h) => h.jsonValue());
-    const parts = await page.evaluate(() => window.snakeTimings);
+    const parts = await page.waitForFunction(() => window.snakeTimings && window.snakeTimings.firstFrame && window.snakeTimings,
+                                             null, { timeout: 60000 }).then((h) => h.jsonValue());
+    const ms = parts.firstFrame;
     if (i > 0) {  // the first load fills the caches
       firstFrames.push(ms);
       phases.push(parts);

@@ -199,7 +199,7 @@
       },
       // When the first frame was drawn, in the page's clock (for the measurements in bench/web).
       postMainLoop: () => {
-        if (window.snakeFirstFrameMs === undefined) window.snakeFirstFrameMs = timings.firstFrame = performance.now();
+        if (timings.firstFrame === undefined) timings.firstFrame = performance.now();
       },
       onExit: (status) => {
         window.snakeExitStatus = status;

@@ -10,7 +10,6 @@
 #include "engine/fx/MusicTrackCodec.h"
 #include "engine/fx/ParticleEffect.h"
 #include "engine/fx/SoundSwitch.h"
-#include "engine/fx/VibrationSwitch.h"
 #include "engine/io/ComponentRegistry.h"
 #include "engine/ui/Icon.h"
 #include "engine/ui/TextLabel.h"
@@ -67,12 +66,6 @@ void RegisterFxTypes(ComponentRegistry& registry) {
       .Field("soundOnText", &SoundSwitch::soundOnText)
       .Field("soundOffText", &SoundSwitch::soundOffText)
       .Method("Toggle", &SoundSwitch::Toggle);
-  registry.Register<VibrationSwitch>("VibrationSwitch")
-      .Field("label", &VibrationSwitch::label)
-      .Field("icon", &VibrationSwitch::icon)
-      .Field("onText", &VibrationSwitch::onText)
-      .Field("offText", &VibrationSwitch::offText)
-      .Method("Toggle", &VibrationSwitch::Toggle);
   registry.Register<AnimationController>("AnimationController")
       .Field("parameters", &AnimationController::parameters)
       .Field("states", &AnimationController::states)

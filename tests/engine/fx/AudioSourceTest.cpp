@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/fx/AudioClipCodec.h"
+#include "engine/fx/MusicTrackCodec.h"
 #include "engine/fx/AudioSource.h"
 #include "support/FakeAudioOutput.h"
 #include "support/SceneTestContext.h"
@@ -136,6 +137,36 @@ TEST(AudioClipCodec, AcceptsAWavInsideContentAndRefusesTheRest) {
   for (const Case& c : cases) {
     try {
       engine::FieldCodec<engine::AudioClip>::Read(c.value, clip, load);
+      ADD_FAILURE() << c.value.dump() << " was accepted";
+    } catch (const engine::FieldError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << c.value.dump() << ": " << e.what();
+    }
+  }
+}
+
+// The music's field takes what the mixer streams (a WAV here) and refuses the rest as the clip's does.
+TEST(MusicTrackCodec, AcceptsStreamableMusicInsideContentAndRefusesTheRest) {
+  SceneTestContext ctx;
+  engine::LoadContext load(engine::SceneSettings{}, engine::services.content, engine::services.types);
+  engine::MusicTrack track;
+  engine::FieldCodec<engine::MusicTrack>::Read(engine::Json(kClick), track, load);
+  EXPECT_EQ(kClick, track.path);
+  engine::FieldCodec<engine::MusicTrack>::Read(engine::Json(nullptr), track, load);
+  EXPECT_TRUE(track.empty());
+
+  struct Case {
+    engine::Json value;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"fxui/sounds/not-a-sound.wav", "is no music to stream"},
+      {"fxui/sounds/missing.wav", "cannot read"},
+      {"../CMakeLists.txt", "leaves the content folder"},
+      {42, "expected a WAV or Ogg Vorbis content path"},
+  };
+  for (const Case& c : cases) {
+    try {
+      engine::FieldCodec<engine::MusicTrack>::Read(c.value, track, load);
       ADD_FAILURE() << c.value.dump() << " was accepted";
     } catch (const engine::FieldError& e) {
       EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << c.value.dump() << ": " << e.what();
