@@ -82,15 +82,15 @@ int Session::Prepare(const char* argv0) {
   if (!options_.content.empty()) services.content.AddFallbackRoot(gameContent);
 
   if (!options_.replay.empty()) {
-    std::string text;
-    std::string why;
     // Bounded like every file read from outside: --replay /dev/zero must not eat the memory.
-    if (engine::ReadBoundedFile(options_.replay, engine::kMaxDataFileBytes, text, why) != engine::ReadOutcome::kRead) {
-      std::fprintf(stderr, "recording %s: %s\n", engine::PrintableText(options_.replay).c_str(), why.c_str());
+    const auto text = engine::ReadBoundedFile(options_.replay, engine::kMaxDataFileBytes);
+    if (!text) {
+      std::fprintf(stderr, "recording %s: %s\n", engine::PrintableText(options_.replay).c_str(),
+                   text.error().reason.c_str());
       return 2;
     }
     try {
-      replay_ = std::make_unique<engine::InputRecording>(engine::ParseInputRecording(text, options_.replay));
+      replay_ = std::make_unique<engine::InputRecording>(engine::ParseInputRecording(*text, options_.replay));
     } catch (const engine::RecordingError& e) {
       std::fprintf(stderr, "%s\n", e.what());
       return 2;
@@ -155,9 +155,10 @@ int Session::Finish(double wallSeconds) {
   // nothing ends as the stop does.
   int status = 0;
   if (!options_.record.empty()) {
-    const std::string why =
+    const snake::Result<void> written =
         engine::WriteOutputFile(options_.record, engine::WriteInputRecording(recorder_.recording()), StopRequested);
-    if (!why.empty()) {
+    if (!written) {
+      const std::string& why = written.error().reason;
       std::fprintf(stderr, "recording %s: cannot write it (%s)\n", engine::PrintableText(options_.record).c_str(),
                    why.c_str());
       if (why != engine::kStoppedWhileTheReaderWaited) status = 1;
@@ -165,9 +166,11 @@ int Session::Finish(double wallSeconds) {
   }
   if (options_.stats) {
     const std::string text = StatsText(wallSeconds) + "\n";
-    std::string why = std::fflush(stdout) == 0 ? "" : std::strerror(errno);
-    if (why.empty()) why = engine::WriteWaitingForReader(STDOUT_FILENO, text, StopRequested);
-    if (!why.empty()) {
+    snake::Result<void> written = std::fflush(stdout) == 0 ? snake::Result<void>()
+                                                           : snake::Error::Because(std::strerror(errno));
+    if (written) written = engine::WriteWaitingForReader(STDOUT_FILENO, text, StopRequested);
+    if (!written) {
+      const std::string& why = written.error().reason;
       std::fprintf(stderr, "stats: cannot write them to standard output (%s)\n", why.c_str());
       if (why != engine::kStoppedWhileTheReaderWaited) status = 1;
     }

@@ -19,19 +19,17 @@ bool MixerOpen() {
 
 void SoundFileInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  engine::WavFormat format;
   // As a music: only the format, from the first bytes.
-  engine::WavFormat head;
   const std::string_view start = bytes.substr(0, engine::kWavHeaderSearchBytes);
-  const std::string streamed = engine::ReadWavHeader(start, false, head);
-  Check(engine::WhyNotStreamableMusic(start).empty() == (streamed.empty() && start.substr(0, 4) == "RIFF") ||
+  const bool streamed = engine::ReadWavHeader(start, false).ok();
+  Check(engine::CheckStreamableMusic(start).ok() == (streamed && start.substr(0, 4) == "RIFF") ||
             start.substr(0, 4) == "OggS",
         "the music's check and the header's disagree on a WAV");
-  std::string refused = engine::ReadWavHeader(bytes, true, format);
-  if (refused.empty()) {
-    Check(streamed.empty() || size > engine::kWavHeaderSearchBytes, "a clip trusted whole was refused as a stream");
-    Check(format.rate >= engine::kMinWavRate && format.rate <= engine::kMaxWavRate, "a rate past the bounds");
-    Check(format.channels >= 1 && format.channels <= engine::kMaxWavChannels, "channels past the bounds");
+  const snake::Result<engine::WavFormat> format = engine::ReadWavHeader(bytes, true);
+  if (format) {
+    Check(streamed || size > engine::kWavHeaderSearchBytes, "a clip trusted whole was refused as a stream");
+    Check(format->rate >= engine::kMinWavRate && format->rate <= engine::kMaxWavRate, "a rate past the bounds");
+    Check(format->channels >= 1 && format->channels <= engine::kMaxWavChannels, "channels past the bounds");
   }
   if (!MixerOpen()) return;
   int rate = 0;
@@ -39,8 +37,7 @@ void SoundFileInput(const std::uint8_t* data, std::size_t size) {
   int channels = 0;
   Mix_QuerySpec(&rate, &sampleFormat, &channels);
   const engine::WavTarget target{rate, channels, static_cast<int>(SDL_AUDIO_BITSIZE(sampleFormat) / 8)};
-  if (refused.empty()) refused = engine::DecodedClipTooLarge(format, target);
-  if (!refused.empty()) return;  // the device reports it and stays silent
+  if (!format || !engine::CheckDecodedClipSize(*format, target)) return;  // the device reports it and stays silent
   // Trusted: the mixer decodes it as the device would, within the bound it was held to.
   Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(data, static_cast<int>(size)), 1);
   if (!chunk) return;

@@ -107,11 +107,11 @@ TEST(BoundedRead, ASceneFileNestedAsDeepAsAllowedIsRead) {
 }
 
 TEST(BoundedRead, ADeviceIsRefusedBeforeAByteIsRead) {
-  std::string text = "left from before";
-  std::string why;
-  EXPECT_EQ(engine::ReadBoundedFile("/dev/zero", 1u << 20, text, why), engine::ReadOutcome::kNotARegularFile);
-  EXPECT_EQ(why, "not a regular file (a device)");
-  EXPECT_TRUE(text.empty());
+  const auto text = engine::ReadBoundedFile("/dev/zero", 1u << 20);
+  ASSERT_FALSE(text.ok());
+  EXPECT_EQ(text.error().kind, engine::ReadFailure::kNotARegularFile);
+  EXPECT_EQ(text.error().place, "/dev/zero");
+  EXPECT_EQ(text.error().reason, "not a regular file (a device)");
 }
 
 TEST(BoundedRead, AStoreThatIsAFolderIsSetAsideAndReported) {

@@ -15,8 +15,8 @@ void FieldCodec<MusicTrack>::Read(const Json& v, MusicTrack& out, LoadContext& c
   }
   if (!v.is_string()) ThrowExpected("a WAV or Ogg Vorbis content path or null", v);
   const std::string path = v.get<std::string>();
-  const std::string why = WhyNotStreamableMusic(ReadFieldFileHead(path, ctx, kWavHeaderSearchBytes));
-  if (!why.empty()) throw FieldError("\"" + path + "\" is no music to stream: " + why);
+  const snake::Result<void> music = CheckStreamableMusic(ReadFieldFileHead(path, ctx, kWavHeaderSearchBytes));
+  if (!music) throw FieldError("\"" + path + "\" is no music to stream: " + music.error().reason);
   out.path = path;
 }
 

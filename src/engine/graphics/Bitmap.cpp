@@ -20,8 +20,12 @@ std::shared_ptr<Bitmap> Bitmap::Filled(int width, int height, Rgba8 color) {
 
 std::shared_ptr<Bitmap> LoadPng(const std::string& file, std::string& error, std::uint64_t maxDecodedBytes,
                                 bool* overBudget) {
-  std::string bytes;
-  if (ReadBoundedFile(file, kMaxPngFileBytes, bytes, error) != ReadOutcome::kRead) return nullptr;
+  const auto read = ReadBoundedFile(file, kMaxPngFileBytes);
+  if (!read) {
+    error = read.error().reason;
+    return nullptr;
+  }
+  const std::string& bytes = *read;
   const auto* encoded = reinterpret_cast<const stbi_uc*>(bytes.data());
   const int length = static_cast<int>(bytes.size());
   int w = 0;
@@ -81,9 +85,9 @@ bool WritePng(const Bitmap& bitmap, const std::string& file, std::string& error,
     error = "cannot encode " + file;
     return false;
   }
-  const std::string why = WriteOutputFile(file, bytes, stopping);
-  if (!why.empty()) error = "cannot write " + file + " (" + why + ")";
-  return why.empty();
+  const snake::Result<void> written = WriteOutputFile(file, bytes, stopping);
+  if (!written) error = "cannot write " + file + " (" + written.error().reason + ")";
+  return written.ok();
 }
 
 }  // namespace engine

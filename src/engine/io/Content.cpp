@@ -99,19 +99,15 @@ fs::path Content::Resolve(std::string_view relative, const std::string& referrer
 std::shared_ptr<const nlohmann::json> Content::LoadJson(const std::string& path, bool outsideContent) {
   if (auto it = json_.find(path); it != json_.end()) return it->second;
   const fs::path file = outsideContent ? fs::path(path) : Resolve(path);
-  std::string text;
-  std::string why;
-  switch (ReadBoundedFile(file, kMaxFileBytes, text, why)) {
-    case ReadOutcome::kRead:
-      break;
-    case ReadOutcome::kTooLarge:
-      throw SceneFileError(path, "", why);
-    default:
-      throw ContentPathError(path, "cannot read \"" + path + "\" (" + why + ")");
+  const auto text = ReadBoundedFile(file, kMaxFileBytes);
+  if (!text) {
+    // A file too large is a bad file; one that cannot be read is a bad path to it.
+    if (text.error().kind == ReadFailure::kTooLarge) throw SceneFileError(path, "", text.error().reason);
+    throw ContentPathError(path, "cannot read \"" + path + "\" (" + text.error().reason + ")");
   }
   std::shared_ptr<const nlohmann::json> parsed;
   try {
-    parsed = std::make_shared<const nlohmann::json>(ParseBoundedJson(text, path));
+    parsed = std::make_shared<const nlohmann::json>(ParseBoundedJson(*text, path));
   } catch (const DataFileError& e) {
     throw SceneFileError(path, "", e.reason());
   }

@@ -82,66 +82,70 @@ nlohmann::json ParseBoundedJson(const std::string& text, const std::string& file
   return parsed;
 }
 
-ReadOutcome OpenRegularFile(const std::filesystem::path& path, int& fd, std::string& error, Links links) {
-  fd = -1;
+namespace {
+ReadError Refused(const std::filesystem::path& path, ReadFailure kind, std::string reason) {
+  ReadError error;
+  error.place = path.string();
+  error.reason = std::move(reason);
+  error.kind = kind;
+  return error;
+}
+}  // namespace
+
+snake::Result<int, ReadError> OpenRegularFile(const std::filesystem::path& path, Links links) {
   const bool follow = links == Links::kFollow;
   struct stat info {};
   if ((follow ? ::stat(path.c_str(), &info) : ::lstat(path.c_str(), &info)) != 0) {
-    error = std::string("cannot read the file (") + std::strerror(errno) + ")";
-    return ReadOutcome::kCannotOpen;
+    return Refused(path, ReadFailure::kCannotOpen, std::string("cannot read the file (") + std::strerror(errno) + ")");
   }
   if (!S_ISREG(info.st_mode)) {
-    error = std::string("not a regular file (") + FileKindName(info.st_mode) + ")";
-    return ReadOutcome::kNotARegularFile;
+    return Refused(path, ReadFailure::kNotARegularFile,
+                   std::string("not a regular file (") + FileKindName(info.st_mode) + ")");
   }
   const int opened = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (follow ? 0 : O_NOFOLLOW));
   if (opened < 0) {
     const int why = errno;
-    error = why == ELOOP ? "not a regular file (a link)" : std::string("cannot read the file (") + std::strerror(why) + ")";
-    return why == ELOOP ? ReadOutcome::kNotARegularFile : ReadOutcome::kCannotOpen;
+    if (why == ELOOP) return Refused(path, ReadFailure::kNotARegularFile, "not a regular file (a link)");
+    return Refused(path, ReadFailure::kCannotOpen, std::string("cannot read the file (") + std::strerror(why) + ")");
   }
   if (::fstat(opened, &info) != 0 || !S_ISREG(info.st_mode)) {
     ::close(opened);
-    error = "not a regular file (it changed while it was opened)";
-    return ReadOutcome::kNotARegularFile;
+    return Refused(path, ReadFailure::kNotARegularFile, "not a regular file (it changed while it was opened)");
   }
   // Opened without blocking only so that a pipe could not hold the open; reads of a regular file
   // never block, but a stream reader that is handed the descriptor expects the usual mode.
   const int flags = ::fcntl(opened, F_GETFL);
   if (flags >= 0) ::fcntl(opened, F_SETFL, flags & ~O_NONBLOCK);
-  fd = opened;
-  return ReadOutcome::kRead;
+  return opened;
 }
 
-ReadOutcome ReadBoundedFile(const std::filesystem::path& path, std::uintmax_t maxBytes, std::string& text,
-                            std::string& error, Links links) {
-  text.clear();
-  int fd = -1;
-  ReadOutcome outcome = OpenRegularFile(path, fd, error, links);
-  if (outcome != ReadOutcome::kRead) return outcome;
+snake::Result<std::string, ReadError> ReadBoundedFile(const std::filesystem::path& path, std::uintmax_t maxBytes,
+                                                      Links links) {
+  snake::Result<int, ReadError> opened = OpenRegularFile(path, links);
+  if (!opened) return opened.error();
+  const int fd = *opened;
+  std::string text;
   // Read in pieces and stop past the bound: the size a file claims is not trusted (a growing
   // file outgrows it).
   // On the heap: a reader may run deep inside the scene builder's recursion.
   std::vector<char> buffer(64 * 1024);
-  while (outcome == ReadOutcome::kRead) {
+  for (;;) {
     const ssize_t n = ::read(fd, buffer.data(), buffer.size());
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
-      error = std::string("cannot read the file (") + std::strerror(errno) + ")";
-      outcome = ReadOutcome::kFailed;
-    } else if (n == 0) {
-      break;
-    } else {
-      text.append(buffer.data(), static_cast<std::size_t>(n));
-      if (text.size() > maxBytes) {
-        error = "file is larger than " + SizeText(maxBytes);
-        outcome = ReadOutcome::kTooLarge;
-      }
+      const int why = errno;
+      ::close(fd);
+      return Refused(path, ReadFailure::kFailed, std::string("cannot read the file (") + std::strerror(why) + ")");
+    }
+    if (n == 0) break;
+    text.append(buffer.data(), static_cast<std::size_t>(n));
+    if (text.size() > maxBytes) {
+      ::close(fd);
+      return Refused(path, ReadFailure::kTooLarge, "file is larger than " + SizeText(maxBytes));
     }
   }
   ::close(fd);
-  if (outcome != ReadOutcome::kRead) text.clear();
-  return outcome;
+  return text;
 }
 
 }  // namespace engine

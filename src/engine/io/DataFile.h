@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/Result.h"
+
 namespace engine {
 
 // Larger, or nested deeper, and a data file is refused.
@@ -32,29 +34,31 @@ class DataFileError : public std::runtime_error {
 // Parses JSON text with the size and depth bounds above. Raises DataFileError naming `file`.
 nlohmann::json ParseBoundedJson(const std::string& text, const std::string& file);
 
-enum class ReadOutcome {
-  kRead,
+// Why a file was not read, for a caller that treats the kinds apart.
+enum class ReadFailure {
   kCannotOpen,       // missing, or not ours to read
   kNotARegularFile,  // a folder, a pipe, a device, a socket (or a link, where links are refused)
   kTooLarge,
   kFailed,           // the read itself failed
 };
 
+// A file that was not read: the path as place, the reason in words, and its kind.
+struct ReadError : snake::Error {
+  ReadFailure kind = ReadFailure::kFailed;
+};
+
 enum class Links { kFollow, kRefuse };
 
-// Reads a whole regular file of at most maxBytes into text. Only regular files are read: a pipe
-// or a device would block the read or never end. The file is looked at before it is opened and
-// opened without blocking, so one swapped for a pipe in between cannot hang it either, and the
-// read stops past the bound whatever size the file claims (it may still be growing). Anything
-// but kRead leaves text empty and a reason in error.
-ReadOutcome ReadBoundedFile(const std::filesystem::path& path, std::uintmax_t maxBytes, std::string& text,
-                            std::string& error, Links links = Links::kFollow);
+// Reads a whole regular file of at most maxBytes. Only regular files are read: a pipe or a device
+// would block the read or never end. The file is looked at before it is opened and opened without
+// blocking, so one swapped for a pipe in between cannot hang it either, and the read stops past
+// the bound whatever size the file claims (it may still be growing).
+snake::Result<std::string, ReadError> ReadBoundedFile(const std::filesystem::path& path, std::uintmax_t maxBytes,
+                                                      Links links = Links::kFollow);
 
 // Opens a regular file for reading by the same rules, for a reader that takes the file itself (a
-// stream played as it is read): kRead and a descriptor in `fd` (blocking, close-on-exec, the
-// caller's to close), or another outcome, `fd` -1 and a reason in error. Never kTooLarge or
-// kFailed.
-ReadOutcome OpenRegularFile(const std::filesystem::path& path, int& fd, std::string& error,
-                            Links links = Links::kFollow);
+// stream played as it is read): a descriptor (blocking, close-on-exec, the caller's to close), or
+// why not. Never kTooLarge or kFailed.
+snake::Result<int, ReadError> OpenRegularFile(const std::filesystem::path& path, Links links = Links::kFollow);
 
 }  // namespace engine

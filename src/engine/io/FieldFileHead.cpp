@@ -18,9 +18,9 @@ std::string ReadFieldFileHead(const std::string& path, LoadContext& ctx, std::si
   } catch (const SceneFileError& e) {
     throw FieldError(e.reason());
   }
-  int fd = -1;
-  std::string why;
-  if (OpenRegularFile(file, fd, why) != ReadOutcome::kRead) throw FieldError("cannot read \"" + path + "\" (" + why + ")");
+  const auto opened = OpenRegularFile(file);
+  if (!opened) throw FieldError("cannot read \"" + path + "\" (" + opened.error().reason + ")");
+  const int fd = *opened;
   std::string head(bytes, '\0');
   std::size_t got = 0;
   while (got < head.size()) {

@@ -84,8 +84,18 @@ ScopedOutputFileCalls::~ScopedOutputFileCalls() {
 }
 
 namespace {
-std::string Reason(const char* step) {
-  return std::string(step) + ": " + std::strerror(errno);
+snake::Error Reason(const char* step) {
+  return snake::Error::Because(std::string(step) + ": " + std::strerror(errno));
+}
+
+snake::Error Because(std::string reason) {
+  return snake::Error::Because(std::move(reason));
+}
+
+// The same failure, placed at the file it was writing.
+snake::Error At(const fs::path& target, snake::Error error) {
+  error.place = target.string();
+  return error;
 }
 
 // A name nobody can guess ahead: the process, a count, and randomness. A name that is taken
@@ -100,47 +110,54 @@ std::string UniqueSuffix() {
 }
 }  // namespace
 
-std::string WriteAll(int fd, std::string_view bytes, FileSystemCalls& calls) {
+snake::Result<void> WriteAll(int fd, std::string_view bytes, FileSystemCalls& calls) {
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = calls.Write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return Reason("write");
-    if (n == 0) return "write: nothing was written";
+    if (n == 0) return Because("write: nothing was written");
     done += static_cast<std::size_t>(n);
   }
-  return "";
+  return {};
 }
 
-std::string CloseFile(int fd, FileSystemCalls& calls) {
-  if (calls.Close(fd) == 0 || errno == EINTR) return "";
+snake::Result<void> CloseFile(int fd, FileSystemCalls& calls) {
+  if (calls.Close(fd) == 0 || errno == EINTR) return {};
   return Reason("close");
 }
 
-std::string SyncFile(int fd, FileSystemCalls& calls) {
+snake::Result<void> SyncFile(int fd, FileSystemCalls& calls) {
   // Only an interrupted flush is tried again: after a failed one the system may have dropped
   // the pages it could not write, and a second flush would report success for them.
   int synced;
   while ((synced = calls.Sync(fd)) != 0 && errno == EINTR) {
   }
-  return synced == 0 ? "" : Reason("flush to disk");
+  if (synced != 0) return Reason("flush to disk");
+  return {};
 }
 
 namespace {
 // Straight into a pipe or a device, which cannot be replaced.
-std::string WriteThrough(const fs::path& target, std::string_view bytes, const StopQuery& stopping,
-                         FileSystemCalls& calls) {
+snake::Result<void> WriteThrough(const fs::path& target, std::string_view bytes, const StopQuery& stopping,
+                                 FileSystemCalls& calls) {
   // Opened without waiting for a reader, and left so: every write waits in poll, never in write.
   const int fd = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return errno == ENXIO ? "nothing reads the pipe" : Reason("open");
-  std::string why = WriteWaitingForReader(fd, bytes, stopping, calls);
-  if (!why.empty() && why != kStoppedWhileTheReaderWaited) why = "write: " + why;
-  const std::string closing = CloseFile(fd, calls);
-  return why.empty() ? closing : why;
+  if (fd < 0) return At(target, errno == ENXIO ? Because("nothing reads the pipe") : Reason("open"));
+  snake::Result<void> written = WriteWaitingForReader(fd, bytes, stopping, calls);
+  const snake::Result<void> closing = CloseFile(fd, calls);
+  if (!written) {
+    snake::Error error = written.error();
+    if (error.reason != kStoppedWhileTheReaderWaited) error.reason = "write: " + error.reason;
+    return At(target, std::move(error));
+  }
+  if (!closing) return At(target, closing.error());
+  return {};
 }
 }  // namespace
 
-std::string WriteWaitingForReader(int fd, std::string_view bytes, const StopQuery& stopping, FileSystemCalls& calls) {
+snake::Result<void> WriteWaitingForReader(int fd, std::string_view bytes, const StopQuery& stopping,
+                                          FileSystemCalls& calls) {
   using Clock = std::chrono::steady_clock;
   const auto grace = std::chrono::milliseconds(kWriteStopGraceMilliseconds);
   struct stat info {};
@@ -153,26 +170,26 @@ std::string WriteWaitingForReader(int fd, std::string_view bytes, const StopQuer
   std::size_t done = 0;
   while (done < bytes.size()) {
     if (!giveUpAt && stopping && stopping()) giveUpAt = Clock::now() + grace;
-    if (giveUpAt && Clock::now() >= *giveUpAt) return std::string(kStoppedWhileTheReaderWaited);
+    if (giveUpAt && Clock::now() >= *giveUpAt) return Because(std::string(kStoppedWhileTheReaderWaited));
     pollfd ready{fd, POLLOUT, 0};
     const int polled = ::poll(&ready, 1, kWriteWaitStepMilliseconds);
-    if (polled < 0 && errno != EINTR) return std::strerror(errno);
+    if (polled < 0 && errno != EINTR) return Because(std::strerror(errno));
     if (polled <= 0) continue;
     const ssize_t n = calls.Write(fd, bytes.data() + done, std::min(most, bytes.size() - done));
     if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
-    if (n < 0) return std::strerror(errno);
-    if (n == 0) return "nothing was written";
+    if (n < 0) return Because(std::strerror(errno));
+    if (n == 0) return Because("nothing was written");
     done += static_cast<std::size_t>(n);
     if (giveUpAt) giveUpAt = Clock::now() + grace;
   }
-  return "";
+  return {};
 }
 
 std::string TemporaryNamePrefix(const fs::path& target) {
   return target.filename().string() + ".tmp-";
 }
 
-std::string ReplaceFile(const fs::path& target, std::string_view bytes, FileSystemCalls& calls) {
+snake::Result<void> ReplaceFile(const fs::path& target, std::string_view bytes, FileSystemCalls& calls) {
   const fs::path folder = target.parent_path();
   fs::path temp;
   int fd = -1;
@@ -181,30 +198,30 @@ std::string ReplaceFile(const fs::path& target, std::string_view bytes, FileSyst
     // the one left behind.
     temp = folder / (TemporaryNamePrefix(target) + UniqueSuffix());
     fd = calls.CreateExclusive(temp);
-    if (fd < 0 && errno != EEXIST && errno != EINTR) return Reason("create a temporary file");
+    if (fd < 0 && errno != EEXIST && errno != EINTR) return At(target, Reason("create a temporary file"));
   }
-  if (fd < 0) return "create a temporary file: every name tried was taken";
-  std::string why = WriteAll(fd, bytes, calls);
-  if (why.empty()) why = SyncFile(fd, calls);
-  const std::string closing = CloseFile(fd, calls);
-  if (why.empty()) why = closing;
-  if (why.empty()) {
+  if (fd < 0) return At(target, Because("create a temporary file: every name tried was taken"));
+  snake::Result<void> written = WriteAll(fd, bytes, calls);
+  if (written) written = SyncFile(fd, calls);
+  const snake::Result<void> closing = CloseFile(fd, calls);
+  if (written) written = closing;
+  if (written) {
     int renamed;
     while ((renamed = calls.Rename(temp, target)) != 0 && errno == EINTR) {
     }
-    if (renamed != 0) why = Reason("rename");
+    if (renamed != 0) written = Reason("rename");
   }
-  if (!why.empty()) {
+  if (!written) {
     calls.Unlink(temp);
-    return why;
+    return At(target, written.error());
   }
   // The new name is on the disk only once the folder is; a failure here loses nothing that a
   // crash before the rename would not have.
   calls.SyncFolder(folder);
-  return "";
+  return {};
 }
 
-std::string WriteOutputFile(const fs::path& target, std::string_view bytes, const StopQuery& stopping) {
+snake::Result<void> WriteOutputFile(const fs::path& target, std::string_view bytes, const StopQuery& stopping) {
   FileSystemCalls& calls = OutputFileCalls();
   std::error_code ec;
   fs::path real = target;
@@ -218,18 +235,18 @@ std::string WriteOutputFile(const fs::path& target, std::string_view bytes, cons
       // link replaced, and the file never made).
       const fs::path named = target.parent_path() / fs::read_symlink(target, ec);
       if (!ec) real = fs::weakly_canonical(named, ec);
-      if (ec) return "cannot follow the link (" + ec.message() + ")";
+      if (ec) return At(target, Because("cannot follow the link (" + ec.message() + ")"));
     }
   }
   struct stat info {};
   if (::stat(real.c_str(), &info) != 0) {
-    if (errno != ENOENT) return Reason("look at the file");
+    if (errno != ENOENT) return At(real, Reason("look at the file"));
     return ReplaceFile(real, bytes, calls);
   }
   if (S_ISREG(info.st_mode)) return ReplaceFile(real, bytes, calls);
-  if (S_ISDIR(info.st_mode)) return "it is a folder";
+  if (S_ISDIR(info.st_mode)) return At(real, Because("it is a folder"));
   if (S_ISFIFO(info.st_mode) || S_ISCHR(info.st_mode)) return WriteThrough(real, bytes, stopping, calls);
-  return "not a file, a pipe or a device";
+  return At(real, Because("not a file, a pipe or a device"));
 }
 
 }  // namespace engine

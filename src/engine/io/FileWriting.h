@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/Result.h"
+
 namespace engine {
 
 // The file-system calls the writers make (a replacement, an appended log, a file moved aside), in
@@ -44,19 +46,20 @@ FileSystemCalls& SystemFileCalls();
 std::string TemporaryNamePrefix(const std::filesystem::path& target);
 
 // Replaces target with bytes: the old file or the new one is there at every moment, and a link
-// at target is replaced, never followed. "" on success, else the reason; no temporary stays.
-std::string ReplaceFile(const std::filesystem::path& target, std::string_view bytes,
+// at target is replaced, never followed. On failure no temporary stays; the error is placed at
+// target.
+snake::Result<void> ReplaceFile(const std::filesystem::path& target, std::string_view bytes,
                         FileSystemCalls& calls = SystemFileCalls());
 
-// Writes all of bytes to fd, again after a write cut short or interrupted. "" or the reason.
-std::string WriteAll(int fd, std::string_view bytes, FileSystemCalls& calls);
+// Writes all of bytes to fd, again after a write cut short or interrupted.
+snake::Result<void> WriteAll(int fd, std::string_view bytes, FileSystemCalls& calls);
 
-// Flushes fd to the disk, again when interrupted, never again after a failure. "" or the reason.
-std::string SyncFile(int fd, FileSystemCalls& calls);
+// Flushes fd to the disk, again when interrupted, never again after a failure.
+snake::Result<void> SyncFile(int fd, FileSystemCalls& calls);
 
-// Closes fd. "" or the reason. Interrupted, the descriptor is gone all the same (closing it again
-// could close another file's), and what was written is not lost by it: not a failure.
-std::string CloseFile(int fd, FileSystemCalls& calls);
+// Closes fd. Interrupted, the descriptor is gone all the same (closing it again could close
+// another file's), and what was written is not lost by it: not a failure.
+snake::Result<void> CloseFile(int fd, FileSystemCalls& calls);
 
 // Asked while a write waits on a slow reader: true once the run is to stop.
 using StopQuery = std::function<bool()>;
@@ -71,18 +74,18 @@ constexpr std::string_view kStoppedWhileTheReaderWaited = "the run was stopped w
 // Writes all of bytes to fd, which may be a pipe or a terminal whose reader is slow or never
 // reads: it waits for the reader as long as it takes, looking at `stopping` at least every wait
 // step, and once that says stop it waits at most the grace for the reader to take more (which
-// restarts the grace). A signal therefore ends the wait whichever thread it reaches. "" on
-// success, kStoppedWhileTheReaderWaited, or the system's reason.
-std::string WriteWaitingForReader(int fd, std::string_view bytes, const StopQuery& stopping = {},
-                                  FileSystemCalls& calls = SystemFileCalls());
+// restarts the grace). A signal therefore ends the wait whichever thread it reaches. Fails with
+// the reason kStoppedWhileTheReaderWaited, or the system's.
+snake::Result<void> WriteWaitingForReader(int fd, std::string_view bytes, const StopQuery& stopping = {},
+                                          FileSystemCalls& calls = SystemFileCalls());
 
 // Writes an output named on the command line: a file (or a link the user named, to a file) is
 // replaced as above; a pipe or a device (/dev/stdout, a FIFO) is written straight through as
-// WriteWaitingForReader does, and refused at once when nobody has it open for reading. "" on
-// success, else the reason. Every output goes through OutputFileCalls(), which a test may swap
-// for its own while it runs the program.
-std::string WriteOutputFile(const std::filesystem::path& target, std::string_view bytes,
-                            const StopQuery& stopping = {});
+// WriteWaitingForReader does, and refused at once when nobody has it open for reading. The error
+// is placed at the file written. Every output goes through OutputFileCalls(), which a test may
+// swap for its own while it runs the program.
+snake::Result<void> WriteOutputFile(const std::filesystem::path& target, std::string_view bytes,
+                                    const StopQuery& stopping = {});
 
 // The calls outputs are written with: the real ones unless a ScopedOutputFileCalls is alive.
 FileSystemCalls& OutputFileCalls();

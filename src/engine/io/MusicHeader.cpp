@@ -34,13 +34,17 @@ std::string WhyNotOggVorbis(std::string_view head) {
 }
 }  // namespace
 
-std::string WhyNotStreamableMusic(std::string_view head) {
-  if (head.substr(0, 4) == "OggS") return WhyNotOggVorbis(head);
-  if (head.substr(0, 4) == "RIFF") {
-    WavFormat format;
-    return ReadWavHeader(head, false, format);
+snake::Result<void> CheckStreamableMusic(std::string_view head) {
+  if (head.substr(0, 4) == "OggS") {
+    if (std::string why = WhyNotOggVorbis(head); !why.empty()) return snake::Error::Because(std::move(why));
+    return {};
   }
-  return "neither a WAV nor an Ogg Vorbis file";
+  if (head.substr(0, 4) == "RIFF") {
+    const snake::Result<WavFormat> format = ReadWavHeader(head, false);
+    if (!format) return format.error();
+    return {};
+  }
+  return snake::Error::Because("neither a WAV nor an Ogg Vorbis file");
 }
 
 }  // namespace engine

@@ -6,10 +6,12 @@
 #include <string>
 #include <string_view>
 
+#include "common/Result.h"
+
 namespace engine {
 
-// Why the first bytes of a file (up to kWavHeaderSearchBytes) are no music the mixer can stream;
-// empty when they are.
-std::string WhyNotStreamableMusic(std::string_view head);
+// Fails, saying why, when the first bytes of a file (up to kWavHeaderSearchBytes) are no music the
+// mixer can stream.
+snake::Result<void> CheckStreamableMusic(std::string_view head);
 
 }  // namespace engine

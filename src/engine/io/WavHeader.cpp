@@ -50,10 +50,9 @@ std::string ReadFormat(std::string_view chunk, WavFormat& format) {
   }
   return {};
 }
-}  // namespace
 
-std::string ReadWavHeader(std::string_view bytes, bool whole, WavFormat& format) {
-  format = {};
+// Why the header cannot be trusted, or "" with format filled in.
+std::string WhyNotTrusted(std::string_view bytes, bool whole, WavFormat& format) {
   if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0) return "not a WAV file";
   bool haveFormat = false;
   std::size_t at = 12;
@@ -85,16 +84,23 @@ std::string ReadWavHeader(std::string_view bytes, bool whole, WavFormat& format)
   if (!haveFormat) return whole ? "it has no format chunk" : "it has no format chunk in its first " + std::to_string(bytes.size()) + " bytes";
   return "it has no samples";
 }
+}  // namespace
 
-std::string DecodedClipTooLarge(const WavFormat& format, const WavTarget& target) {
-  if (format.rate <= 0) return "it has no format";
+snake::Result<WavFormat> ReadWavHeader(std::string_view bytes, bool whole) {
+  WavFormat format;
+  if (std::string why = WhyNotTrusted(bytes, whole, format); !why.empty()) return snake::Error::Because(std::move(why));
+  return format;
+}
+
+snake::Result<void> CheckDecodedClipSize(const WavFormat& format, const WavTarget& target) {
+  if (format.rate <= 0) return snake::Error::Because("it has no format");
   // Frames at the device's rate, rounded up, then its channels and sample size.
   const std::uint64_t frames = (format.frames * static_cast<std::uint64_t>(target.rate) + static_cast<std::uint64_t>(format.rate) - 1) /
                                static_cast<std::uint64_t>(format.rate);
   const std::uint64_t bytes = frames * static_cast<std::uint64_t>(target.channels) * static_cast<std::uint64_t>(target.bytesPerSample);
   if (bytes <= kMaxDecodedClipBytes) return {};
-  return "it decodes to " + std::to_string(bytes >> 20) + " MiB, more than " + std::to_string(kMaxDecodedClipBytes >> 20) +
-         " MiB";
+  return snake::Error::Because("it decodes to " + std::to_string(bytes >> 20) + " MiB, more than " +
+                               std::to_string(kMaxDecodedClipBytes >> 20) + " MiB");
 }
 
 }  // namespace engine

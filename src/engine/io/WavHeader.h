@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/Result.h"
+
 namespace engine {
 
 constexpr int kMinWavRate = 8000;
@@ -35,10 +37,10 @@ struct WavTarget {
 };
 
 // Reads the header at the start of `bytes` (a whole clip, or the first bytes of a streamed file:
-// then `whole` is false and only the format is needed). Empty when the sound can be trusted, else
-// why not ("a rate of 1 Hz, outside 8000 to 192000 Hz").
-std::string ReadWavHeader(std::string_view bytes, bool whole, WavFormat& format);
-// Why a clip of this format is too large once decoded for the device; empty when it is not.
-std::string DecodedClipTooLarge(const WavFormat& format, const WavTarget& target);
+// then `whole` is false and only the format is needed): its format when the sound can be trusted,
+// else why not ("a rate of 1 Hz, outside 8000 to 192000 Hz").
+snake::Result<WavFormat> ReadWavHeader(std::string_view bytes, bool whole);
+// Fails, saying why, when a clip of this format is too large once decoded for the device.
+snake::Result<void> CheckDecodedClipSize(const WavFormat& format, const WavTarget& target);
 
 }  // namespace engine

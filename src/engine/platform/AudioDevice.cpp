@@ -110,20 +110,19 @@ struct AudioDevice::State {
   // Read by our own bounded reader, not by the mixer: it would open a pipe put in a clip's place
   // and wait on it for ever.
   Mix_Chunk* LoadClip(const std::string& file) {
-    std::string bytes;
-    std::string why;
-    if (ReadBoundedFile(file, kMaxClipFileBytes, bytes, why) != ReadOutcome::kRead) {
-      ReportReason(file, why);
+    const auto read = ReadBoundedFile(file, kMaxClipFileBytes);
+    if (!read) {
+      ReportReason(file, read.error().reason);
       return nullptr;
     }
+    const std::string& bytes = *read;
     // The game's clips are WAV files: the mixer would decode any kind it knows just as readily,
     // and a small compressed file (hours of silence) unpacks to gigabytes. The scene checked this
     // when it loaded, but the file may have been swapped since.
-    WavFormat format;
-    std::string refused = ReadWavHeader(bytes, true, format);
-    if (refused.empty()) refused = DecodedClipTooLarge(format, DeviceTarget());
-    if (!refused.empty()) {
-      ReportReason(file, refused);
+    const snake::Result<WavFormat> format = ReadWavHeader(bytes, true);
+    const snake::Result<void> fits = format ? CheckDecodedClipSize(*format, DeviceTarget()) : format.error();
+    if (!fits) {
+      ReportReason(file, fits.error().reason);
       return nullptr;
     }
     Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
@@ -133,12 +132,12 @@ struct AudioDevice::State {
 
   // The music is handed to the mixer as a file we opened, for the same reason.
   Mix_Music* LoadMusic(const std::string& file) {
-    int fd = -1;
-    std::string why;
-    if (OpenRegularFile(file, fd, why) != ReadOutcome::kRead) {
-      ReportReason(file, why);
+    const auto opened = OpenRegularFile(file);
+    if (!opened) {
+      ReportReason(file, opened.error().reason);
       return nullptr;
     }
+    const int fd = *opened;
     // Its header is read first, from where the mixer will start, and held to the same bounds.
     std::string head(kWavHeaderSearchBytes, '\0');
     ssize_t got = 0;
@@ -146,9 +145,9 @@ struct AudioDevice::State {
       got = ::pread(fd, head.data(), head.size(), 0);
     } while (got < 0 && errno == EINTR);
     head.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
-    if (std::string refused = WhyNotStreamableMusic(head); !refused.empty()) {
+    if (const snake::Result<void> streamable = CheckStreamableMusic(head); !streamable) {
       ::close(fd);
-      ReportReason(file, refused);
+      ReportReason(file, streamable.error().reason);
       return nullptr;
     }
     FILE* stream = ::fdopen(fd, "rb");

@@ -132,11 +132,12 @@ std::unique_ptr<Shader> Shader::Load(std::string_view name, std::string& error, 
       error = e.what();
       return nullptr;
     }
-    std::string why;
-    if (ReadBoundedFile(file, kMaxShaderSourceBytes, sources[i], why) != ReadOutcome::kRead) {
-      error = "cannot read " + file.string() + " (" + why + ")";
+    auto source = ReadBoundedFile(file, kMaxShaderSourceBytes);
+    if (!source) {
+      error = "cannot read " + file.string() + " (" + source.error().reason + ")";
       return nullptr;
     }
+    sources[i] = std::move(source).value();
   }
   auto shader = FromSource("content/" + base, sources[0], sources[1], error, features);
   if (shader) shader->name_ = std::string(name);

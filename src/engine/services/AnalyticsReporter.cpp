@@ -35,9 +35,9 @@ void AnalyticsReporter::Close() {
 bool AnalyticsReporter::Flush() {
   // Each line went out whole already; what is left is to get them onto the disk.
   if (fd_ < 0) return lastProblem_.empty();
-  const std::string why = SyncFile(fd_, *calls_);
-  if (!why.empty()) Fail(why);
-  return why.empty();
+  const snake::Result<void> synced = SyncFile(fd_, *calls_);
+  if (!synced) Fail(synced.error().reason);
+  return synced.ok();
 }
 
 void AnalyticsReporter::LevelStarted(const std::string& level) {
@@ -49,37 +49,41 @@ void AnalyticsReporter::LevelFinished(bool completed, float score, const std::st
   Record({{"event", "level_finished"}, {"completed", completed}, {"score", score}, {"level", level}});
 }
 
-std::string AnalyticsReporter::OpenFile() {
+snake::Result<void> AnalyticsReporter::OpenFile() {
   // Not through a link, and not waiting on a pipe put in the file's place; read too, for its last byte.
   int fd;
   while ((fd = calls_->OpenForAppend(file_)) < 0 && errno == EINTR) {
   }
-  if (fd < 0) return errno == ELOOP ? "it is a link, which is never written through" : std::strerror(errno);
+  if (fd < 0) {
+    return snake::Error::Because(errno == ELOOP ? "it is a link, which is never written through" : std::strerror(errno));
+  }
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     (void)CloseFile(fd, *calls_);
-    return "not a regular file";
+    return snake::Error::Because("not a regular file");
   }
   fd_ = fd;
   char last = '\n';
-  if (info.st_size > 0 && ::pread(fd_, &last, 1, info.st_size - 1) != 1) return std::strerror(errno);
-  return last == '\n' ? "" : Append("\n");
+  if (info.st_size > 0 && ::pread(fd_, &last, 1, info.st_size - 1) != 1) return snake::Error::Because(std::strerror(errno));
+  if (last == '\n') return {};
+  return Append("\n");
 }
 
-std::string AnalyticsReporter::Append(const std::string& line) {
+snake::Result<void> AnalyticsReporter::Append(const std::string& line) {
   struct stat info {};
-  if (::fstat(fd_, &info) != 0) return std::strerror(errno);
-  const std::string why = WriteAll(fd_, line, *calls_);
-  if (why.empty()) return "";
+  if (::fstat(fd_, &info) != 0) return snake::Error::Because(std::strerror(errno));
+  const snake::Result<void> written = WriteAll(fd_, line, *calls_);
+  if (written) return {};
+  const std::string& why = written.error().reason;
   // What part of the line got out is taken back, so the next line does not join it.
   struct stat now {};
   if (::fstat(fd_, &now) == 0 && now.st_size > info.st_size) {
     int cut;
     while ((cut = calls_->Truncate(fd_, info.st_size)) != 0 && errno == EINTR) {
     }
-    if (cut != 0) return why + "; a part of the line stays";
+    if (cut != 0) return snake::Error::Because(why + "; a part of the line stays");
   }
-  return why;
+  return written;
 }
 
 void AnalyticsReporter::Fail(const std::string& why) {
@@ -95,9 +99,9 @@ void AnalyticsReporter::Fail(const std::string& why) {
 void AnalyticsReporter::Record(nlohmann::json event) {
   events_.push_back(event);
   if (file_.empty()) return;
-  std::string why = fd_ < 0 ? OpenFile() : "";
-  if (why.empty()) why = Append(JsonText(event) + "\n");
-  if (!why.empty()) Fail(why);
+  snake::Result<void> written = fd_ < 0 ? OpenFile() : snake::Result<void>();
+  if (written) written = Append(JsonText(event) + "\n");
+  if (!written) Fail(written.error().reason);
 }
 
 }  // namespace engine

@@ -46,9 +46,8 @@ class AnalyticsReporter {
 
  private:
   void Record(nlohmann::json event);
-  // "" or what stands in the way.
-  std::string OpenFile();
-  std::string Append(const std::string& line);
+  snake::Result<void> OpenFile();
+  snake::Result<void> Append(const std::string& line);
   void Fail(const std::string& why);
 
   std::filesystem::path file_;

@@ -137,13 +137,12 @@ void PersistentStore::RemoveLeftTemporaries() {
 
 void PersistentStore::Load() {
   if (!Present(file_)) return;
-  std::string text;
-  std::string why;
-  if (ReadBoundedFile(file_, kMaxFileBytes, text, why, Links::kRefuse) != ReadOutcome::kRead) {
-    SetAside("unreadable (" + why + ")");
+  const auto text = ReadBoundedFile(file_, kMaxFileBytes, Links::kRefuse);
+  if (!text) {
+    SetAside("unreadable (" + text.error().reason + ")");
     return;
   }
-  StoreText read = ReadStoreText(text, file_.string(), limits_);
+  StoreText read = ReadStoreText(*text, file_.string(), limits_);
   if (!read.refused.empty()) {
     SetAside("corrupt (" + read.refused + ")");
     return;
@@ -207,10 +206,9 @@ bool PersistentStore::Flush() {
 
 std::optional<int> PersistentStore::SavedInt(const std::string& key) const {
   if (file_.empty()) return std::nullopt;
-  std::string text;
-  std::string why;
-  if (ReadBoundedFile(file_, kMaxFileBytes, text, why, Links::kRefuse) != ReadOutcome::kRead) return std::nullopt;
-  const StoreText read = ReadStoreText(text, file_.string(), limits_);
+  const auto text = ReadBoundedFile(file_, kMaxFileBytes, Links::kRefuse);
+  if (!text) return std::nullopt;
+  const StoreText read = ReadStoreText(*text, file_.string(), limits_);
   if (!read.refused.empty() || !read.outOfLimits.empty()) return std::nullopt;
   auto it = read.values.find(key);
   if (it == read.values.end()) return std::nullopt;
@@ -220,11 +218,11 @@ std::optional<int> PersistentStore::SavedInt(const std::string& key) const {
 bool PersistentStore::Write() {
   nlohmann::json j = nlohmann::json::object();
   for (const auto& [key, value] : values_) j[key] = value;
-  const std::string why = ReplaceFile(file_, JsonText(j) + "\n", *calls_);
-  if (why.empty()) return true;
+  const snake::Result<void> written = ReplaceFile(file_, JsonText(j) + "\n", *calls_);
+  if (written) return true;
   // Said once on stderr; every later failure still says what failed, for --stats.
-  const std::string problem =
-      "cannot save progress to " + PrintableText(file_.string()) + " (" + why + "); it is kept for this run only";
+  const std::string problem = "cannot save progress to " + PrintableText(file_.string()) + " (" +
+                              written.error().reason + "); it is kept for this run only";
   if (!reportedWriteFailure_) {
     reportedWriteFailure_ = true;
     Report(problem);

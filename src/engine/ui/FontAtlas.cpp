@@ -76,9 +76,12 @@ std::shared_ptr<FontAtlas::Font> FontAtlas::LoadFont(FontFace face) {
   auto& fonts = services.caches.Get<Library>().fonts;
   if (auto it = fonts.find(face); it != fonts.end()) return it->second;
   const auto read = [](const std::filesystem::path& file, std::string& problem) -> std::shared_ptr<Font> {
-    std::string text;
-    if (ReadBoundedFile(file, kMaxFontBytes, text, problem) != ReadOutcome::kRead) return nullptr;
-    return ReadFont(std::vector<unsigned char>(text.begin(), text.end()), problem);
+    const auto text = ReadBoundedFile(file, kMaxFontBytes);
+    if (!text) {
+      problem = text.error().reason;
+      return nullptr;
+    }
+    return ReadFont(std::vector<unsigned char>(text->begin(), text->end()), problem);
   };
   std::filesystem::path file = FontFile(face);
   std::string problem;

@@ -31,6 +31,11 @@ std::string Slurp(const fs::path& p) {
   return s.str();
 }
 
+// The reason a write failed, or "" when it did not.
+std::string Why(const snake::Result<void>& written) {
+  return written ? "" : written.error().reason;
+}
+
 // An output the user names by a link (say a link into a shared folder) goes to the file the link
 // names, which is replaced whole; the link itself stays, as a shell's redirection would leave it.
 TEST(WriteOutputFile, ALinkTheUserNamedIsFollowedAndKept) {
@@ -46,7 +51,7 @@ TEST(WriteOutputFile, ALinkTheUserNamedIsFollowedAndKept) {
     if (c.fileExists) std::ofstream(file) << "an older and longer recording";
     fs::create_symlink(file, link);
 
-    EXPECT_EQ(engine::WriteOutputFile(link, "new"), "") << c.what;
+    EXPECT_TRUE(engine::WriteOutputFile(link, "new").ok()) << c.what;
 
     EXPECT_TRUE(fs::is_symlink(link)) << c.what;
     EXPECT_EQ(Slurp(file), "new") << c.what;
@@ -57,7 +62,9 @@ TEST(WriteOutputFile, AFolderIsRefusedAndKept) {
   TempDir dir;
   fs::create_directory(dir.path() / "out");
 
-  EXPECT_EQ(engine::WriteOutputFile(dir.path() / "out", "new"), "it is a folder");
+  const snake::Result<void> written = engine::WriteOutputFile(dir.path() / "out", "new");
+  ASSERT_FALSE(written.ok());
+  EXPECT_EQ(written.error().Message(), (dir.path() / "out").string() + ": it is a folder");
   EXPECT_TRUE(fs::is_directory(dir.path() / "out"));
 }
 
@@ -82,7 +89,7 @@ TEST(WriteWaitingForReader, OnceStoppedGivesUpOnAReaderThatTakesNothing) {
   SmallPipe pipe;
   const std::string bytes(3 * 4096, 'x');
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(engine::WriteWaitingForReader(pipe.write, bytes, [] { return true; }),
+  EXPECT_EQ(Why(engine::WriteWaitingForReader(pipe.write, bytes, [] { return true; })),
             engine::kStoppedWhileTheReaderWaited);
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(engine::kWriteStopGraceMilliseconds))
       << "the reader is given the grace first";
@@ -104,7 +111,7 @@ TEST(WriteWaitingForReader, AReaderThatKeepsReadingGetsItAllAfterAStop) {
       std::this_thread::sleep_for(std::chrono::milliseconds(engine::kWriteStopGraceMilliseconds / 10));
     }
   });
-  EXPECT_EQ(engine::WriteWaitingForReader(pipe.write, bytes, [] { return true; }), "");
+  EXPECT_EQ(Why(engine::WriteWaitingForReader(pipe.write, bytes, [] { return true; })), "");
   done = true;
   reader.join();
   EXPECT_EQ(got.size(), bytes.size());
@@ -125,7 +132,7 @@ TEST(WriteWaitingForReader, WithoutAStopWaitsForAReaderThatComesLate) {
       else std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
   });
-  EXPECT_EQ(engine::WriteWaitingForReader(pipe.write, bytes, [] { return false; }), "");
+  EXPECT_EQ(Why(engine::WriteWaitingForReader(pipe.write, bytes, [] { return false; })), "");
   done = true;
   reader.join();
   EXPECT_EQ(got, bytes);
@@ -152,7 +159,7 @@ TEST_P(AnOutputWriteFault, KeepsTheEarlierFileOrWritesTheWholeNewOne) {
   std::string why;
   {
     engine::ScopedOutputFileCalls seam(calls);
-    why = engine::WriteOutputFile(out, bytes);
+    why = Why(engine::WriteOutputFile(out, bytes));
   }
   if (GetParam().reason) {
     EXPECT_EQ(why.rfind(GetParam().reason, 0), 0u) << why;
@@ -193,7 +200,7 @@ TEST(WriteOutputFile, APipeIsWrittenWholeOrReportedAsFailed) {
     std::string why;
     {
       engine::ScopedOutputFileCalls seam(calls);
-      why = engine::WriteOutputFile(pipe, "0123456789");
+      why = Why(engine::WriteOutputFile(pipe, "0123456789"));
     }
     char got[32] = {};
     const ssize_t n = ::read(reader, got, sizeof got);

@@ -59,14 +59,14 @@ TEST(MusicHeader, StreamsWavAndOggVorbisWithinTheMixersRange) {
       {"Empty", "", false},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(engine::WhyNotStreamableMusic(c.head).empty(), c.streamable) << c.name;
+    EXPECT_EQ(engine::CheckStreamableMusic(c.head).ok(), c.streamable) << c.name;
   }
 }
 
 TEST(MusicHeader, SaysWhyAFileIsRefused) {
-  EXPECT_EQ(engine::WhyNotStreamableMusic(OggVorbisHead(1, 1)), "a rate of 1 Hz, outside 8000 to 192000 Hz");
-  EXPECT_EQ(engine::WhyNotStreamableMusic(OggVorbisHead(1, 44100, "OpusHea")), "an Ogg file but not Vorbis");
-  EXPECT_EQ(engine::WhyNotStreamableMusic("MThd"), "neither a WAV nor an Ogg Vorbis file");
+  EXPECT_EQ(engine::CheckStreamableMusic(OggVorbisHead(1, 1)).error().reason, "a rate of 1 Hz, outside 8000 to 192000 Hz");
+  EXPECT_EQ(engine::CheckStreamableMusic(OggVorbisHead(1, 44100, "OpusHea")).error().reason, "an Ogg file but not Vorbis");
+  EXPECT_EQ(engine::CheckStreamableMusic("MThd").error().reason, "neither a WAV nor an Ogg Vorbis file");
 }
 
 }  // namespace

@@ -61,17 +61,23 @@ const HeaderCase kHeaders[] = {
     {"frames of the wrong size", {1, 1, 44100, 16, 64, 1000}, "its frames are 1000 bytes, not 2"},
 };
 
+// The reason a header was refused, or "" when it was trusted.
+template <class T>
+std::string Why(const snake::Result<T>& result) {
+  return result ? "" : result.error().reason;
+}
+
 class WavHeader : public testing::TestWithParam<HeaderCase> {};
 
 TEST_P(WavHeader, IsTrustedOrRefusedWithItsReason) {
-  WavFormat format;
-  const std::string why = engine::ReadWavHeader(Bytes(GetParam().wav), true, format);
+  const snake::Result<WavFormat> format = engine::ReadWavHeader(Bytes(GetParam().wav), true);
   if (*GetParam().said == '\0') {
-    EXPECT_EQ("", why);
-    EXPECT_EQ(static_cast<int>(GetParam().wav.rate), format.rate);
-    EXPECT_EQ(GetParam().wav.dataBytes / (GetParam().wav.channels * GetParam().wav.bits / 8u), format.frames);
+    ASSERT_TRUE(format.ok()) << format.error().reason;
+    EXPECT_EQ(static_cast<int>(GetParam().wav.rate), format->rate);
+    EXPECT_EQ(GetParam().wav.dataBytes / (GetParam().wav.channels * GetParam().wav.bits / 8u), format->frames);
   } else {
-    EXPECT_NE(std::string::npos, why.find(GetParam().said)) << why;
+    ASSERT_FALSE(format.ok());
+    EXPECT_NE(std::string::npos, format.error().reason.find(GetParam().said)) << format.error().reason;
   }
 }
 
@@ -84,28 +90,27 @@ INSTANTIATE_TEST_SUITE_P(Formats, WavHeader, testing::ValuesIn(kHeaders), [](con
 // The mixer allocates what a chunk claims before reading it: a clip of a few bytes whose samples
 // claim four gigabytes asked for them.
 TEST(WavHeader, ChunksThatClaimMoreThanTheFileHoldsAreRefused) {
-  WavFormat format;
   std::string cut = Bytes({});
   cut.resize(cut.size() - 32);  // the data chunk still claims 64 bytes
-  EXPECT_EQ("its samples chunk claims 64 bytes, and the file holds 32", engine::ReadWavHeader(cut, true, format));
-  EXPECT_EQ("", engine::ReadWavHeader(cut, false, format)) << "a stream is read as it goes";
+  EXPECT_EQ("its samples chunk claims 64 bytes, and the file holds 32", Why(engine::ReadWavHeader(cut, true)));
+  EXPECT_EQ("", Why(engine::ReadWavHeader(cut, false))) << "a stream is read as it goes";
   const std::string whole = Bytes({});
-  EXPECT_EQ("it has two format chunks", engine::ReadWavHeader(whole.substr(0, 36) + whole.substr(12), true, format));
+  EXPECT_EQ("it has two format chunks", Why(engine::ReadWavHeader(whole.substr(0, 36) + whole.substr(12), true)));
 
   std::string formatPastTheEnd = Bytes({}).substr(0, 12) + "fmt " + std::string("\xff\xff\xff\x7f", 4) + "\x01";
-  EXPECT_EQ("its format chunk runs past the end of the file", engine::ReadWavHeader(formatPastTheEnd, true, format));
-  EXPECT_EQ("not a WAV file", engine::ReadWavHeader("RIFF\0\0\0\0AIFF", true, format));
-  EXPECT_EQ("it has no samples", engine::ReadWavHeader(Bytes({}).substr(0, 36), true, format));
+  EXPECT_EQ("its format chunk runs past the end of the file", Why(engine::ReadWavHeader(formatPastTheEnd, true)));
+  EXPECT_EQ("not a WAV file", Why(engine::ReadWavHeader("RIFF\0\0\0\0AIFF", true)));
+  EXPECT_EQ("it has no samples", Why(engine::ReadWavHeader(Bytes({}).substr(0, 36), true)));
 }
 
 TEST(WavHeader, AStreamOnlyNeedsItsFormatWithinTheBytesRead) {
-  WavFormat format;
   const std::string head = Bytes({}).substr(0, 36);  // the format, and no data chunk yet
-  EXPECT_EQ("", engine::ReadWavHeader(head, false, format));
-  EXPECT_EQ(44100, format.rate);
+  const snake::Result<WavFormat> format = engine::ReadWavHeader(head, false);
+  ASSERT_TRUE(format.ok()) << format.error().reason;
+  EXPECT_EQ(44100, format->rate);
   // A file whose format lies beyond a chunk larger than what is read of it.
   const std::string late = head.substr(0, 12) + "LIST" + std::string("\x00\x00\x01\x00", 4) + std::string(100, 'x');
-  EXPECT_EQ("it has no format chunk in its first 120 bytes", engine::ReadWavHeader(late, false, format));
+  EXPECT_EQ("it has no format chunk in its first 120 bytes", Why(engine::ReadWavHeader(late, false)));
 }
 
 // The clip is decoded whole at the device's rate: its size there is what counts, not the file's.
@@ -118,10 +123,10 @@ TEST(WavHeader, AClipIsRefusedWhenItsDecodedSizeWouldPassTheBound) {
   // 8000 frames a second become 44100 of 4 bytes: the largest clip that fits, and one frame more.
   const std::uint64_t fits = engine::kMaxDecodedClipBytes / 4 * 8000 / 44100;
   format.frames = fits;
-  EXPECT_EQ("", engine::DecodedClipTooLarge(format, stereo));
+  EXPECT_EQ("", Why(engine::CheckDecodedClipSize(format, stereo)));
   format.frames = fits + 1;
-  EXPECT_EQ("it decodes to 32 MiB, more than 32 MiB", engine::DecodedClipTooLarge(format, stereo));
-  EXPECT_EQ("", engine::DecodedClipTooLarge(format, {44100, 1, 2})) << "a mono device takes half";
+  EXPECT_EQ("it decodes to 32 MiB, more than 32 MiB", Why(engine::CheckDecodedClipSize(format, stereo)));
+  EXPECT_EQ("", Why(engine::CheckDecodedClipSize(format, {44100, 1, 2}))) << "a mono device takes half";
 }
 
 }  // namespace
