@@ -29,29 +29,24 @@ std::string Quoted(const std::string& key) {
   return "\"" + PrintableText(key) + "\"";
 }
 
-// What a store file holds: the values kept, the keys dropped for their type, or why the whole
-// file is refused (then nothing else is filled in).
+// What a store file holds: the values kept and the keys dropped for their type. A file refused
+// whole is an error instead.
 struct StoreText {
   std::map<std::string, int> values;
   std::vector<std::string> dropped;
-  std::string refused;
   std::vector<std::string> outOfLimits;  // keys whose values are refused; the file with them
 };
 
-StoreText ReadStoreText(const std::string& text, const std::string& file,
-                        const std::map<std::string, PersistentStore::IntLimits>& limits) {
+snake::Result<StoreText> ReadStoreText(const std::string& text, const std::string& file,
+                                       const std::map<std::string, PersistentStore::IntLimits>& limits) {
   StoreText read;
   nlohmann::json j;
   try {
     j = ParseBoundedJson(text, file);
   } catch (const DataFileError& e) {
-    read.refused = e.reason();
-    return read;
+    return snake::Error::At(file, e.reason());
   }
-  if (!j.is_object()) {
-    read.refused = "not an object";
-    return read;
-  }
+  if (!j.is_object()) return snake::Error::At(file, "not an object");
   for (const auto& [key, value] : j.items()) {
     // Only this key is of no use; the others still are.
     if (!value.is_number_integer()) {
@@ -62,8 +57,7 @@ StoreText ReadStoreText(const std::string& text, const std::string& file,
     const bool isUnsigned = value.is_number_unsigned();
     const long long wide = isUnsigned ? 0 : value.get<long long>();
     if (isUnsigned ? value.get<unsigned long long>() > INT_MAX : (wide < INT_MIN || wide > INT_MAX)) {
-      read.refused = Quoted(key) + " is out of range";
-      return read;
+      return snake::Error::At(file, Quoted(key) + " is out of range");
     }
     const int number = isUnsigned ? static_cast<int>(value.get<unsigned long long>()) : static_cast<int>(wide);
     if (auto limit = limits.find(key); limit != limits.end() && (number < limit->second.min || number > limit->second.max)) {
@@ -142,11 +136,12 @@ void PersistentStore::Load() {
     SetAside("unreadable (" + text.error().reason + ")");
     return;
   }
-  StoreText read = ReadStoreText(*text, file_.string(), limits_);
-  if (!read.refused.empty()) {
-    SetAside("corrupt (" + read.refused + ")");
+  snake::Result<StoreText> stored = ReadStoreText(*text, file_.string(), limits_);
+  if (!stored) {
+    SetAside("corrupt (" + stored.error().reason + ")");
     return;
   }
+  StoreText& read = *stored;
   values_ = std::move(read.values);
   if (!read.outOfLimits.empty()) {
     // The file is kept for a look, under another name; what else it held is still good.
@@ -208,10 +203,10 @@ std::optional<int> PersistentStore::SavedInt(const std::string& key) const {
   if (file_.empty()) return std::nullopt;
   const auto text = ReadBoundedFile(file_, kMaxFileBytes, Links::kRefuse);
   if (!text) return std::nullopt;
-  const StoreText read = ReadStoreText(*text, file_.string(), limits_);
-  if (!read.refused.empty() || !read.outOfLimits.empty()) return std::nullopt;
-  auto it = read.values.find(key);
-  if (it == read.values.end()) return std::nullopt;
+  const snake::Result<StoreText> read = ReadStoreText(*text, file_.string(), limits_);
+  if (!read || !read->outOfLimits.empty()) return std::nullopt;
+  auto it = read->values.find(key);
+  if (it == read->values.end()) return std::nullopt;
   return it->second;
 }
 
