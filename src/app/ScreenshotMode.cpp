@@ -60,11 +60,11 @@ int RunScreenshot(Session& session, float frameTime) {
     const std::uint64_t every = options.screenshotEvery.value_or(0);
     auto shoot = [&](engine::Scene& scene) {
       const engine::Bitmap shot = renderer.RenderToBitmap(scene, services.screen.width, services.screen.height);
-      std::string writeError;
       const std::string file = every ? SeriesFile(options.screenshot, session.loop().frameIndex()) : options.screenshot;
-      if (engine::WritePng(shot, file, writeError, StopRequested)) written = true;
-      else {
-        std::fprintf(stderr, "screenshot: %s\n", writeError.c_str());
+      if (const snake::Result<void> png = engine::WritePng(shot, file, StopRequested)) {
+        written = true;
+      } else {
+        std::fprintf(stderr, "screenshot: %s\n", png.error().reason.c_str());
         failed = true;
       }
     };

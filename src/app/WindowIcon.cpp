@@ -17,7 +17,9 @@ void ShowGameIcon(engine::Window& window) {
   std::string error;
   std::shared_ptr<engine::Bitmap> icon;
   try {
-    icon = engine::LoadPng(engine::services.content.Resolve(kIcon).string(), error);
+    auto loaded = engine::LoadPng(engine::services.content.Resolve(kIcon).string());
+    if (loaded) icon = std::move(loaded).value();
+    else error = loaded.error().reason;
   } catch (const engine::ContentPathError& e) {
     error = e.reason();
   }

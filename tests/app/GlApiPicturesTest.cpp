@@ -49,11 +49,10 @@ Shot Take(const testing_support::TempDir& dir, const std::string& api, int frame
                                     "--screen", "270x480", "--gl", api, "--screenshot", file, "--at",
                                     std::to_string(frame), "--stats"});
   EXPECT_EQ(run.status, 0) << run.errors;
-  std::string error;
-  auto picture = engine::LoadPng(file, error);
-  EXPECT_TRUE(picture) << error;
+  auto picture = engine::LoadPng(file);
+  EXPECT_TRUE(picture) << (picture ? "" : picture.error().reason);
   Shot shot;
-  if (picture) shot.picture = std::make_unique<engine::Bitmap>(std::move(*picture));
+  if (picture) shot.picture = std::make_unique<engine::Bitmap>(std::move(**picture));
   shot.gl = run.stats.is_object() ? run.stats.value("gl", "") : "";
   return shot;
 }

@@ -114,10 +114,9 @@ TEST(RunOutputs, AScreenshotIsWrittenWhole) {
   const auto run = RunProgramProcess({"--screenshot", shot.string(), "--at", "2", "--screen", "270x480", "--data-dir",
                                       (dir.path() / "data").string()});
   ASSERT_EQ(run.status, 0) << run.errors;
-  std::string error;
-  const auto picture = engine::LoadPng(shot.string(), error);
-  ASSERT_TRUE(picture) << error;
-  EXPECT_EQ(picture->width, 270);
+  const auto picture = engine::LoadPng(shot.string());
+  ASSERT_TRUE(picture) << picture.error().reason;
+  EXPECT_EQ((*picture)->width, 270);
   const std::string bytes = Slurp(shot);
   EXPECT_EQ(bytes.substr(bytes.size() - 8, 4), "IEND");
 }

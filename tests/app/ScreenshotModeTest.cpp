@@ -37,9 +37,9 @@ TEST_P(ScreenshotModeTest, WritesThePictureAtTheScreenSizeAndEndsAfterIt) {
   const RunResult run = RunProgram(args);
 
   ASSERT_EQ(run.status, 0);
-  std::string error;
-  const auto shot = engine::LoadPng(file, error);
-  ASSERT_TRUE(shot) << error;
+  const auto loaded = engine::LoadPng(file);
+  ASSERT_TRUE(loaded) << loaded.error().reason;
+  const std::shared_ptr<engine::Bitmap>& shot = *loaded;
   EXPECT_EQ(shot->width, 90);
   EXPECT_EQ(shot->height, 160);
   // The showcase's sky is light at the top; an empty or black picture would not be.

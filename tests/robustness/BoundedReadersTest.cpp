@@ -129,9 +129,8 @@ TEST(BoundedRead, AStoreThatIsAFolderIsSetAsideAndReported) {
 TEST(BoundedRead, AnImageClaimingMoreThanTheBoundIsRefusedByItsHeader) {
   TempDir dir;
   const fs::path file = dir.path() / "claims.png";
-  std::string why;
-  ASSERT_TRUE(engine::WritePng(*engine::Bitmap::Filled(1, 1, {1, 2, 3, 255}), file.string(), why)) << why;
-  ASSERT_NE(engine::LoadPng(file.string(), why), nullptr) << why;
+  ASSERT_TRUE(engine::WritePng(*engine::Bitmap::Filled(1, 1, {1, 2, 3, 255}), file.string()));
+  ASSERT_TRUE(engine::LoadPng(file.string()));
   struct Claim {
     std::uint32_t width, height;
     bool refused;  // for its size; a claim within the bounds fails later, on the missing data
@@ -146,8 +145,9 @@ TEST(BoundedRead, AnImageClaimingMoreThanTheBoundIsRefusedByItsHeader) {
       bytes[20 + i] = static_cast<char>(c.height >> (24 - 8 * i));
     }
     WriteFile(file, bytes);
-    why.clear();
-    EXPECT_EQ(engine::LoadPng(file.string(), why), nullptr);
+    const auto loaded = engine::LoadPng(file.string());
+    ASSERT_FALSE(loaded);
+    const std::string& why = loaded.error().reason;
     EXPECT_EQ(why.find("larger than") != std::string::npos, c.refused) << c.width << "x" << c.height << ": " << why;
   }
 }

@@ -67,9 +67,9 @@ int main(int argc, char** argv) {
 
   std::vector<std::shared_ptr<engine::Bitmap>> pictures;
   for (const std::string& f : files) {
-    std::string error;
-    auto b = engine::LoadPng(f, error);
-    if (!b) return Usage((f + ": " + error).c_str());
+    auto loaded = engine::LoadPng(f);
+    if (!loaded) return Usage((f + ": " + loaded.error().reason).c_str());
+    std::shared_ptr<engine::Bitmap> b = std::move(loaded).value();
     if (b->coverageOnly() || region.x + region.w > b->width || region.y + region.h > b->height)
       return Usage((f + ": the region is not inside the picture").c_str());
     pictures.push_back(b);
@@ -92,9 +92,9 @@ int main(int argc, char** argv) {
         }
       }
       if (!out.empty()) {
-        std::string error;
         const std::string name = out + "/" + colourcheck::Name(vision) + "-" + std::to_string(p) + ".png";
-        if (!engine::WritePng(seen, name, error)) return Usage((name + ": " + error).c_str());
+        const snake::Result<void> written = engine::WritePng(seen, name);
+        if (!written) return Usage((name + ": " + written.error().reason).c_str());
       }
     }
     for (std::size_t a = 0; a < pictures.size(); ++a) {

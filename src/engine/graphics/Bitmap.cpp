@@ -18,13 +18,19 @@ std::shared_ptr<Bitmap> Bitmap::Filled(int width, int height, Rgba8 color) {
   return b;
 }
 
-std::shared_ptr<Bitmap> LoadPng(const std::string& file, std::string& error, std::uint64_t maxDecodedBytes,
-                                bool* overBudget) {
+namespace {
+PictureError Unloaded(const std::string& file, std::string reason, bool overBudget = false) {
+  PictureError error;
+  error.place = file;
+  error.reason = std::move(reason);
+  error.overBudget = overBudget;
+  return error;
+}
+}  // namespace
+
+snake::Result<std::shared_ptr<Bitmap>, PictureError> LoadPng(const std::string& file, std::uint64_t maxDecodedBytes) {
   const auto read = ReadBoundedFile(file, kMaxPngFileBytes);
-  if (!read) {
-    error = read.error().reason;
-    return nullptr;
-  }
+  if (!read) return Unloaded(file, read.error().reason);
   const std::string& bytes = *read;
   const auto* encoded = reinterpret_cast<const stbi_uc*>(bytes.data());
   const int length = static_cast<int>(bytes.size());
@@ -34,28 +40,25 @@ std::shared_ptr<Bitmap> LoadPng(const std::string& file, std::string& error, std
   // The header is looked at first: a small file can claim a picture of gigabytes.
   if (stbi_info_from_memory(encoded, length, &w, &h, &channels) &&
       (w > kMaxPngSide || h > kMaxPngSide || static_cast<long long>(w) * h > kMaxPngPixels)) {
-    error = "the image is " + std::to_string(w) + "x" + std::to_string(h) + ", larger than " +
-            std::to_string(kMaxPngSide) + " a side or " + std::to_string(kMaxPngPixels >> 20) + " megapixels";
-    return nullptr;
+    return Unloaded(file, "the image is " + std::to_string(w) + "x" + std::to_string(h) + ", larger than " +
+                              std::to_string(kMaxPngSide) + " a side or " + std::to_string(kMaxPngPixels >> 20) +
+                              " megapixels");
   }
   const std::uint64_t decoded = static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(h) * sizeof(Rgba8);
   if (decoded > maxDecodedBytes) {
-    error = "the image is " + std::to_string(w) + "x" + std::to_string(h) + ", " + std::to_string(decoded >> 20) +
-            " MiB decoded, more than the " + std::to_string(maxDecodedBytes >> 20) + " MiB left for pictures";
-    if (overBudget) *overBudget = true;
-    return nullptr;
+    return Unloaded(file,
+                    "the image is " + std::to_string(w) + "x" + std::to_string(h) + ", " +
+                        std::to_string(decoded >> 20) + " MiB decoded, more than the " +
+                        std::to_string(maxDecodedBytes >> 20) + " MiB left for pictures",
+                    true);
   }
   stbi_set_flip_vertically_on_load(1);  // our row 0 is the bottom row, as GL's
   unsigned char* data = stbi_load_from_memory(encoded, length, &w, &h, &channels, 4);
-  if (!data) {
-    error = stbi_failure_reason() ? stbi_failure_reason() : "cannot read the image";
-    return nullptr;
-  }
+  if (!data) return Unloaded(file, stbi_failure_reason() ? stbi_failure_reason() : "cannot read the image");
   // What the header said is what was decoded, or the budget was judged on the wrong size.
   if (static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(h) * sizeof(Rgba8) > decoded) {
     stbi_image_free(data);
-    error = "the image is larger than its header says";
-    return nullptr;
+    return Unloaded(file, "the image is larger than its header says");
   }
   auto b = std::make_shared<Bitmap>();
   b->width = w;
@@ -66,7 +69,7 @@ std::shared_ptr<Bitmap> LoadPng(const std::string& file, std::string& error, std
   return b;
 }
 
-bool WritePng(const Bitmap& bitmap, const std::string& file, std::string& error, const StopQuery& stopping) {
+snake::Result<void> WritePng(const Bitmap& bitmap, const std::string& file, const StopQuery& stopping) {
   // Encoded whole in memory first, then written as one file that is there complete or not at all.
   std::string bytes;
   stbi_flip_vertically_on_write(1);
@@ -81,13 +84,10 @@ bool WritePng(const Bitmap& bitmap, const std::string& file, std::string& error,
         static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
       },
       &bytes, bitmap.width, bitmap.height, 4, rows, bitmap.width * static_cast<int>(sizeof(Rgba8)));
-  if (!encoded) {
-    error = "cannot encode " + file;
-    return false;
-  }
+  if (!encoded) return snake::Error::At(file, "cannot encode " + file);
   const snake::Result<void> written = WriteOutputFile(file, bytes, stopping);
-  if (!written) error = "cannot write " + file + " (" + written.error().reason + ")";
-  return written.ok();
+  if (!written) return snake::Error::At(file, "cannot write " + file + " (" + written.error().reason + ")");
+  return {};
 }
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/Color.h"
+#include "common/Result.h"
 #include "engine/io/FileWriting.h"
 
 namespace engine {
@@ -30,17 +31,21 @@ struct Bitmap {
   static std::shared_ptr<Bitmap> Filled(int width, int height, Rgba8 color);
 };
 
+// A picture that was not loaded: the file as place, why, and whether it was only the budget.
+struct PictureError : snake::Error {
+  bool overBudget = false;  // it was not decoded: the pictures held would pass the bound
+};
+
 // Loads a PNG from a regular file (not a pipe or a device) of at most kMaxPngFileBytes, whose
 // picture is no larger than the bounds and takes at most `maxDecodedBytes` decoded (judged from
-// its header, before it is decoded); nullptr (and `error` set, and `overBudget` when that was
-// the reason) when it cannot.
+// its header, before it is decoded).
 constexpr std::size_t kMaxPngFileBytes = 64u << 20;
 constexpr int kMaxPngSide = 8192;
 constexpr long long kMaxPngPixels = 16ll << 20;
-std::shared_ptr<Bitmap> LoadPng(const std::string& file, std::string& error,
-                                std::uint64_t maxDecodedBytes = UINT64_MAX, bool* overBudget = nullptr);
+snake::Result<std::shared_ptr<Bitmap>, PictureError> LoadPng(const std::string& file,
+                                                             std::uint64_t maxDecodedBytes = UINT64_MAX);
 // Writes a PNG, complete or not at all (see WriteOutputFile, which waits on a pipe's reader until
-// `stopping` says stop); false (and `error` set) when it cannot.
-bool WritePng(const Bitmap& bitmap, const std::string& file, std::string& error, const StopQuery& stopping = {});
+// `stopping` says stop). The reason names the file ("cannot write shot.png (it is a folder)").
+snake::Result<void> WritePng(const Bitmap& bitmap, const std::string& file, const StopQuery& stopping = {});
 
 }  // namespace engine

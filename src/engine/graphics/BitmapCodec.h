@@ -26,9 +26,9 @@ struct FieldCodec<std::shared_ptr<Bitmap>> {
     } catch (const SceneFileError& e) {
       throw FieldError(e.reason());
     }
-    PictureLoad load = LoadPicture(file);
-    if (!load.picture) throw FieldError("cannot load \"" + v.get<std::string>() + "\": " + load.error);
-    out = std::move(load.picture);
+    auto load = LoadPicture(file);
+    if (!load) throw FieldError("cannot load \"" + v.get<std::string>() + "\": " + load.error().reason);
+    out = std::move(load).value();
   }
   static Json Write(const std::shared_ptr<Bitmap>& b) { return b ? Json("(image)") : Json(nullptr); }
 };

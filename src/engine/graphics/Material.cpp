@@ -133,15 +133,17 @@ std::shared_ptr<Material> ReadMaterial(const std::string& name) {
   }
   if (j.contains("texture")) {
     if (!j["texture"].is_string()) throw SceneFileError(path, "/texture", "expected a content path of a PNG");
-    const PictureLoad load = LoadPicture(services.content.Resolve(j["texture"].get<std::string>(), path));
-    if (load.overBudget) {
+    const auto load = LoadPicture(services.content.Resolve(j["texture"].get<std::string>(), path));
+    if (load) {
+      m->SetTexture(*load);
+    } else if (load.error().overBudget) {
       // The material still draws, in its colours.
       std::fprintf(stderr, "material: %s: /texture: %s; drawn without its texture\n", PrintableText(path).c_str(),
-                   PrintableText(load.error).c_str());
-    } else if (!load.picture) {
-      throw SceneFileError(path, "/texture", load.error);
+                   PrintableText(load.error().reason).c_str());
+      m->SetTexture(nullptr);
+    } else {
+      throw SceneFileError(path, "/texture", load.error().reason);
     }
-    m->SetTexture(load.picture);
   }
   return m;
 }

@@ -31,18 +31,14 @@ struct PictureLibrary {
 };
 }  // namespace
 
-PictureLoad LoadPicture(const std::filesystem::path& file) {
+snake::Result<std::shared_ptr<Bitmap>, PictureError> LoadPicture(const std::filesystem::path& file) {
   PictureLibrary& library = services.caches.Get<PictureLibrary>();
   const std::string key = file.lexically_normal().string();
-  PictureLoad load;
   if (auto it = library.byFile.find(key); it != library.byFile.end()) {
-    if ((load.picture = it->second.picture.lock())) return load;
+    if (std::shared_ptr<Bitmap> held = it->second.picture.lock()) return held;
   }
-  const std::uint64_t held = library.Held();
-  load.picture = LoadPng(file.string(), load.error, kMaxDecodedPictureBytes - held, &load.overBudget);
-  if (load.picture) {
-    library.byFile[key] = {load.picture, static_cast<std::uint64_t>(load.picture->pixels.size()) * sizeof(Rgba8)};
-  }
+  auto load = LoadPng(file.string(), kMaxDecodedPictureBytes - library.Held());
+  if (load) library.byFile[key] = {*load, static_cast<std::uint64_t>((*load)->pixels.size()) * sizeof(Rgba8)};
   return load;
 }
 

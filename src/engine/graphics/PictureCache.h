@@ -7,24 +7,17 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <string>
+
+#include "engine/graphics/Bitmap.h"
 
 namespace engine {
-
-struct Bitmap;
 
 // Four pictures at the largest size a PNG may have (16 megapixels).
 constexpr std::uint64_t kMaxDecodedPictureBytes = 256u << 20;
 
-struct PictureLoad {
-  std::shared_ptr<Bitmap> picture;  // nullptr when it cannot be had
-  std::string error;
-  bool overBudget = false;  // it was not decoded: the pictures held would pass the bound
-};
-
 // The picture of a content file (a path the content folder resolved), decoded on first use and
 // kept while anything holds it.
-PictureLoad LoadPicture(const std::filesystem::path& file);
+snake::Result<std::shared_ptr<Bitmap>, PictureError> LoadPicture(const std::filesystem::path& file);
 // The bytes of the pictures held decoded now.
 std::uint64_t DecodedPictureBytes();
 

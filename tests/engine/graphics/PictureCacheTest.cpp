@@ -22,8 +22,8 @@ class Pictures : public testing::Test {
     fs::create_directories(content_.path() / "materials");
     fs::create_directories(content_.path() / "pictures");
     const auto picture = engine::Bitmap::Filled(4096, 4096, {200, 40, 90, 255});
-    std::string error;
-    ASSERT_TRUE(engine::WritePng(*picture, (content_.path() / "pictures/p0.png").string(), error)) << error;
+    const snake::Result<void> written = engine::WritePng(*picture, (content_.path() / "pictures/p0.png").string());
+    ASSERT_TRUE(written) << written.error().reason;
     for (int i = 1; i < 5; ++i) fs::copy_file(content_.path() / "pictures/p0.png", Picture(i));
     engine::services.content.SetRoot(content_.path());
     engine::services.caches.Clear();
@@ -53,8 +53,9 @@ TEST_F(Pictures, APictureNamedByManyMaterialsIsDecodedOnce) {
   for (const auto& m : materials) EXPECT_EQ(materials.front()->texture(), m->texture());
   EXPECT_EQ(64u << 20, engine::DecodedPictureBytes());
   // The same file by another spelling of its path is the same picture.
-  const engine::PictureLoad again = engine::LoadPicture(content_.path() / "pictures/../pictures/p0.png");
-  EXPECT_EQ(materials.front()->texture(), again.picture);
+  const auto again = engine::LoadPicture(content_.path() / "pictures/../pictures/p0.png");
+  ASSERT_TRUE(again);
+  EXPECT_EQ(materials.front()->texture(), *again);
 }
 
 // Four fill the bound exactly; a fifth would pass it, and its material draws without it, with one
@@ -81,8 +82,8 @@ TEST_F(Pictures, AMaterialWhosePictureWouldPassTheBoundLosesItsTextureWithOneLin
   held.clear();
   engine::ClearMaterialCache();
   EXPECT_EQ(0u, engine::DecodedPictureBytes());
-  const engine::PictureLoad later = engine::LoadPicture(Picture(4));
-  EXPECT_NE(nullptr, later.picture) << later.error;
+  const auto later = engine::LoadPicture(Picture(4));
+  EXPECT_TRUE(later) << later.error().reason;
 }
 
 }  // namespace
