@@ -15,19 +15,19 @@ namespace fuzz {
 
 void FontFileInput(const std::uint8_t* data, std::size_t size) {
   std::vector<unsigned char> font(data, data + size);
-  const engine::FontFileCheck check = engine::CheckFontFile(font);
-  std::string problem;
-  const auto atlas = engine::FontAtlas::FromFontData(font, 16, problem);
-  if (!check.problem.empty()) {
-    Check(atlas == nullptr && problem == check.problem, "a refused font made an atlas or another reason");
+  const auto check = engine::CheckFontFile(font);
+  const auto made = engine::FontAtlas::FromFontData(font, 16);
+  if (!check) {
+    Check(!made && made.error().reason == check.error().reason, "a refused font made an atlas or another reason");
     return;
   }
   // Trusted: rasterised without reading outside the file (the sanitizers watch), and what came
   // out is sound. Glyphs too large for the largest atlas leave it without one.
-  if (!atlas) {
-    Check(!problem.empty(), "a font without an atlas gave no reason");
+  if (!made) {
+    Check(!made.error().reason.empty(), "a font without an atlas gave no reason");
     return;
   }
+  const std::shared_ptr<const engine::FontAtlas>& atlas = *made;
   Check(std::isfinite(atlas->ascent()) && std::isfinite(atlas->descent()), "font metrics that are not numbers");
   for (std::uint32_t a = engine::FontAtlas::kFirst; a <= engine::FontAtlas::kLast; ++a) {
     const engine::Glyph& g = atlas->Find(a);

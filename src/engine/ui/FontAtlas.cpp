@@ -56,59 +56,49 @@ struct FontAtlas::Library {
   std::map<std::pair<FontFace, int>, std::shared_ptr<const FontAtlas>> atlases;
 };
 
-std::shared_ptr<FontAtlas::Font> FontAtlas::ReadFont(std::vector<unsigned char> data, std::string& problem) {
-  const FontFileCheck check = CheckFontFile(data);
-  if (!check.problem.empty()) {
-    problem = check.problem;
-    return nullptr;
-  }
+snake::Result<std::shared_ptr<FontAtlas::Font>> FontAtlas::ReadFont(std::vector<unsigned char> data) {
+  const snake::Result<FontFileCheck> check = CheckFontFile(data);
+  if (!check) return check.error();
   auto font = std::make_shared<Font>();
   font->data = std::move(data);
-  font->kerning = check.kerning;
-  if (!stbtt_InitFont(&font->info, font->data.data(), 0)) {
-    problem = "the rasteriser cannot read it";
-    return nullptr;
-  }
+  font->kerning = check->kerning;
+  if (!stbtt_InitFont(&font->info, font->data.data(), 0)) return snake::Error::Because("the rasteriser cannot read it");
   return font;
 }
 
 std::shared_ptr<FontAtlas::Font> FontAtlas::LoadFont(FontFace face) {
   auto& fonts = services.caches.Get<Library>().fonts;
   if (auto it = fonts.find(face); it != fonts.end()) return it->second;
-  const auto read = [](const std::filesystem::path& file, std::string& problem) -> std::shared_ptr<Font> {
+  const auto read = [](const std::filesystem::path& file) -> snake::Result<std::shared_ptr<Font>> {
     const auto text = ReadBoundedFile(file, kMaxFontBytes);
-    if (!text) {
-      problem = text.error().reason;
-      return nullptr;
-    }
-    return ReadFont(std::vector<unsigned char>(text->begin(), text->end()), problem);
+    if (!text) return snake::Error(text.error());
+    return ReadFont(std::vector<unsigned char>(text->begin(), text->end()));
   };
   std::filesystem::path file = FontFile(face);
-  std::string problem;
-  std::shared_ptr<Font> font = read(file, problem);
+  snake::Result<std::shared_ptr<Font>> font = read(file);
   const std::filesystem::path system = SystemFontFile(face);
   if (!font && file != system) {
     std::fprintf(stderr, "text: the font %s cannot be used (%s); using %s\n", PrintableText(file.string()).c_str(),
-                 PrintableText(problem).c_str(), system.c_str());
+                 PrintableText(font.error().reason).c_str(), system.c_str());
     file = system;
-    problem.clear();
-    font = read(file, problem);
+    font = read(file);
   }
   // Remembered as missing: one line, and labels draw nothing.
   if (!font) {
     std::fprintf(stderr, "text: cannot read the font %s (%s); text is not drawn\n", PrintableText(file.string()).c_str(),
-                 PrintableText(problem).c_str());
+                 PrintableText(font.error().reason).c_str());
   }
-  fonts.emplace(face, font);
-  return font;
+  const std::shared_ptr<Font> kept = font ? *font : nullptr;
+  fonts.emplace(face, kept);
+  return kept;
 }
 
-std::shared_ptr<const FontAtlas> FontAtlas::FromFontData(std::vector<unsigned char> data, int pixelSize,
-                                                         std::string& problem) {
-  const std::shared_ptr<Font> font = ReadFont(std::move(data), problem);
-  if (!font) return nullptr;
-  auto atlas = Build(font, std::clamp(pixelSize, kMinPixelSize, kMaxPixelSize));
-  if (!atlas) problem = "its glyphs do not fit an atlas";
+snake::Result<std::shared_ptr<const FontAtlas>> FontAtlas::FromFontData(std::vector<unsigned char> data,
+                                                                        int pixelSize) {
+  const snake::Result<std::shared_ptr<Font>> font = ReadFont(std::move(data));
+  if (!font) return font.error();
+  auto atlas = Build(*font, std::clamp(pixelSize, kMinPixelSize, kMaxPixelSize));
+  if (!atlas) return snake::Error::Because("its glyphs do not fit an atlas");
   return atlas;
 }
 

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "common/Result.h"
+
 namespace engine {
 
 struct Bitmap;
@@ -46,10 +48,9 @@ class FontAtlas {
   // packaged font that cannot be trusted gives way to the system's, with one line.
   static std::filesystem::path FontFile(FontFace face);
   static std::filesystem::path SystemFontFile(FontFace face);
-  // An atlas of a font held in memory, checked as a font file is (tests, fuzzing); nullptr and
-  // `problem` set when the font is refused.
-  static std::shared_ptr<const FontAtlas> FromFontData(std::vector<unsigned char> data, int pixelSize,
-                                                       std::string& problem);
+  // An atlas of a font held in memory, checked as a font file is (tests, fuzzing), or why the font
+  // is refused.
+  static snake::Result<std::shared_ptr<const FontAtlas>> FromFontData(std::vector<unsigned char> data, int pixelSize);
   // Drops the atlases no label holds and the fonts no atlas uses; they are built again when
   // asked for. How many atlases went.
   static int ReleaseUnused();
@@ -78,7 +79,7 @@ class FontAtlas {
   struct Library;
   FontAtlas() = default;
   static std::shared_ptr<Font> LoadFont(FontFace face);
-  static std::shared_ptr<Font> ReadFont(std::vector<unsigned char> data, std::string& problem);
+  static snake::Result<std::shared_ptr<Font>> ReadFont(std::vector<unsigned char> data);
   static std::shared_ptr<const FontAtlas> Build(const std::shared_ptr<Font>& font, int pixelSize);
 
   std::shared_ptr<Font> font_;

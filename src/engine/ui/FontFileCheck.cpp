@@ -597,13 +597,12 @@ class Checker {
 
 }  // namespace
 
-FontFileCheck CheckFontFile(std::span<const unsigned char> data) {
+snake::Result<FontFileCheck> CheckFontFile(std::span<const unsigned char> data) {
   FontFileCheck result;
   try {
     Checker(data).Run(result);
   } catch (const FontFault& fault) {
-    result.problem = fault.why;
-    result.kerning = {};
+    return snake::Error::Because(fault.why);
   }
   return result;
 }

@@ -15,6 +15,8 @@
 #include <span>
 #include <string>
 
+#include "common/Result.h"
+
 namespace engine {
 
 struct FontFileCheck {
@@ -28,14 +30,13 @@ struct FontFileCheck {
   // Steps of the kerning search over every pair of the atlas's glyphs.
   static constexpr long long kMaxKerningSteps = 20'000'000;
 
-  // Empty when the font can be trusted, else why not ("the table directory lies outside the
-  // file").
-  std::string problem;
   // Extra advance between two of the atlas's code points, in font units: [left - kFirst][right -
   // kFirst].
   std::array<std::array<std::int16_t, kCount>, kCount> kerning{};
 };
 
-FontFileCheck CheckFontFile(std::span<const unsigned char> data);
+// What a font that can be trusted holds, or why it cannot ("the table directory lies outside the
+// file").
+snake::Result<FontFileCheck> CheckFontFile(std::span<const unsigned char> data);
 
 }  // namespace engine

@@ -68,8 +68,9 @@ int GlyphOf(const Bytes& font, int codepoint) {
 TEST(FontFileCheck, TrustsTheRealFontsAndKernsTheirPairsAsTheRasteriserDoes) {
   for (const char* file : {kRegular, kBold}) {
     Bytes font = ReadFile(file);
-    const engine::FontFileCheck check = engine::CheckFontFile(font);
-    ASSERT_EQ("", check.problem) << file;
+    const auto checked = engine::CheckFontFile(font);
+    ASSERT_TRUE(checked) << file << ": " << checked.error().reason;
+    const engine::FontFileCheck& check = *checked;
     stbtt_fontinfo info;
     ASSERT_TRUE(stbtt_InitFont(&info, font.data(), 0));
     int kerned = 0;
@@ -162,11 +163,12 @@ class FontFault : public testing::TestWithParam<Fault> {};
 TEST_P(FontFault, IsRefusedWithItsReasonAndNeverReachesTheRasteriser) {
   Bytes font = ReadFile(kRegular);
   GetParam().damage(font);
-  const engine::FontFileCheck check = engine::CheckFontFile(font);
-  EXPECT_NE(std::string::npos, check.problem.find(GetParam().said)) << check.problem;
-  std::string problem;
-  EXPECT_EQ(nullptr, engine::FontAtlas::FromFontData(font, 40, problem));
-  EXPECT_EQ(check.problem, problem);
+  const auto check = engine::CheckFontFile(font);
+  ASSERT_FALSE(check);
+  EXPECT_NE(std::string::npos, check.error().reason.find(GetParam().said)) << check.error().reason;
+  const auto atlas = engine::FontAtlas::FromFontData(font, 40);
+  ASSERT_FALSE(atlas);
+  EXPECT_EQ(check.error().reason, atlas.error().reason);
 }
 
 INSTANTIATE_TEST_SUITE_P(Damaged, FontFault, testing::ValuesIn(kFaults), [](const auto& param) {
