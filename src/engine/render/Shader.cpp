@@ -26,11 +26,10 @@ std::string InfoLog(GLuint object, bool program) {
   return log;
 }
 
-GLuint Compile(GLenum stage, const std::string& source, const std::string& label, std::string& error) {
+snake::Result<GLuint> Compile(GLenum stage, const std::string& source, const std::string& label) {
   // The driver's preprocessor has no bound of its own.
-  if (std::string refused = CheckShaderSource(source); !refused.empty()) {
-    error = label + ": " + refused;
-    return 0;
+  if (const snake::Result<void> checked = CheckShaderSource(source); !checked) {
+    return snake::Error::At(label, checked.error().reason);
   }
   const GLuint shader = glCreateShader(stage);
   const char* text = source.c_str();
@@ -39,9 +38,9 @@ GLuint Compile(GLenum stage, const std::string& source, const std::string& label
   GLint ok = GL_FALSE;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
   if (!ok) {
-    error = label + ": " + InfoLog(shader, false);
+    snake::Error error = snake::Error::At(label, InfoLog(shader, false));
     glDeleteShader(shader);
-    return 0;
+    return error;
   }
   return shader;
 }
@@ -80,24 +79,26 @@ std::string ShaderFeatureNames(unsigned features) {
   return names;
 }
 
-std::unique_ptr<Shader> Shader::FromSource(std::string name, const std::string& vertex, const std::string& fragment,
-                                           std::string& error, unsigned features) {
+snake::Result<std::unique_ptr<Shader>> Shader::FromSource(std::string name, const std::string& vertex,
+                                                          const std::string& fragment, unsigned features) {
   for (const auto& [source, stage] : {std::pair{&vertex, ".vert"}, std::pair{&fragment, ".frag"}}) {
     if (DeclaresShaderVersion(*source)) {
-      error = name + stage + ": has a #version line; shaders are written without one (the version of the GL in use is put first)";
-      return nullptr;
+      return snake::Error::At(name + stage, "has a #version line; shaders are written without one (the version of "
+                                            "the GL in use is put first)");
     }
   }
   const ShaderDialect dialect = CurrentGlIsEs() ? ShaderDialect::Es300 : ShaderDialect::Core330;
-  const GLuint vs = Compile(GL_VERTEX_SHADER, WithShaderPrelude(WithFeatures(vertex, features), dialect),
-                            name + ".vert", error);
-  if (!vs) return nullptr;
-  const GLuint fs = Compile(GL_FRAGMENT_SHADER, WithShaderPrelude(WithFeatures(fragment, features), dialect),
-                            name + ".frag", error);
-  if (!fs) {
+  const snake::Result<GLuint> vertexShader =
+      Compile(GL_VERTEX_SHADER, WithShaderPrelude(WithFeatures(vertex, features), dialect), name + ".vert");
+  if (!vertexShader) return vertexShader.error();
+  const GLuint vs = *vertexShader;
+  const snake::Result<GLuint> fragmentShader =
+      Compile(GL_FRAGMENT_SHADER, WithShaderPrelude(WithFeatures(fragment, features), dialect), name + ".frag");
+  if (!fragmentShader) {
     glDeleteShader(vs);
-    return nullptr;
+    return fragmentShader.error();
   }
+  const GLuint fs = *fragmentShader;
   const GLuint program = glCreateProgram();
   glAttachShader(program, vs);
   glAttachShader(program, fs);
@@ -107,18 +108,17 @@ std::unique_ptr<Shader> Shader::FromSource(std::string name, const std::string& 
   GLint ok = GL_FALSE;
   glGetProgramiv(program, GL_LINK_STATUS, &ok);
   if (!ok) {
-    error = name + ": link: " + InfoLog(program, true);
+    snake::Error error = snake::Error::At(name, "link: " + InfoLog(program, true));
     glDeleteProgram(program);
-    return nullptr;
+    return error;
   }
   return std::unique_ptr<Shader>(new Shader(std::move(name), program));
 }
 
-std::unique_ptr<Shader> Shader::Load(std::string_view name, std::string& error, unsigned features) {
+snake::Result<std::unique_ptr<Shader>> Shader::Load(std::string_view name, unsigned features) {
   // Shader names come from material files: plain names only, never paths.
   if (!PlainName(name)) {
-    error = "\"" + std::string(name) + "\" is not a shader name (letters, digits, '_' and '-' only)";
-    return nullptr;
+    return snake::Error::Because("\"" + std::string(name) + "\" is not a shader name (letters, digits, '_' and '-' only)");
   }
   const std::string base = "shaders/" + std::string(name);
   std::string sources[2];
@@ -129,18 +129,14 @@ std::unique_ptr<Shader> Shader::Load(std::string_view name, std::string& error, 
     try {
       file = services.content.Resolve(path);
     } catch (const SceneFileError& e) {
-      error = e.what();
-      return nullptr;
+      return snake::Error::Because(e.what());
     }
     auto source = ReadBoundedFile(file, kMaxShaderSourceBytes);
-    if (!source) {
-      error = "cannot read " + file.string() + " (" + source.error().reason + ")";
-      return nullptr;
-    }
+    if (!source) return snake::Error::Because("cannot read " + file.string() + " (" + source.error().reason + ")");
     sources[i] = std::move(source).value();
   }
-  auto shader = FromSource("content/" + base, sources[0], sources[1], error, features);
-  if (shader) shader->name_ = std::string(name);
+  auto shader = FromSource("content/" + base, sources[0], sources[1], features);
+  if (shader) (*shader)->name_ = std::string(name);
   return shader;
 }
 
@@ -186,13 +182,13 @@ Shader* ShaderCache::Get(std::string_view name, unsigned features) {
   auto named = shaders_.find(name);
   if (named == shaders_.end()) named = shaders_.emplace(std::string(name), std::map<unsigned, std::unique_ptr<Shader>>{}).first;
   if (auto it = named->second.find(features); it != named->second.end()) return it->second.get();
-  std::string error;
-  auto shader = Shader::Load(name, error, features);
-  if (!shader) {
+  auto loaded = Shader::Load(name, features);
+  if (!loaded) {
     const std::string variant = features ? " (" + ShaderFeatureNames(features) + ")" : "";
     std::fprintf(stderr, "shader %.*s%s: %s\n", static_cast<int>(name.size()), name.data(), variant.c_str(),
-                 error.c_str());
+                 loaded.error().Message().c_str());
   }
+  std::unique_ptr<Shader> shader = loaded ? std::move(loaded).value() : nullptr;
   Shader* raw = shader.get();
   named->second.emplace(features, std::move(shader));
   return raw;

@@ -11,6 +11,7 @@
 #include "common/Color.h"
 #include "common/Vec.h"
 #include "common/Mat4.h"
+#include "common/Result.h"
 
 namespace engine {
 
@@ -30,11 +31,11 @@ std::string ShaderFeatureNames(unsigned features);
 
 class Shader {
  public:
-  // nullptr, and `error` naming the file and the compiler's complaint, when it cannot be built.
-  static std::unique_ptr<Shader> Load(std::string_view name, std::string& error, unsigned features = 0);
+  // The shader, or an error naming the file and the compiler's complaint when it cannot be built.
+  static snake::Result<std::unique_ptr<Shader>> Load(std::string_view name, unsigned features = 0);
   // Builds a program from source text without a #version line (tests, and shaders made in code).
-  static std::unique_ptr<Shader> FromSource(std::string name, const std::string& vertex, const std::string& fragment,
-                                            std::string& error, unsigned features = 0);
+  static snake::Result<std::unique_ptr<Shader>> FromSource(std::string name, const std::string& vertex,
+                                                           const std::string& fragment, unsigned features = 0);
   ~Shader();
   Shader(const Shader&) = delete;
   Shader& operator=(const Shader&) = delete;

@@ -193,9 +193,9 @@ class Measure {
   double widest_ = 1;
 };
 
-}  // namespace
 
-std::string CheckShaderSource(std::string_view source) {
+// Why the source may not go to the compiler; empty when it may.
+std::string WhyRefused(std::string_view source) {
   if (source.size() > kMaxShaderSourceBytes) {
     return "it is " + std::to_string(source.size()) + " bytes, more than " + std::to_string(kMaxShaderSourceBytes);
   }
@@ -242,6 +242,12 @@ std::string CheckShaderSource(std::string_view source) {
   } catch (const Fault& fault) {
     return fault.why;
   }
+  return {};
+}
+}  // namespace
+
+snake::Result<void> CheckShaderSource(std::string_view source) {
+  if (std::string why = WhyRefused(source); !why.empty()) return snake::Error::Because(std::move(why));
   return {};
 }
 

@@ -10,14 +10,16 @@
 #include <string>
 #include <string_view>
 
+#include "common/Result.h"
+
 namespace engine {
 
 constexpr std::size_t kMaxShaderSourceBytes = 256u << 10;
 constexpr std::size_t kMaxExpandedShaderBytes = 1u << 20;
 constexpr int kMaxShaderMacroDepth = 32;
 
-// Empty when the source may go to the compiler, else why not ("its macros expand to more than
+// Fails, saying why, when the source may not go to the compiler ("its macros expand to more than
 // 1048576 bytes").
-std::string CheckShaderSource(std::string_view source);
+snake::Result<void> CheckShaderSource(std::string_view source);
 
 }  // namespace engine

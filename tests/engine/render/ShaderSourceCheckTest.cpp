@@ -41,10 +41,12 @@ struct SourceCase {
 class ShaderSource : public testing::TestWithParam<SourceCase> {};
 
 TEST_P(ShaderSource, IsPassedOrRefusedWithItsReason) {
-  const std::string why = engine::CheckShaderSource(GetParam().source);
+  const snake::Result<void> checked = engine::CheckShaderSource(GetParam().source);
   if (*GetParam().said == '\0') {
-    EXPECT_EQ("", why);
+    EXPECT_TRUE(checked) << checked.error().reason;
   } else {
+    ASSERT_FALSE(checked);
+    const std::string& why = checked.error().reason;
     EXPECT_NE(std::string::npos, why.find(GetParam().said)) << why;
   }
 }

@@ -18,8 +18,8 @@ TEST_F(RenderTest, EveryShaderOfTheContentBuilds) {
   }
   ASSERT_GE(names.size(), 6u);
   for (const std::string& name : names) {
-    std::string error;
-    EXPECT_NE(engine::Shader::Load(name, error), nullptr) << name << ": " << error;
+    const auto shader = engine::Shader::Load(name);
+    EXPECT_TRUE(shader) << shader.error().Message();
   }
 }
 
@@ -30,8 +30,9 @@ TEST_F(RenderTest, CompilerMessagesGiveTheLineOfTheFile) {
       "void main() {\n"
       "  fragColor = vec4(undeclaredName);\n"
       "}\n";
-  std::string error;
-  EXPECT_EQ(engine::Shader::FromSource("broken", vertex, fragment, error), nullptr);
+  const auto shader = engine::Shader::FromSource("broken", vertex, fragment);
+  ASSERT_FALSE(shader);
+  const std::string error = shader.error().Message();
   EXPECT_NE(error.find("broken.frag"), std::string::npos) << error;
   EXPECT_NE(error.find(":3("), std::string::npos) << "the fault is on line 3 of the file: " << error;
 }
@@ -40,16 +41,14 @@ TEST_F(RenderTest, ASourceThatNamesItsOwnVersionIsRefused) {
   const std::string fragment = "out vec4 fragColor;\nvoid main() { fragColor = vec4(1.0); }\n";
   for (const std::string vertex : {"#version 330 core\nvoid main() { gl_Position = vec4(0.0); }\n",
                                    "// a comment first\n  #  version 300 es\nvoid main() { gl_Position = vec4(0.0); }\n"}) {
-    std::string error;
-    EXPECT_EQ(engine::Shader::FromSource("versioned", vertex, fragment, error), nullptr) << vertex;
-    EXPECT_NE(error.find("#version"), std::string::npos) << error;
+    const auto shader = engine::Shader::FromSource("versioned", vertex, fragment);
+    ASSERT_FALSE(shader) << vertex;
+    EXPECT_NE(shader.error().reason.find("#version"), std::string::npos) << shader.error().reason;
   }
   // A word that only looks like it, in a comment, is not a directive.
-  std::string error;
-  EXPECT_NE(engine::Shader::FromSource("plain", "// no #version here\nvoid main() { gl_Position = vec4(0.0); }\n",
-                                       fragment, error),
-            nullptr)
-      << error;
+  const auto plain =
+      engine::Shader::FromSource("plain", "// no #version here\nvoid main() { gl_Position = vec4(0.0); }\n", fragment);
+  EXPECT_TRUE(plain) << plain.error().Message();
 }
 
 // Forty macros, each naming the last twice: a kilobyte and a half of source the driver would
@@ -59,9 +58,9 @@ TEST_F(RenderTest, ASourceWhoseMacrosExplodeIsRefusedBeforeTheCompiler) {
   for (int i = 1; i < 40; ++i) fragment += "#define M" + std::to_string(i) + " M" + std::to_string(i - 1) + "+M" + std::to_string(i - 1) + "\n";
   fragment += "void main() { fragColor = vec4(M39); }\n";
   ASSERT_LT(fragment.size(), 1400u);
-  std::string error;
-  EXPECT_EQ(engine::Shader::FromSource("bomb", "void main() { gl_Position = vec4(0.0); }\n", fragment, error), nullptr);
-  EXPECT_EQ("bomb.frag: its macros nest more than 32 deep", error);
+  const auto shader = engine::Shader::FromSource("bomb", "void main() { gl_Position = vec4(0.0); }\n", fragment);
+  ASSERT_FALSE(shader);
+  EXPECT_EQ("bomb.frag: its macros nest more than 32 deep", shader.error().Message());
 }
 
 }  // namespace
