@@ -96,12 +96,12 @@ int main(int argc, char** argv) {
   window.height = height;
   window.vsync = false;
   window.api = api;
-  std::string error;
-  auto context = engine::Window::Open(window, error);
-  if (!context) {
-    std::fprintf(stderr, "render: %s\n", error.c_str());
+  auto opened = engine::Window::Open(window);
+  if (!opened) {
+    std::fprintf(stderr, "render: %s\n", opened.error().reason.c_str());
     return 1;
   }
+  const auto context = std::move(opened).value();
   try {
     harness::GameRunSettings settings;
     settings.screenWidth = width;

@@ -19,18 +19,17 @@ void ReportFallback(const engine::Window& window, const char* who) {
   if (!window.fallbackReason().empty()) std::fprintf(stderr, "%s: %s\n", who, window.fallbackReason().c_str());
 }
 
-bool PictureFits(const engine::Window& window, int width, int height, std::string& error) {
+snake::Result<void> PictureFits(const engine::Window& window, int width, int height) {
   // A high-DPI window has more pixels than the points it was asked for.
   if (!engine::Screen::Allowed(width, height)) {
-    error = std::to_string(width) + "x" + std::to_string(height) +
-            " pixels is more than the game draws (8192 a side and 40 megapixels)";
-    return false;
+    return snake::Error::Because(std::to_string(width) + "x" + std::to_string(height) +
+                                 " pixels is more than the game draws (8192 a side and 40 megapixels)");
   }
   const int side = window.maxPictureSide();
-  if (width <= side && height <= side) return true;
-  error = std::to_string(width) + "x" + std::to_string(height) + " pixels is larger than this GL can draw (" +
-          std::to_string(side) + " a side, " + window.glVersion() + ")";
-  return false;
+  if (width <= side && height <= side) return {};
+  return snake::Error::Because(std::to_string(width) + "x" + std::to_string(height) +
+                               " pixels is larger than this GL can draw (" + std::to_string(side) + " a side, " +
+                               window.glVersion() + ")");
 }
 
 }  // namespace app

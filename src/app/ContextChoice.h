@@ -14,7 +14,7 @@ namespace app {
 engine::WindowSettings WindowSettingsFor(const Options& options, const engine::DeviceProfile& device);
 // One line on stderr, prefixed with `who`, when the context fell back to ES.
 void ReportFallback(const engine::Window& window, const char* who);
-// False, with a one-line reason, when a width x height picture is larger than the context draws.
-bool PictureFits(const engine::Window& window, int width, int height, std::string& error);
+// Fails, with a one-line reason, when a width x height picture is larger than the context draws.
+snake::Result<void> PictureFits(const engine::Window& window, int width, int height);
 
 }  // namespace app

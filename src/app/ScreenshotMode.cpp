@@ -36,16 +36,16 @@ int RunScreenshot(Session& session, float frameTime) {
   settings.offscreen = true;
   settings.width = 16;  // the picture has its own target; this only carries the context
   settings.height = 16;
-  std::string error;
-  auto context = engine::Window::Open(settings, error);
-  if (!context) {
-    std::fprintf(stderr, "screenshot: %s\n", error.c_str());
+  auto opened = engine::Window::Open(settings);
+  if (!opened) {
+    std::fprintf(stderr, "screenshot: %s\n", opened.error().reason.c_str());
     return 1;
   }
+  const std::unique_ptr<engine::Window> context = std::move(opened).value();
   ReportFallback(*context, "screenshot");
   session.glVersion = context->glVersion();
-  if (!PictureFits(*context, services.screen.width, services.screen.height, error)) {
-    std::fprintf(stderr, "screenshot: %s\n", error.c_str());
+  if (const auto fits = PictureFits(*context, services.screen.width, services.screen.height); !fits) {
+    std::fprintf(stderr, "screenshot: %s\n", fits.error().reason.c_str());
     return 1;
   }
   if (const int status = session.LoadScene()) return status;

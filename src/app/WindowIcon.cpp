@@ -33,7 +33,9 @@ void ShowGameIcon(engine::Window& window) {
         rgba.insert(rgba.end(), {p.r, p.g, p.b, p.a});
       }
     }
-    if (window.SetIcon(icon->width, icon->height, rgba.data(), error)) return;
+    const snake::Result<void> shown = window.SetIcon(icon->width, icon->height, rgba.data());
+    if (shown) return;
+    error = shown.error().reason;
   }
   // Only the window's looks: the game goes on without it.
   std::fprintf(stderr, "snake-ascent: no window icon (%s): %s\n", kIcon, error.c_str());

@@ -134,18 +134,18 @@ int WindowRun::State::Open() {
   engine::WindowSettings settings = WindowSettingsFor(options, profile);
   if (options.screenWidth) settings.width = *options.screenWidth;
   if (options.screenHeight) settings.height = *options.screenHeight;
-  std::string error;
-  window = engine::Window::Open(settings, error);
-  if (!window) {
-    std::fprintf(stderr, "snake-ascent: %s\n", error.c_str());
+  auto opened = engine::Window::Open(settings);
+  if (!opened) {
+    std::fprintf(stderr, "snake-ascent: %s\n", opened.error().reason.c_str());
     return 1;
   }
+  window = std::move(opened).value();
   ReportFallback(*window, "snake-ascent");
   ShowGameIcon(*window);
   window->SetOnHidden(SaveProgress);
   session.glVersion = window->glVersion();
-  if (!PictureFits(*window, window->drawableWidth(), window->drawableHeight(), error)) {
-    std::fprintf(stderr, "snake-ascent: the window's %s\n", error.c_str());
+  if (const auto fits = PictureFits(*window, window->drawableWidth(), window->drawableHeight()); !fits) {
+    std::fprintf(stderr, "snake-ascent: the window's %s\n", fits.error().reason.c_str());
     return 1;
   }
   TakeScreen();

@@ -43,9 +43,9 @@ Hsv ToHsv(ColorF c) {
 }
 
 TEST(MaterialDepth, ALitTopShowsThePlatformColourAndTheFrontIsDarker) {
-  std::string error;
-  const auto context = testing_support::OpenOffscreenContext(error);
-  ASSERT_TRUE(context) << error;
+  auto opened = testing_support::OpenOffscreenContext();
+  ASSERT_TRUE(opened) << opened.error().reason;
+  const auto context = std::move(opened).value();
   constexpr int kWidth = 540;
   constexpr int kHeight = 960;
   GameRun run;

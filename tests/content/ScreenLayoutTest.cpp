@@ -510,9 +510,9 @@ TEST(ScreenLayout, TheTitleHangsTheSameWayUnderTheFloorOnEveryScreen) {
 }
 
 TEST(ScreenLayout, TheProgressBarHidesWhatIsBehindIt) {
-  std::string error;
-  const auto context = testing_support::OpenOffscreenContext(error);
-  ASSERT_TRUE(context) << error;
+  auto opened = testing_support::OpenOffscreenContext();
+  ASSERT_TRUE(opened) << opened.error().reason;
+  const auto context = std::move(opened).value();
 
   constexpr int kWidth = 540;
   constexpr int kHeight = 960;

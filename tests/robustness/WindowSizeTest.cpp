@@ -38,9 +38,9 @@ int PixelsApart(const engine::Bitmap& a, const engine::Bitmap& b) {
 }
 
 TEST(WindowSize, ShrunkToOnePixelAndBackDrawsTheSamePictureAgain) {
-  std::string error;
-  const auto context = testing_support::OpenOffscreenContext(error);
-  ASSERT_TRUE(context) << error;
+  auto opened = testing_support::OpenOffscreenContext();
+  ASSERT_TRUE(opened) << opened.error().reason;
+  const auto context = std::move(opened).value();
 
   harness::GameRunSettings settings;
   settings.content = harness::FixturesDir();

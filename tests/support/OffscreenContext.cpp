@@ -2,12 +2,12 @@
 
 namespace testing_support {
 
-std::unique_ptr<engine::Window> OpenOffscreenContext(std::string& error) {
+snake::Result<std::unique_ptr<engine::Window>> OpenOffscreenContext() {
   engine::WindowSettings settings;
   settings.offscreen = true;
   settings.width = 16;  // pictures have their own targets; this only carries the context
   settings.height = 16;
-  return engine::Window::Open(settings, error);
+  return engine::Window::Open(settings);
 }
 
 }  // namespace testing_support

@@ -8,7 +8,7 @@
 
 namespace testing_support {
 
-// nullptr and a one-line `error` when no context can be made here.
-std::unique_ptr<engine::Window> OpenOffscreenContext(std::string& error);
+// The context, or a one-line reason when none can be made here.
+snake::Result<std::unique_ptr<engine::Window>> OpenOffscreenContext();
 
 }  // namespace testing_support

@@ -89,11 +89,10 @@ const char* GlApiName(GlApi api) {
   return "auto";
 }
 
-std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string& error) {
+snake::Result<std::unique_ptr<Window>> Window::Open(const WindowSettings& settings) {
 #if SNAKE_GLES
   if (settings.api == GlApi::Core) {
-    error = "this build draws with OpenGL ES 3.0 only; --gl core is not available";
-    return nullptr;
+    return snake::Error::Because("this build draws with OpenGL ES 3.0 only; --gl core is not available");
   }
 #endif
   if (settings.offscreen && kHasOffscreenDriver) {
@@ -109,17 +108,15 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
   w->handles_ = std::make_unique<Handles>();
   Handles& h = *w->handles_;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    error = settings.offscreen ? std::string("cannot start offscreen rendering: ") + SDL_GetError()
-                               : std::string(kNoDisplay) + " (" + SDL_GetError() + ")";
-    return nullptr;
+    return snake::Error::Because(settings.offscreen ? std::string("cannot start offscreen rendering: ") + SDL_GetError()
+                                                    : std::string(kNoDisplay) + " (" + SDL_GetError() + ")");
   }
   h.videoStarted = true;
   const char* driver = SDL_GetCurrentVideoDriver();
   w->driver_ = driver ? driver : "";
   // SDL falls back to drivers that show nothing; a player would stare at no window at all.
   if (!settings.offscreen && IsOffscreenDriver(driver) && !AskedForDriver(driver)) {
-    error = kNoDisplay;
-    return nullptr;
+    return snake::Error::Because(kNoDisplay);
   }
 
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -150,9 +147,8 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
     h.Release();
   }
   if (!h.context) {
-    error = "cannot make a window with an " + std::string(ContextName(ApisToTry(settings.api).back())) +
-            " context (" + failures + ")";
-    return nullptr;
+    return snake::Error::Because("cannot make a window with an " + std::string(ContextName(ApisToTry(settings.api).back())) +
+                                 " context (" + failures + ")");
   }
   if (settings.api == GlApi::Auto && w->api_ == GlApi::Es3 && ApisToTry(settings.api).size() > 1) {
     w->fallbackReason_ = "no OpenGL 3.3 core context here; drawing with OpenGL ES 3.0";
@@ -336,17 +332,14 @@ void Window::SwapBuffers() {
 
 void Window::Hide() { SDL_HideWindow(handles_->window); }
 
-bool Window::SetIcon(int width, int height, const std::uint8_t* rgba, std::string& error) {
+snake::Result<void> Window::SetIcon(int width, int height, const std::uint8_t* rgba) {
   // The surface only borrows the pixels; SDL copies them into the window's icon.
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba), width, height, 32,
                                                             width * 4, SDL_PIXELFORMAT_RGBA32);
-  if (!surface) {
-    error = SDL_GetError();
-    return false;
-  }
+  if (!surface) return snake::Error::Because(SDL_GetError());
   SDL_SetWindowIcon(handles_->window, surface);
   SDL_FreeSurface(surface);
-  return true;
+  return {};
 }
 
 void Window::KeepAwake(bool awake) {

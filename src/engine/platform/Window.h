@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "common/Result.h"
 #include "engine/platform/PointerMapping.h"
 
 namespace engine {
@@ -51,8 +52,8 @@ struct WindowEvents {
 
 class Window {
  public:
-  // nullptr and a one-line `error` when no window or no GL context of the asked API can be made.
-  static std::unique_ptr<Window> Open(const WindowSettings& settings, std::string& error);
+  // The window, or a one-line reason when no window or no GL context of the asked API can be made.
+  static snake::Result<std::unique_ptr<Window>> Open(const WindowSettings& settings);
   ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
@@ -95,9 +96,9 @@ class Window {
   // Takes the window off the screen at once; the slower shutting down that follows (the sound
   // server draining the audio it holds, the GL teardown) then happens out of sight.
   void Hide();
-  // The icon the desktop shows for the window: width x height RGBA8 pixels, top row first. False
-  // (and `error` set) when the system refuses it.
-  bool SetIcon(int width, int height, const std::uint8_t* rgba, std::string& error);
+  // The icon the desktop shows for the window: width x height RGBA8 pixels, top row first. Fails
+  // when the system refuses it.
+  snake::Result<void> SetIcon(int width, int height, const std::uint8_t* rgba);
 
  private:
   Window() = default;

@@ -37,9 +37,9 @@ TEST(DeviceProfile, APortraitWindowAsksForPortraitOnlyAndKeepsTheScreenAwakeWhen
   settings.width = 16;
   settings.height = 16;
   settings.portraitOnly = true;
-  std::string error;
-  const auto window = engine::Window::Open(settings, error);
-  ASSERT_TRUE(window) << error;
+  auto opened = engine::Window::Open(settings);
+  ASSERT_TRUE(opened) << opened.error().reason;
+  const auto window = std::move(opened).value();
   const char* orientations = SDL_GetHint(SDL_HINT_ORIENTATIONS);
   ASSERT_NE(orientations, nullptr);
   EXPECT_STREQ(orientations, "Portrait PortraitUpsideDown");

@@ -53,9 +53,9 @@ TEST(GlContext, EachApiGivesAContextOfThatApiWithItsLimits) {
     settings.width = 16;
     settings.height = 16;
     settings.api = api;
-    std::string error;
-    const auto window = engine::Window::Open(settings, error);
-    ASSERT_TRUE(window) << error;
+    auto opened = engine::Window::Open(settings);
+    ASSERT_TRUE(opened) << opened.error().reason;
+    const auto window = std::move(opened).value();
     const GlApi made = api == GlApi::Auto ? GlApi::Core : api;  // desktop GL is there to be had
     EXPECT_EQ(window->glApi(), made) << window->glVersion();
     GlVersion v;

@@ -26,10 +26,9 @@ class TouchAndLifecycleEvents : public ::testing::Test {
     settings.width = kWidth;
     settings.height = kHeight;
     settings.hiddenIsBackground = hiddenIsBackground;
-    std::string error;
-    auto w = engine::Window::Open(settings, error);
-    EXPECT_TRUE(w) << error;
-    return w;
+    auto opened = engine::Window::Open(settings);
+    EXPECT_TRUE(opened) << opened.error().reason;
+    return opened ? std::move(opened).value() : nullptr;
   }
   static void SetUpTestSuite() {
     window() = OpenWindow();

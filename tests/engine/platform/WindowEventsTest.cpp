@@ -28,9 +28,9 @@ class WindowEvents : public testing::Test {
     settings.offscreen = true;
     settings.width = 64;
     settings.height = 64;
-    std::string error;
-    window = engine::Window::Open(settings, error);
-    ASSERT_NE(window, nullptr) << error;
+    auto opened = engine::Window::Open(settings);
+    ASSERT_TRUE(opened) << opened.error().reason;
+    window = std::move(opened).value();
     window->PollEvents(device);  // whatever opening the window queued
   }
   engine::WindowEvents Poll() { return window->PollEvents(device); }

@@ -22,14 +22,14 @@ void RenderTest::SetUpTestSuite() {
   settings.width = 16;
   settings.height = 16;
   settings.api = TestedApi();
-  std::string error;
-  Context() = engine::Window::Open(settings, error);
+  auto opened = engine::Window::Open(settings);
   // A render test that quietly skips, or runs on another API than asked, would hide every fault
   // it is there to catch.
-  if (!Context()) {
-    std::fprintf(stderr, "render tests: %s\n", error.c_str());
+  if (!opened) {
+    std::fprintf(stderr, "render tests: %s\n", opened.error().reason.c_str());
     std::abort();
   }
+  Context() = std::move(opened).value();
   if (settings.api != engine::GlApi::Auto && Context()->glApi() != settings.api) {
     std::fprintf(stderr, "render tests: asked for %s, got \"%s\"\n", engine::GlApiName(settings.api),
                  Context()->glVersion().c_str());
