@@ -61,92 +61,80 @@ file (one line on stderr says which and why), 1 when the program cannot run here
 )";
 }
 
-std::optional<Options> ParseCommandLine(int argc, char** argv, std::string& error) {
+snake::Result<Options> ParseCommandLine(int argc, char** argv) {
   Options o;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    auto value = [&](std::string& out) {
-      if (i + 1 >= argc) {
-        error = arg + " needs a value";
-        return false;
-      }
+    auto value = [&](std::string& out) -> snake::Result<void> {
+      if (i + 1 >= argc) return snake::Error::Because(arg + " needs a value");
       out = argv[++i];
       // An empty path would quietly mean "the default", or the current folder.
-      if (out.empty() && arg != "--watch") {
-        error = arg + " needs a value, not an empty one";
-        return false;
-      }
-      return true;
+      if (out.empty() && arg != "--watch") return snake::Error::Because(arg + " needs a value, not an empty one");
+      return {};
     };
     std::string v;
     if (arg == "--headless") o.headless = true;
     else if (arg == "--stats") o.stats = true;
     else if (arg == "--help" || arg == "-h") o.help = true;
     else if (arg == "--autoplay") o.autoplay = true;
-    else if (arg == "--scene") { if (!value(o.scene)) return std::nullopt; }
-    else if (arg == "--replay") { if (!value(o.replay)) return std::nullopt; }
-    else if (arg == "--record") { if (!value(o.record)) return std::nullopt; }
-    else if (arg == "--data-dir") { if (!value(o.dataDir)) return std::nullopt; }
-    else if (arg == "--content") { if (!value(o.content)) return std::nullopt; }
-    else if (arg == "--screenshot") { if (!value(o.screenshot)) return std::nullopt; }
+    else if (arg == "--scene") { if (auto given = value(o.scene); !given) return given.error(); }
+    else if (arg == "--replay") { if (auto given = value(o.replay); !given) return given.error(); }
+    else if (arg == "--record") { if (auto given = value(o.record); !given) return given.error(); }
+    else if (arg == "--data-dir") { if (auto given = value(o.dataDir); !given) return given.error(); }
+    else if (arg == "--content") { if (auto given = value(o.content); !given) return given.error(); }
+    else if (arg == "--screenshot") { if (auto given = value(o.screenshot); !given) return given.error(); }
     else if (arg == "--gl") {
-      if (!value(o.gl)) return std::nullopt;
+      if (auto given = value(o.gl); !given) return given.error();
       if (o.gl != "core" && o.gl != "es3") {
-        error = "--gl takes core or es3, not \"" + o.gl + "\"";
-        return std::nullopt;
+        return snake::Error::Because("--gl takes core or es3, not \"" + o.gl + "\"");
       }
     }
     else if (arg == "--watch") {
-      if (!value(v)) return std::nullopt;
+      if (auto given = value(v); !given) return given.error();
       o.watch.push_back(v);
     } else if (arg == "--frames" || arg == "--at") {
-      if (!value(v)) return std::nullopt;
+      if (auto given = value(v); !given) return given.error();
       std::uint64_t n = 0;
       if (!ParseNumber<std::uint64_t>(v, n, 0, engine::kLongestRunFrames)) {
-        error = arg + " takes a frame count up to " + std::to_string(engine::kLongestRunFrames) +
-                " (a day at 60 frames a second), not \"" + v + "\"";
-        return std::nullopt;
+        return snake::Error::Because(arg + " takes a frame count up to " + std::to_string(engine::kLongestRunFrames) +
+                                     " (a day at 60 frames a second), not \"" + v + "\"");
       }
       (arg == "--frames" ? o.frames : o.screenshotAt) = n;
     } else if (arg == "--every") {
-      if (!value(v)) return std::nullopt;
+      if (auto given = value(v); !given) return given.error();
       std::uint64_t n = 0;
       if (!ParseNumber<std::uint64_t>(v, n, 1, 1ull << 40)) {
-        error = "--every takes a number of frames from 1, not \"" + v + "\"";
-        return std::nullopt;
+        return snake::Error::Because("--every takes a number of frames from 1, not \"" + v + "\"");
       }
       o.screenshotEvery = n;
     } else if (arg == "--levels") {
-      if (!value(v)) return std::nullopt;
+      if (auto given = value(v); !given) return given.error();
       int n = 0;
       if (!ParseNumber<int>(v, n, 1, 1000000)) {
-        error = "--levels takes a number of levels from 1, not \"" + v + "\"";
-        return std::nullopt;
+        return snake::Error::Because("--levels takes a number of levels from 1, not \"" + v + "\"");
       }
       o.levels = n;
     } else if (arg == "--seed") {
-      if (!value(v)) return std::nullopt;
+      if (auto given = value(v); !given) return given.error();
       std::uint32_t n = 0;
       if (!ParseNumber<std::uint32_t>(v, n, 0, std::numeric_limits<std::uint32_t>::max())) {
-        error = "--seed takes a number from 0 to 4294967295, not \"" + v + "\"";
-        return std::nullopt;
+        return snake::Error::Because("--seed takes a number from 0 to 4294967295, not \"" + v + "\"");
       }
       o.seed = n;
     } else if (arg == "--screen") {
-      if (!value(v)) return std::nullopt;
+      if (auto given = value(v); !given) return given.error();
       const auto x = v.find('x');
       int w = 0;
       int h = 0;
       if (x == std::string::npos || !ParseNumber<int>(v.substr(0, x), w, 1, engine::Screen::kMaxSide) ||
           !ParseNumber<int>(v.substr(x + 1), h, 1, engine::Screen::kMaxSide) || !engine::Screen::Allowed(w, h)) {
-        error = "--screen takes WIDTHxHEIGHT in pixels, like 1080x1920, at most 8192 a side and 40 megapixels, not \"" +
-                v + "\"";
-        return std::nullopt;
+        return snake::Error::Because("--screen takes WIDTHxHEIGHT in pixels, like 1080x1920, at most 8192 a side and 40 megapixels, not \"" +
+                                     v + "\"");
       }
       o.screenWidth = w;
       o.screenHeight = h;
     } else if (arg == "--safe-area") {
-      if (!value(v)) return std::nullopt;
+      if (auto given = value(v); !given) return given.error();
       int side[4] = {};
       std::size_t start = 0;
       bool ok = true;
@@ -157,35 +145,28 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, std::string& erro
         start = comma + 1;
       }
       if (!ok) {
-        error = "--safe-area takes TOP,RIGHT,BOTTOM,LEFT in pixels from 0 to 8192, like 141,0,102,0, not \"" +
-                engine::PrintableText(v) + "\"";
-        return std::nullopt;
+        return snake::Error::Because("--safe-area takes TOP,RIGHT,BOTTOM,LEFT in pixels from 0 to 8192, like 141,0,102,0, not \"" +
+                                     engine::PrintableText(v) + "\"");
       }
       o.safeArea = engine::Insets{side[0], side[1], side[2], side[3]};
     } else {
-      error = "unknown option \"" + engine::PrintableText(arg) + "\" (see --help)";
-      return std::nullopt;
+      return snake::Error::Because("unknown option \"" + engine::PrintableText(arg) + "\" (see --help)");
     }
   }
   if (o.screenshotAt && o.screenshot.empty()) {
-    error = "--at goes with --screenshot FILE";
-    return std::nullopt;
+    return snake::Error::Because("--at goes with --screenshot FILE");
   }
   if (o.screenshotEvery && (o.screenshot.empty() || !o.frames)) {
-    error = "--every goes with --screenshot FILE and --frames N";
-    return std::nullopt;
+    return snake::Error::Because("--every goes with --screenshot FILE and --frames N");
   }
   if (!o.gl.empty() && o.headless && o.screenshot.empty()) {
-    error = "--gl has nothing to draw with --headless (no GL)";
-    return std::nullopt;
+    return snake::Error::Because("--gl has nothing to draw with --headless (no GL)");
   }
   if (o.levels && !o.autoplay) {
-    error = "--levels goes with --autoplay";
-    return std::nullopt;
+    return snake::Error::Because("--levels goes with --autoplay");
   }
   if (!o.replay.empty() && o.autoplay) {
-    error = "--replay and --autoplay both want the pointer; choose one";
-    return std::nullopt;
+    return snake::Error::Because("--replay and --autoplay both want the pointer; choose one");
   }
   return o;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/Result.h"
 #include "engine/services/Pointer.h"
 
 namespace app {
@@ -33,8 +34,8 @@ struct Options {
   std::string gl;  // --gl: "core" or "es3"; empty takes desktop GL, else ES 3.0
 };
 
-// Parses argv. On a bad argument returns nullopt and sets error to a one-line reason.
-std::optional<Options> ParseCommandLine(int argc, char** argv, std::string& error);
+// Parses argv; a bad argument is a one-line reason.
+snake::Result<Options> ParseCommandLine(int argc, char** argv);
 const char* UsageText();
 
 }  // namespace app

@@ -32,9 +32,9 @@ constexpr std::uint64_t kFramesAfterReplay = 300;
 // a climb needs, so only a player that is stuck runs out.
 constexpr std::uint64_t kAutoplayFramesPerLevel = 60 * 150;
 
-// Where progress goes when --data-dir does not say; empty, and `why` says so, when there is no
-// folder of the player's own to put it in.
-fs::path DefaultDataDir(std::string& why) {
+// Where progress goes when --data-dir does not say, or why there is no folder of the player's own
+// to put it in.
+snake::Result<fs::path> DefaultDataDir() {
   // A phone gives each app its own folder; a desktop follows the XDG rule, which says to ignore a
   // relative XDG_DATA_HOME: it would put the data wherever the game happens to be started from.
   // A relative HOME would do the same, and is ignored alike.
@@ -44,10 +44,10 @@ fs::path DefaultDataDir(std::string& why) {
   }
   const char* home = std::getenv("HOME");
   if (home && fs::path(home).is_absolute()) return fs::path(home) / ".local/share/snake-ascent";
-  why = std::string("no data folder: ") + (home && *home ? "HOME is not an absolute path" : "HOME is not set") +
-        " and XDG_DATA_HOME names none (give one with --data-dir); this run plays on without saving progress or "
-        "analytics";
-  return {};
+  return snake::Error::Because(
+      std::string("no data folder: ") + (home && *home ? "HOME is not an absolute path" : "HOME is not set") +
+      " and XDG_DATA_HOME names none (give one with --data-dir); this run plays on without saving progress or "
+      "analytics");
 }
 
 }  // namespace
@@ -100,13 +100,13 @@ int Session::Prepare(const char* argv0) {
   if (options_.autoplay) autoplayer_ = std::make_unique<autoplay::Autoplayer>(options_.levels.value_or(0));
 
   const std::uint32_t seed = options_.seed.value_or(replay_ ? replay_->seed : 1u);
-  std::string noDataDir;
-  const fs::path dataDir = options_.dataDir.empty() ? DefaultDataDir(noDataDir) : fs::path(options_.dataDir);
+  const snake::Result<fs::path> dataDir =
+      options_.dataDir.empty() ? DefaultDataDir() : snake::Result<fs::path>(fs::path(options_.dataDir));
   game::LimitStoredProgress(services.store);
-  services.Reset(seed, dataDir);
-  if (!noDataDir.empty()) {
-    services.dataFolder.GoWithout(noDataDir);
-    std::fprintf(stderr, "store: %s\n", noDataDir.c_str());
+  services.Reset(seed, dataDir ? *dataDir : fs::path());
+  if (!dataDir) {
+    services.dataFolder.GoWithout(dataDir.error().reason);
+    std::fprintf(stderr, "store: %s\n", dataDir.error().reason.c_str());
   }
   services.screen.width = options_.screenWidth.value_or(replay_ ? replay_->screenWidth : 1080);
   services.screen.height = options_.screenHeight.value_or(replay_ ? replay_->screenHeight : 1920);

@@ -10,10 +10,9 @@
 #include "engine/services/Services.h"
 
 int main(int argc, char** argv) {
-  std::string error;
-  const auto options = app::ParseCommandLine(argc, argv, error);
+  const auto options = app::ParseCommandLine(argc, argv);
   if (!options) {
-    std::fprintf(stderr, "snake-ascent: %s\n", error.c_str());
+    std::fprintf(stderr, "snake-ascent: %s\n", options.error().reason.c_str());
     return 2;
   }
   if (options->help) {

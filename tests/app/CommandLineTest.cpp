@@ -20,9 +20,8 @@ std::string Refusal(std::vector<std::string> args) {
   args.insert(args.begin(), "snake-ascent");
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
-  std::string error;
-  const auto options = app::ParseCommandLine(static_cast<int>(argv.size()), argv.data(), error);
-  return options ? "" : error;
+  const auto options = app::ParseCommandLine(static_cast<int>(argv.size()), argv.data());
+  return options ? "" : options.error().reason;
 }
 
 struct Refused {
@@ -77,9 +76,8 @@ TEST(CommandLine, TheSafeAreaIsReadTopRightBottomLeft) {
   std::vector<std::string> args = {"snake-ascent", "--safe-area", "141,7,102,0"};
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
-  std::string error;
-  const auto options = app::ParseCommandLine(static_cast<int>(argv.size()), argv.data(), error);
-  ASSERT_TRUE(options) << error;
+  const auto options = app::ParseCommandLine(static_cast<int>(argv.size()), argv.data());
+  ASSERT_TRUE(options) << options.error().reason;
   EXPECT_EQ(options->safeArea, (engine::Insets{141, 7, 102, 0}));
 }
 

@@ -30,9 +30,8 @@ RunResult RunProgramWith(std::vector<std::string> args, Runner run) {
   args.insert(args.begin(), "snake-ascent");
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
-  std::string error;
-  const auto options = app::ParseCommandLine(static_cast<int>(argv.size()), argv.data(), error);
-  EXPECT_TRUE(options) << error;
+  const auto options = app::ParseCommandLine(static_cast<int>(argv.size()), argv.data());
+  EXPECT_TRUE(options) << options.error().reason;
   if (!options) return {};
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();

@@ -28,11 +28,10 @@ TEST(ScreenLimit, TheCommandLineTakesScreensUpToTheCeiling) {
     std::string flag = "--screen";
     std::string value = c.screen;
     char* argv[] = {arg0.data(), flag.data(), value.data()};
-    std::string error;
-    const auto options = app::ParseCommandLine(3, argv, error);
-    EXPECT_EQ(options.has_value(), c.allowed) << c.screen << ": " << error;
-    if (!c.allowed) {
-      EXPECT_NE(error.find("8192 a side and 40 megapixels"), std::string::npos) << error;
+    const auto options = app::ParseCommandLine(3, argv);
+    EXPECT_EQ(options.ok(), c.allowed) << c.screen << ": " << (options ? "" : options.error().reason);
+    if (!c.allowed && !options) {
+      EXPECT_NE(options.error().reason.find("8192 a side and 40 megapixels"), std::string::npos) << options.error().reason;
     }
   }
 }

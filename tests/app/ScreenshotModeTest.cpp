@@ -78,9 +78,9 @@ TEST(ScreenshotModeTest, EveryNeedsAScreenshotAndAnEndToTheSeries) {
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& w : words) argv.push_back(w.data());
-    std::string error;
-    EXPECT_FALSE(app::ParseCommandLine(static_cast<int>(argv.size()), argv.data(), error));
-    EXPECT_EQ(error, "--every goes with --screenshot FILE and --frames N");
+    const auto options = app::ParseCommandLine(static_cast<int>(argv.size()), argv.data());
+    ASSERT_FALSE(options);
+    EXPECT_EQ(options.error().reason, "--every goes with --screenshot FILE and --frames N");
   }
 }
 
