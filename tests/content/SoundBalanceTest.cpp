@@ -28,9 +28,8 @@ using content_test::GameRun;
 double FileLoudness(const std::string& path) {
   std::ifstream in(engine::services.content.Resolve(path), std::ios::binary);
   const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  std::string error;
-  const auto wav = soundgen::WavFile::Decode(bytes, error);
-  if (!wav) throw std::runtime_error(path + ": " + error);
+  const auto wav = soundgen::WavFile::Decode(bytes);
+  if (!wav) throw std::runtime_error(path + ": " + wav.error().Message());
   return soundgen::MeasureLoudness(wav->samples, wav->sampleRate).integratedLufs;
 }
 

@@ -47,9 +47,8 @@ TEST_P(EverySound, MatchesTheShippedFile) {
 std::vector<std::int16_t> ShippedSamples(const std::string& fileName) {
   std::ifstream in(std::filesystem::path(SOUNDGEN_CONTENT_SOUNDS) / fileName, std::ios::binary);
   const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  std::string error;
-  const auto wav = WavFile::Decode(bytes, error);
-  if (!wav) throw std::runtime_error(fileName + ": " + error);
+  const auto wav = WavFile::Decode(bytes);
+  if (!wav) throw std::runtime_error(fileName + ": " + wav.error().Message());
   return wav->samples;
 }
 

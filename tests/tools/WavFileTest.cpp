@@ -52,9 +52,8 @@ TEST(WavFile, EncodeWritesTheCanonicalMonoPcmHeader) {
 }
 
 TEST(WavFile, DecodeReadsBackWhatEncodeWrote) {
-  std::string error;
-  const auto wav = WavFile::Decode(FourSamples(), error);
-  ASSERT_TRUE(wav) << error;
+  const auto wav = WavFile::Decode(FourSamples());
+  ASSERT_TRUE(wav) << wav.error().Message();
   EXPECT_EQ(wav->sampleRate, 44100);
   EXPECT_EQ(wav->samples, (std::vector<std::int16_t>{0, 32767, -32768, -1}));
 }
@@ -65,9 +64,8 @@ TEST(WavFile, DecodeSkipsUnknownChunksIncludingTheirPadByte) {
   const Bytes list = {'L', 'I', 'S', 'T', 3, 0, 0, 0, 'a', 'b', 'c', 0};
   bytes.insert(bytes.begin() + 36, list.begin(), list.end());
   SetU32(bytes, 4, static_cast<std::uint32_t>(bytes.size() - 8));
-  std::string error;
-  const auto wav = WavFile::Decode(bytes, error);
-  ASSERT_TRUE(wav) << error;
+  const auto wav = WavFile::Decode(bytes);
+  ASSERT_TRUE(wav) << wav.error().Message();
   EXPECT_EQ(wav->samples.size(), 4u);
   EXPECT_EQ(wav->samples[1], 32767);
 }
@@ -87,9 +85,9 @@ class WavFileRejects : public testing::TestWithParam<BadFile> {};
 TEST_P(WavFileRejects, WithThePlaceAndTheReason) {
   Bytes bytes = FourSamples();
   GetParam().spoil(bytes);
-  std::string error;
-  EXPECT_FALSE(WavFile::Decode(bytes, error));
-  EXPECT_EQ(error, GetParam().expected);
+  const auto wav = WavFile::Decode(bytes);
+  ASSERT_FALSE(wav);
+  EXPECT_EQ(wav.error().Message(), GetParam().expected);
 }
 
 // Spoils a field and keeps the RIFF size honest, so only the named fault is present.

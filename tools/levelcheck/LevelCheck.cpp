@@ -337,8 +337,8 @@ class Checker {
 
   void CheckTransitions(game::GameManager& manager) {
     if (const engine::Camera* camera = FlightCamera(*scene_)) {
-      if (const std::string why = UnusableCameraReason(*camera); !why.empty()) {
-        Add(camera->transform(), why);
+      if (const snake::Result<void> checkable = CheckFlightCamera(*camera); !checkable) {
+        Add(camera->transform(), checkable.error().reason);
         return;
       }
     }

@@ -221,19 +221,19 @@ class Flight {
 };
 }  // namespace
 
-std::string UnusableCameraReason(const engine::Camera& camera) {
+snake::Result<void> CheckFlightCamera(const engine::Camera& camera) {
   char why[160];
   if (!std::isfinite(camera.nearClip) || !(camera.nearClip >= kSmallestCheckedNearClip)) {
     std::snprintf(why, sizeof why, "nearClip %g: the level transitions need one of at least %g to be checked",
                   camera.nearClip, kSmallestCheckedNearClip);
-    return why;
+    return snake::Error::Because(why);
   }
   if (!std::isfinite(camera.farClip) || !(camera.farClip > camera.nearClip)) {
     std::snprintf(why, sizeof why, "farClip %g must be beyond nearClip (%g)", camera.farClip, camera.nearClip);
-    return why;
+    return snake::Error::Because(why);
   }
-  if (!std::isfinite(camera.fieldOfView)) return "fieldOfView is not a number";
-  return "";
+  if (!std::isfinite(camera.fieldOfView)) return snake::Error::Because("fieldOfView is not a number");
+  return {};
 }
 
 const engine::Camera* FlightCamera(engine::Scene& scene) {
@@ -245,7 +245,7 @@ std::vector<TransitionFlight> FlyTransitions(engine::Scene& scene, GameManager& 
   std::vector<TransitionFlight> flights;
   game::CameraFollow* follow = FindFollow(scene);
   const engine::Camera* camera = follow ? FindCamera(follow->transform()) : nullptr;
-  if (!camera || !UnusableCameraReason(*camera).empty() || !manager.player) return flights;
+  if (!camera || !CheckFlightCamera(*camera) || !manager.player) return flights;
   const Transform& head = *manager.player;
   const Transform& body = engine::ParentOf(engine::ParentOf(head));
   const Vec3 headOverBody = head.position() - body.position();

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "common/Result.h"
+
 namespace engine {
 class Camera;
 class Scene;
@@ -38,9 +40,9 @@ struct TransitionFlight {
 // reaches, so a smaller one would take the check for ever.
 constexpr float kSmallestCheckedNearClip = 0.01f;
 
-// Why the camera's flight cannot be checked (a near plane at or below the smallest checked, a far
-// plane not beyond it, a value that is not a number); empty when it can.
-std::string UnusableCameraReason(const engine::Camera& camera);
+// Fails, saying why, when the camera's flight cannot be checked (a near plane at or below the
+// smallest checked, a far plane not beyond it, a value that is not a number).
+snake::Result<void> CheckFlightCamera(const engine::Camera& camera);
 // The camera the transitions fly: the follow camera's; nullptr when the scene has none.
 const engine::Camera* FlightCamera(engine::Scene& scene);
 

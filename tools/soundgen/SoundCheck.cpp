@@ -38,10 +38,9 @@ SoundReport SoundCheck::Run(std::span<const std::uint8_t> fileBytes, const Sound
     report.problems.push_back("file is " + std::to_string(report.bytes) + " bytes, over the limit of " +
                               std::to_string(limits.maxBytes));
   }
-  std::string error;
-  const auto wav = WavFile::Decode(fileBytes, error);
+  const auto wav = WavFile::Decode(fileBytes);
   if (!wav) {
-    report.problems.push_back(error);
+    report.problems.push_back(wav.error().Message());
     return report;
   }
   if (wav->sampleRate != kSampleRate) {

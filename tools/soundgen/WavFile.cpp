@@ -36,9 +36,8 @@ bool TagIs(std::span<const std::uint8_t> bytes, std::size_t at, const char* tag)
   return std::memcmp(bytes.data() + at, tag, 4) == 0;
 }
 
-std::optional<WavFile> Fail(std::string& error, std::size_t at, const std::string& reason) {
-  error = "byte " + std::to_string(at) + ": " + reason;
-  return std::nullopt;
+snake::Error Fail(std::size_t at, std::string reason) {
+  return snake::Error::At("byte " + std::to_string(at), std::move(reason));
 }
 
 }  // namespace
@@ -65,12 +64,12 @@ std::vector<std::uint8_t> WavFile::Encode(std::span<const std::int16_t> samples,
   return out;
 }
 
-std::optional<WavFile> WavFile::Decode(std::span<const std::uint8_t> bytes, std::string& error) {
-  if (bytes.size() < 12) return Fail(error, 0, "too short for a RIFF header");
-  if (!TagIs(bytes, 0, "RIFF")) return Fail(error, 0, "not a RIFF file");
-  if (!TagIs(bytes, 8, "WAVE")) return Fail(error, 8, "RIFF form is not WAVE");
+snake::Result<WavFile> WavFile::Decode(std::span<const std::uint8_t> bytes) {
+  if (bytes.size() < 12) return Fail(0, "too short for a RIFF header");
+  if (!TagIs(bytes, 0, "RIFF")) return Fail(0, "not a RIFF file");
+  if (!TagIs(bytes, 8, "WAVE")) return Fail(8, "RIFF form is not WAVE");
   if (GetU32(bytes, 4) != bytes.size() - 8) {
-    return Fail(error, 4,
+    return Fail(4,
                 "RIFF size " + std::to_string(GetU32(bytes, 4)) + " does not match the file's " +
                     std::to_string(bytes.size() - 8) + " bytes after it");
   }
@@ -82,25 +81,25 @@ std::optional<WavFile> WavFile::Decode(std::span<const std::uint8_t> bytes, std:
     const std::size_t chunkSize = GetU32(bytes, at + 4);
     const std::size_t body = at + 8;
     if (chunkSize > bytes.size() - body) {
-      return Fail(error, at + 4, "chunk size " + std::to_string(chunkSize) + " runs past the end of the file");
+      return Fail(at + 4, "chunk size " + std::to_string(chunkSize) + " runs past the end of the file");
     }
     if (TagIs(bytes, at, "fmt ")) {
       if (chunkSize != 16)
-        return Fail(error, at + 4, "\"fmt \" chunk is " + std::to_string(chunkSize) + " bytes, not 16");
-      if (GetU16(bytes, body) != kFormatPcm) return Fail(error, body, "format is not integer PCM");
-      if (GetU16(bytes, body + 2) != 1) return Fail(error, body + 2, "not mono");
+        return Fail(at + 4, "\"fmt \" chunk is " + std::to_string(chunkSize) + " bytes, not 16");
+      if (GetU16(bytes, body) != kFormatPcm) return Fail(body, "format is not integer PCM");
+      if (GetU16(bytes, body + 2) != 1) return Fail(body + 2, "not mono");
       const std::uint32_t rate = GetU32(bytes, body + 4);
       if (rate == 0 || rate > static_cast<std::uint32_t>(std::numeric_limits<int>::max())) {
-        return Fail(error, body + 4, "sample rate " + std::to_string(rate) + " is out of range");
+        return Fail(body + 4, "sample rate " + std::to_string(rate) + " is out of range");
       }
-      if (GetU16(bytes, body + 14) != kBitsPerSample) return Fail(error, body + 14, "not 16 bits per sample");
-      if (GetU16(bytes, body + 12) != 2) return Fail(error, body + 12, "block align is not 2");
-      if (GetU32(bytes, body + 8) != rate * 2) return Fail(error, body + 8, "byte rate does not match the sample rate");
+      if (GetU16(bytes, body + 14) != kBitsPerSample) return Fail(body + 14, "not 16 bits per sample");
+      if (GetU16(bytes, body + 12) != 2) return Fail(body + 12, "block align is not 2");
+      if (GetU32(bytes, body + 8) != rate * 2) return Fail(body + 8, "byte rate does not match the sample rate");
       wav.sampleRate = static_cast<int>(rate);
       haveFormat = true;
     } else if (TagIs(bytes, at, "data")) {
-      if (!haveFormat) return Fail(error, at, "\"data\" chunk comes before the \"fmt \" chunk");
-      if (chunkSize % 2 != 0) return Fail(error, at + 4, "data size is odd for 16-bit samples");
+      if (!haveFormat) return Fail(at, "\"data\" chunk comes before the \"fmt \" chunk");
+      if (chunkSize % 2 != 0) return Fail(at + 4, "data size is odd for 16-bit samples");
       wav.samples.resize(chunkSize / 2);
       for (std::size_t i = 0; i < wav.samples.size(); ++i) {
         wav.samples[i] = static_cast<std::int16_t>(static_cast<std::uint16_t>(GetU16(bytes, body + 2 * i)));
@@ -110,7 +109,7 @@ std::optional<WavFile> WavFile::Decode(std::span<const std::uint8_t> bytes, std:
     // Chunks are padded to an even length.
     at = body + chunkSize + (chunkSize % 2);
   }
-  return Fail(error, at, haveFormat ? "no \"data\" chunk" : "no \"fmt \" chunk");
+  return Fail(at, haveFormat ? "no \"data\" chunk" : "no \"fmt \" chunk");
 }
 
 }  // namespace soundgen
