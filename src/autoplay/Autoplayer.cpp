@@ -288,8 +288,8 @@ bool Autoplayer::StartLeg(engine::Pointer& pointer, const game::GameManager& man
   const float loose = UnsupportedAtRest(snake, planner_->course());
   Leg leg = planner_->Plan(head, heat_, loose, ReadGates(*level));
   if (leg.end == Leg::End::None && loose > 0.0f) leg = planner_->Plan(head, heat_, 0.0f, ReadGates(*level));
-  if (!planner_->refusal().empty()) {
-    GiveUp(pointer, manager, planner_->refusal());
+  if (!planner_->usable()) {
+    GiveUp(pointer, manager, planner_->usable().error().reason);
     return false;
   }
   if (leg.end == Leg::End::None) {

@@ -155,11 +155,11 @@ float Rules::Leash() const {
   return static_cast<float>(std::clamp(leash, 0.0, static_cast<double>(kMaxPath)));
 }
 
-std::string Rules::Refusal() const {
+snake::Result<void> Rules::Check() const {
   auto named = [](const char* setting, float value) {
     char text[64];
     std::snprintf(text, sizeof text, "with %s %g", setting, static_cast<double>(value));
-    return std::string(text);
+    return snake::Error::Because(text);
   };
   if (!(speed > 0.0f && speed * engine::Time::kFixedDeltaTime <= kOffRoute)) return named("speed", speed);
   if (!(heatSeconds > 0.0f && std::isfinite(heatSeconds))) return named("burstDuration", heatSeconds);

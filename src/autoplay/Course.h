@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/Result.h"
 #include "common/Vec.h"
 #include "engine/scene/SceneSettings.h"
 
@@ -50,10 +51,10 @@ struct Rules {
   // Path the head may fly beyond the last point that had ground below it and still be carried:
   // the chain keeps that point's sphere until it is trimmed, with a margin for drop spacing.
   float Leash() const;
-  // Empty when a route can be planned and followed with these rules; else the setting that rules
-  // it out, with its value ("with speed -6"). A route is followed by aiming the head at its points each
-  // frame, so one physics tick of flight must stay within kOffRoute of it.
-  std::string Refusal() const;
+  // Fails when no route can be planned and followed with these rules, naming the setting that
+  // rules it out, with its value ("with speed -6"). A route is followed by aiming the head at its
+  // points each frame, so one physics tick of flight must stay within kOffRoute of it.
+  snake::Result<void> Check() const;
 };
 
 struct Course {

@@ -54,9 +54,9 @@ bool SameBox(const Box& x, const Box& y) {
 
 Graph::Graph(Course course, Rules rules, const Limits& limits)
     : limits_(limits), course_(std::move(course)), rules_(rules), probe_(rules_.probeLength * kProbeMargin) {
-  refusal_ = rules_.Refusal();
-  if (refusal_.empty()) refusal_ = SizeRefusal();
-  if (refusal_.empty()) AddPoints();
+  usable_ = rules_.Check();
+  if (usable_) usable_ = CheckSize();
+  if (usable_) AddPoints();
   fixedNodes_ = static_cast<int>(nodes_.size());
   nodes_.push_back({});  // the start, set by each plan
   rows_.resize(nodes_.size());
@@ -70,22 +70,22 @@ Graph::Graph(Course course, Rules rules, const Limits& limits)
   armed_.assign(gates_.size(), 1);
 }
 
-std::string Graph::SizeRefusal() const {
+snake::Result<void> Graph::CheckSize() const {
   if (course_.boxes.size() + course_.gates.size() > limits_.boxes) {
-    return TooManyBoxes(course_.boxes.size(), course_.gates.size(), limits_.boxes);
+    return snake::Error::Because(TooManyBoxes(course_.boxes.size(), course_.gates.size(), limits_.boxes));
   }
   // Every coordinate the graph works out stays finite, and every count fits.
   auto boxWithin = [](const Box& b) { return Within(b); };
   if (!std::all_of(course_.boxes.begin(), course_.boxes.end(), boxWithin) ||
       !std::all_of(course_.gates.begin(), course_.gates.end(), boxWithin) ||
       (course_.hasGoal && !(Within(course_.goal.x) && Within(course_.goal.y) && Within(course_.goalRadius)))) {
-    return TooFar();
+    return snake::Error::Because(TooFar());
   }
   double points = course_.hasGoal ? 1.0 : 0.0;
   for (const Box& b : course_.boxes) points += 4.0 + 2.0 * (RungsOf(b) + 1.0) + TopStepsOf(b) + 1.0;
   if (points > static_cast<double>(limits_.points)) {
-    return "with " + std::to_string(static_cast<long long>(points)) + " route points (at most " +
-           std::to_string(limits_.points) + ")";
+    return snake::Error::Because("with " + std::to_string(static_cast<long long>(points)) + " route points (at most " +
+                                 std::to_string(limits_.points) + ")");
   }
   return {};
 }
@@ -145,12 +145,12 @@ void Graph::SetGates(const std::vector<Box>& gates) {
   std::fill(armed_.begin(), armed_.end(), 0);
   bool unknown = false;
   for (const Box& gate : gates) {
-    if (!refusal_.empty()) return;
+    if (!usable_) return;
     auto it = std::find_if(gates_.begin(), gates_.end(), [&](const Box& g) { return SameBox(g, gate); });
     if (it == gates_.end()) {
       if (course_.boxes.size() + gates_.size() + 1 > limits_.boxes)
-        refusal_ = TooManyBoxes(course_.boxes.size(), gates_.size() + 1, limits_.boxes);
-      if (!Within(gate)) refusal_ = TooFar();
+        usable_ = snake::Error::Because(TooManyBoxes(course_.boxes.size(), gates_.size() + 1, limits_.boxes));
+      if (!Within(gate)) usable_ = snake::Error::Because(TooFar());
       gates_.push_back(gate);
       armed_.push_back(1);
       unknown = true;
@@ -207,7 +207,8 @@ void Graph::MeasureRow(int from, Row& row) {
   for (int to = 0; to < fixedNodes_; ++to) {
     if (to == from) continue;
     if (tests_ > limits_.tests) {
-      refusal_ = "with more than " + std::to_string(limits_.tests) + " tests of a flight against a box to make";
+      usable_ = snake::Error::Because("with more than " + std::to_string(limits_.tests) +
+                                      " tests of a flight against a box to make");
       break;
     }
     const Vec2 b = nodes_[static_cast<std::size_t>(to)].p;
@@ -217,7 +218,8 @@ void Graph::MeasureRow(int from, Row& row) {
     if (!Measure(a, b, fromStart, e, row.crossings)) continue;
     edges.push_back(e);
     if (kept_ + edges.size() + row.crossings.size() > limits_.kept) {
-      refusal_ = "with more than " + std::to_string(limits_.kept) + " flights and checkpoint crossings to keep";
+      usable_ = snake::Error::Because("with more than " + std::to_string(limits_.kept) +
+                                      " flights and checkpoint crossings to keep");
       break;
     }
   }

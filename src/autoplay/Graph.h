@@ -50,9 +50,9 @@ class Graph {
 
   Graph(Course course, Rules rules, const Limits& limits);
 
-  // Empty while the level is within what the graph takes on; else what puts it beyond ("with 2600
+  // Fails once the level is beyond what the graph takes on, saying what puts it beyond ("with 2600
   // route points (at most 2048)"). A refused graph has no points and measures nothing.
-  const std::string& refusal() const { return refusal_; }
+  const snake::Result<void>& usable() const { return usable_; }
   const Course& course() const { return course_; }
   const Rules& rules() const { return rules_; }
   // Nodes [0, FixedCount()) stay put; the one at Start() is the head, set by SetStart.
@@ -108,7 +108,7 @@ class Graph {
     std::vector<Crossing> crossings;
   };
 
-  std::string SizeRefusal() const;
+  snake::Result<void> CheckSize() const;
   void AddPoints();
   bool AddNode(Vec2 p, int top, bool goal = false);
   void MeasureRow(int from, Row& row);
@@ -121,7 +121,7 @@ class Graph {
   void Forget();
 
   Limits limits_;
-  std::string refusal_;
+  snake::Result<void> usable_;
   Course course_;
   Rules rules_;
   float probe_ = 0.0f;  // the probe length a route relies on

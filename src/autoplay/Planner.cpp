@@ -29,8 +29,8 @@ int StepsOver(float budget, float& bucket, int most) {
 }  // namespace
 
 Planner::Planner(Course course, Rules rules, const Limits& limits)
-    : limits_(limits), graph_(std::move(course), rules, limits), refusal_(graph_.refusal()) {
-  if (!refusal_.empty()) return;
+    : limits_(limits), graph_(std::move(course), rules, limits), usable_(graph_.usable()) {
+  if (!usable_) return;
   budget_.pace = rules.speed * kPace;
   budget_.heat = std::min(budget_.pace * rules.heatSeconds * kHeatMargin, kMaxPath);
   budget_.leash = rules.Leash();
@@ -50,7 +50,8 @@ Planner::Planner(Course course, Rules rules, const Limits& limits)
       looseSteps_ = StepsOver(budget_.leash, looseBucket_, (looseSteps_ + 1) / 2);
   }
   if (nodes * heatSteps_ * looseSteps_ > most) {
-    refusal_ = "with more than " + std::to_string(static_cast<std::uint64_t>(most)) + " labels to keep";
+    usable_ = snake::Error::Because("with more than " + std::to_string(static_cast<std::uint64_t>(most)) +
+                                    " labels to keep");
     return;
   }
   lastHeatStep_ = static_cast<float>(heatSteps_ - 1);
@@ -83,7 +84,7 @@ float Planner::Remaining(int i) const {
 
 Leg Planner::Plan(Vec2 head, float heat, float unsupported, const std::vector<Box>& gates) {
   Leg leg;
-  if (!refusal_.empty() || !course().hasGoal) return leg;
+  if (!usable_ || !course().hasGoal) return leg;
   const Rules& rules = graph_.rules();
   graph_.SetGates(gates);
   if (GraphRefused()) return leg;
@@ -107,8 +108,8 @@ Leg Planner::Plan(Vec2 head, float heat, float unsupported, const std::vector<Bo
 }
 
 bool Planner::GraphRefused() {
-  if (graph_.refusal().empty()) return false;
-  refusal_ = graph_.refusal();
+  if (graph_.usable()) return false;
+  usable_ = graph_.usable();
   return true;
 }
 
@@ -148,11 +149,11 @@ Planner::LabelIndex Planner::Search(float startHeat, float unsupported, Vec2& hi
   Offer(graph_.Start(), 0.0f, startHeat, unsupported, kNoLabel, Step::Fly);
   while (!open_.empty()) {
     if (offers_ > limits_.offers) {
-      refusal_ = "with a search of more than " + std::to_string(limits_.offers) + " routes to try";
+      usable_ = snake::Error::Because("with a search of more than " + std::to_string(limits_.offers) + " routes to try");
       return kNoLabel;
     }
     if (work_ > limits_.work) {
-      refusal_ = "with a search of more than " + std::to_string(limits_.work) + " steps";
+      usable_ = snake::Error::Because("with a search of more than " + std::to_string(limits_.work) + " steps");
       return kNoLabel;
     }
     if (GraphRefused()) return kNoLabel;

@@ -46,10 +46,10 @@ class Planner {
   // flown since the chain last had ground, with the checkpoints still armed.
   Leg Plan(Vec2 head, float heat, float unsupported, const std::vector<Box>& gates);
 
-  // Empty while the level is within what the planner takes on; else what puts it beyond, to follow
-  // "cannot plan level 3": "with speed -6", "with a search of more than 4194304 steps". Once
-  // set, every plan answers no route.
-  const std::string& refusal() const { return refusal_; }
+  // Fails once the level is beyond what the planner takes on, saying what puts it beyond, to
+  // follow "cannot plan level 3": "with speed -6", "with a search of more than 4194304 steps".
+  // Once failed, every plan answers no route.
+  const snake::Result<void>& usable() const { return usable_; }
   const Course& course() const { return graph_.course(); }
   const Rules& rules() const { return graph_.rules(); }
   // Labels the search keeps room for: one per point, heat step and unsupported step.
@@ -116,7 +116,7 @@ class Planner {
 
   Limits limits_;
   Graph graph_;
-  std::string refusal_;
+  snake::Result<void> usable_;
   int heatSteps_ = 0;
   int looseSteps_ = 0;
   float heatBucket_ = 0.0f;   // world units of path per heat step

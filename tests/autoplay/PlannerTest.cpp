@@ -18,6 +18,11 @@ using autoplay::Limits;
 using autoplay::Planner;
 using autoplay::Rules;
 
+// What puts a level beyond the planner, or "" while it is within.
+std::string Refusal(const Planner& planner) {
+  return planner.usable() ? "" : planner.usable().error().reason;
+}
+
 constexpr Box kGround{-8, -1, 8, 0};
 constexpr Box kWall{2, 0, 3, 12};
 constexpr float kBeside = 2.0f - 0.57f;  // the head's centre beside the wall's left face
@@ -190,7 +195,7 @@ TEST(Planner, SaysWhatPutsALevelBeyondIt) {
 
     const Leg leg = planner.Plan({0.0f, 0.5f}, 0.0f, 0.0f, {});
 
-    EXPECT_EQ(planner.refusal(), c.refusal) << c.what;
+    EXPECT_EQ(Refusal(planner), c.refusal) << c.what;
     EXPECT_EQ(leg.end, Leg::End::None) << c.what;
   }
 }
@@ -219,7 +224,7 @@ TEST(Planner, PlansWithinBoundsWhateverTheBudgets) {
 
     const Leg leg = planner.Plan({0.0f, 0.5f}, 0.0f, 0.0f, {});
 
-    EXPECT_EQ(planner.refusal(), "") << c.what;
+    EXPECT_EQ(Refusal(planner), "") << c.what;
     EXPECT_LE(planner.labelCount(), Limits{}.labels) << c.what;
     EXPECT_EQ(leg.end, Leg::End::Goal) << c.what << ": one stretch to the portal";
   }
@@ -249,7 +254,7 @@ TEST(Planner, StopsAtEachOfItsLimitsAndSaysWhich) {
     const Leg first = planner.Plan({0.0f, 0.5f}, 0.0f, 0.0f, {});
     const Leg again = planner.Plan({0.0f, 0.5f}, 0.0f, 0.0f, {});
 
-    EXPECT_NE(planner.refusal().find(c.refusal), std::string::npos) << planner.refusal();
+    EXPECT_NE(Refusal(planner).find(c.refusal), std::string::npos) << Refusal(planner);
     EXPECT_EQ(first.end, Leg::End::None) << c.refusal;
     EXPECT_EQ(again.end, Leg::End::None) << c.refusal;
   }
@@ -268,7 +273,7 @@ TEST(Planner, FewLabelsWidenTheStepsInsteadOfRefusing) {
 
   const Leg route = planner.Plan({0.0f, 0.5f}, 0.0f, 0.0f, {});
 
-  EXPECT_EQ(planner.refusal(), "");
+  EXPECT_EQ(Refusal(planner), "");
   EXPECT_LE(planner.labelCount(), 2000u);
   EXPECT_GT(Planner(LedgedWall(), rules).labelCount(), 2000u) << "the rules alone ask for more";
   EXPECT_EQ(route.end, Leg::End::Rest);

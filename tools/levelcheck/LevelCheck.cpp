@@ -371,9 +371,10 @@ class Checker {
     const autoplay::Leg route = planner.Plan({s.x, s.y}, 0.0f, 0.0f, autoplay::ReadGates(level));
     std::ostringstream line;
     line << level.name() << ": ";
-    if (!planner.refusal().empty()) {
-      AddInFile(level.transform(), "the built-in player cannot plan this level " + planner.refusal());
-      line << "cannot plan " << planner.refusal();
+    if (!planner.usable()) {
+      const std::string& refusal = planner.usable().error().reason;
+      AddInFile(level.transform(), "the built-in player cannot plan this level " + refusal);
+      line << "cannot plan " << refusal;
     } else if (route.end == autoplay::Leg::End::None) {
       std::ostringstream why;
       why.precision(3);
