@@ -50,14 +50,17 @@ class Bytes {
     Need(at, length);
     return Bytes(data_ + at, length, name);
   }
+  // Called for every byte read: the check stays inline and the message is made out of line.
   void Need(std::uint64_t at, std::uint64_t length) const {
-    if (at > size_ || length > size_ - at) {
-      throw FontFault{name_ + " reads past its end (" + std::to_string(length) + " bytes at " + std::to_string(at) +
-                      " of " + std::to_string(size_) + ")"};
-    }
+    if (at > size_ || length > size_ - at) [[unlikely]] ReadsPastItsEnd(at, length);
   }
 
  private:
+  [[noreturn, gnu::noinline, gnu::cold]] void ReadsPastItsEnd(std::uint64_t at, std::uint64_t length) const {
+    throw FontFault{name_ + " reads past its end (" + std::to_string(length) + " bytes at " + std::to_string(at) +
+                    " of " + std::to_string(size_) + ")"};
+  }
+
   const unsigned char* data_;
   std::uint64_t size_;
   std::string name_;
