@@ -1,5 +1,8 @@
 // The rasteriser is compiled into this input rather than taken from the system's library, so the
-// sanitizers watch its reads too (its definitions here are the ones the font atlas links to).
+// sanitizers watch its reads too (its definitions here are the ones the font atlas links to). It
+// packs with the rectangle packer, as the system's library does and as the atlas expects.
+#define STB_RECT_PACK_IMPLEMENTATION
+#include <stb_rect_pack.h>
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb_truetype.h>
 

@@ -1,10 +1,13 @@
 #include "engine/ui/FontAtlas.h"
 
+// The packer the rasteriser is built with: its rectangles are handed to it.
+#include <stb_rect_pack.h>
 #include <stb_truetype.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <utility>
 #include <vector>
@@ -26,7 +29,6 @@ struct FontAtlas::Font {
 };
 
 namespace {
-constexpr int kGlyphCount = static_cast<int>(FontAtlas::kLast - FontAtlas::kFirst + 1);
 static_assert(FontFileCheck::kFirst == FontAtlas::kFirst && FontFileCheck::kLast == FontAtlas::kLast,
               "the check reads the glyphs the atlas draws");
 constexpr int kLargestAtlas = 4096;
@@ -72,7 +74,10 @@ std::shared_ptr<FontAtlas::Font> FontAtlas::LoadFont(FontFace face) {
   const auto read = [](const std::filesystem::path& file) -> snake::Result<std::shared_ptr<Font>> {
     const auto text = ReadBoundedFile(file, kMaxFontBytes);
     if (!text) return snake::Error(text.error());
-    return ReadFont(std::vector<unsigned char>(text->begin(), text->end()));
+    // Copied as bytes: element by element, a font's megabyte is a millisecond of the start.
+    std::vector<unsigned char> bytes(text->size());
+    if (!text->empty()) std::memcpy(bytes.data(), text->data(), text->size());
+    return ReadFont(std::move(bytes));
   };
   std::filesystem::path file = FontFile(face);
   snake::Result<std::shared_ptr<Font>> font = read(file);
@@ -157,8 +162,6 @@ std::shared_ptr<const FontAtlas> FontAtlas::Build(const std::shared_ptr<Font>& f
     widest = std::max(widest, x1 - x0 + 1);  // and the packing's padding
     tallest = std::max(tallest, y1 - y0 + 1);
   }
-  std::vector<unsigned char> coverage;
-  stbtt_packedchar packed[kGlyphCount];
   int side = 64;
   while (side < widest || side < tallest) {
     if (side > kLargestAtlas) return nullptr;
@@ -166,47 +169,108 @@ std::shared_ptr<const FontAtlas> FontAtlas::Build(const std::shared_ptr<Font>& f
   }
   for (;; side *= 2) {
     if (side > kLargestAtlas) return nullptr;
-    coverage.assign(static_cast<std::size_t>(side) * static_cast<std::size_t>(side), 0);
-    stbtt_pack_context pack;
-    if (!stbtt_PackBegin(&pack, coverage.data(), side, side, 0, 1, nullptr)) return nullptr;
-    const int ok = stbtt_PackFontRange(&pack, font->data.data(), 0, STBTT_POINT_SIZE(static_cast<float>(pixelSize)),
-                                       static_cast<int>(kFirst), kGlyphCount, packed);
-    stbtt_PackEnd(&pack);
-    if (ok) break;
+    if (atlas->Place(side)) break;
   }
 
+  // Blank until a glyph is first asked for: drawing every glyph of every size up front is most
+  // of what the first frame would wait for, and most labels use a handful of them.
   auto bitmap = std::make_shared<Bitmap>();
   bitmap->width = side;
   bitmap->height = side;
-  bitmap->coverage.resize(coverage.size());
-  for (int y = 0; y < side; ++y) {
-    // stb writes the top row first; our row 0 is the bottom.
-    const unsigned char* src = coverage.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(side);
-    std::copy(src, src + side, bitmap->coverage.data() + static_cast<std::size_t>(side - 1 - y) * static_cast<std::size_t>(side));
-  }
+  bitmap->coverage.assign(static_cast<std::size_t>(side) * static_cast<std::size_t>(side), 0);
   atlas->bitmap_ = bitmap;
-
-  const float inv = 1.0f / static_cast<float>(side);
-  for (int i = 0; i < kGlyphCount; ++i) {
-    const stbtt_packedchar& p = packed[i];
-    Glyph& g = atlas->glyphs_[static_cast<std::size_t>(i)];
-    g.x0 = p.xoff;
-    g.x1 = p.xoff2;
-    g.y0 = -p.yoff2;
-    g.y1 = -p.yoff;
-    g.u0 = static_cast<float>(p.x0) * inv;
-    g.u1 = static_cast<float>(p.x1) * inv;
-    g.v0 = 1.0f - static_cast<float>(p.y1) * inv;
-    g.v1 = 1.0f - static_cast<float>(p.y0) * inv;
-    g.advance = p.xadvance;
-    g.visible = p.x1 > p.x0 && p.y1 > p.y0;
-  }
   return atlas;
 }
 
+// Where each glyph goes in a square atlas of `side`, as the rasteriser's packer places a range of
+// glyphs (the same places, quads and advances it gives when it draws them all at once); false when
+// they do not fit.
+bool FontAtlas::Place(int side) {
+  constexpr int kPadding = 1;
+  constexpr int count = static_cast<int>(kGlyphCount);
+  stbtt_pack_context pack;
+  if (!stbtt_PackBegin(&pack, nullptr, side, side, 0, kPadding, nullptr)) return false;
+  stbtt_pack_range range{};
+  range.font_size = STBTT_POINT_SIZE(static_cast<float>(pixelSize_));
+  range.first_unicode_codepoint_in_range = static_cast<int>(kFirst);
+  range.num_chars = count;
+  stbrp_rect rects[kGlyphCount] = {};
+  stbtt_PackFontRangesGatherRects(&pack, &font_->info, &range, 1, rects);
+  stbtt_PackFontRangesPackRects(&pack, rects, count);
+  stbtt_PackEnd(&pack);
+
+  const float inv = 1.0f / static_cast<float>(side);
+  int missing = -1;  // the first code point the font has no glyph for: the others share its quad
+  for (int i = 0; i < count; ++i) {
+    const stbrp_rect& r = rects[i];
+    GlyphPlace& place = places_[static_cast<std::size_t>(i)];
+    if (r.was_packed && r.w != 0 && r.h != 0) {
+      const int glyph = stbtt_FindGlyphIndex(&font_->info, static_cast<int>(kFirst) + i);
+      // The padding goes on the left and top, as the packer draws it.
+      place = {r.x + kPadding, r.y + kPadding, r.w - kPadding, r.h - kPadding, glyph, i};
+      int advance = 0;
+      int bearing = 0;
+      int x0 = 0;
+      int y0 = 0;
+      int x1 = 0;
+      int y1 = 0;
+      stbtt_GetGlyphHMetrics(&font_->info, glyph, &advance, &bearing);
+      stbtt_GetGlyphBitmapBox(&font_->info, glyph, scale_, scale_, &x0, &y0, &x1, &y1);
+      Glyph& g = glyphs_[static_cast<std::size_t>(i)];
+      g.x0 = static_cast<float>(x0);
+      g.x1 = static_cast<float>(x0 + place.w);
+      g.y0 = -static_cast<float>(y0 + place.h);
+      g.y1 = -static_cast<float>(y0);
+      g.u0 = static_cast<float>(place.x) * inv;
+      g.u1 = static_cast<float>(place.x + place.w) * inv;
+      g.v0 = 1.0f - static_cast<float>(place.y + place.h) * inv;
+      g.v1 = 1.0f - static_cast<float>(place.y) * inv;
+      g.advance = scale_ * static_cast<float>(advance);
+      g.visible = place.w > 0 && place.h > 0;
+      if (glyph == 0 && missing < 0) missing = i;
+    } else if (r.was_packed && r.w == 0 && r.h == 0 && missing >= 0) {
+      place = places_[static_cast<std::size_t>(missing)];
+      glyphs_[static_cast<std::size_t>(i)] = glyphs_[static_cast<std::size_t>(missing)];
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+void FontAtlas::Draw(std::size_t index) const {
+  const GlyphPlace& place = places_[index];
+  const auto source = static_cast<std::size_t>(place.source);
+  if (drawn_[source]) return;
+  drawn_[source] = true;
+  if (place.w <= 0 || place.h <= 0) return;
+  // Drawn top row first, as the rasteriser writes, then turned over into the atlas (row 0 at the
+  // bottom).
+  std::vector<unsigned char> rows(static_cast<std::size_t>(place.w) * static_cast<std::size_t>(place.h), 0);
+  stbtt_MakeGlyphBitmapSubpixel(&font_->info, rows.data(), place.w, place.h, place.w, scale_, scale_, 0.0f, 0.0f,
+                                place.glyph);
+  const auto side = static_cast<std::size_t>(bitmap_->width);
+  for (int y = 0; y < place.h; ++y) {
+    const unsigned char* src = rows.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(place.w);
+    const std::size_t row = side - 1 - static_cast<std::size_t>(place.y + y);
+    std::copy(src, src + place.w, bitmap_->coverage.data() + row * side + static_cast<std::size_t>(place.x));
+  }
+  ++bitmap_->version;
+}
+
 const Glyph& FontAtlas::Find(std::uint32_t codepoint) const {
+  const std::size_t index = Index(codepoint);
+  Draw(index);
+  return glyphs_[index];
+}
+
+const Glyph& FontAtlas::Measure(std::uint32_t codepoint) const {
+  return glyphs_[Index(codepoint)];
+}
+
+std::size_t FontAtlas::Index(std::uint32_t codepoint) {
   if (codepoint < kFirst || codepoint > kLast) codepoint = '?';
-  return glyphs_[codepoint - kFirst];
+  return codepoint - kFirst;
 }
 
 float FontAtlas::Kerning(std::uint32_t left, std::uint32_t right) const {

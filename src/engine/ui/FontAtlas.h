@@ -1,9 +1,13 @@
 #pragma once
 // A glyph atlas of one font at one pixel size: the printable ASCII glyphs rasterised into a Bitmap
 // (white RGB, coverage in alpha, row 0 at the bottom) with each glyph's quad and advance. Atlases
-// are made once per font and size and shared by every label that uses them.
+// are made once per font and size and shared by every label that uses them. Every glyph's place
+// is settled when the atlas is made; a glyph is drawn into it the first time it is found, and the
+// bitmap's version moves on, so the texture follows.
 
 #include <array>
+#include <bitset>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -64,8 +68,11 @@ class FontAtlas {
   float lineGap() const { return lineGap_; }
   float lineHeight() const { return ascent_ - descent_ + lineGap_; }
 
-  // The glyph of a code point; '?' stands in for those outside the atlas.
+  // The glyph of a code point, drawn into the bitmap if it was not yet; '?' stands in for those
+  // outside the atlas.
   const Glyph& Find(std::uint32_t codepoint) const;
+  // The same glyph's quad and advance, for measuring text: it need not be drawn.
+  const Glyph& Measure(std::uint32_t codepoint) const;
   // Extra pen movement between two code points, in pixels (usually 0 or negative); those outside
   // the atlas kern as the '?' drawn for them.
   float Kerning(std::uint32_t left, std::uint32_t right) const;
@@ -81,6 +88,22 @@ class FontAtlas {
   static std::shared_ptr<Font> LoadFont(FontFace face);
   static snake::Result<std::shared_ptr<Font>> ReadFont(std::vector<unsigned char> data);
   static std::shared_ptr<const FontAtlas> Build(const std::shared_ptr<Font>& font, int pixelSize);
+  bool Place(int side);
+  void Draw(std::size_t index) const;
+  static std::size_t Index(std::uint32_t codepoint);
+
+  // A glyph's rectangle in the atlas (x, y from the top left, as the rasteriser writes), the
+  // font's glyph drawn there, and the code point whose glyph fills it (a code point the font
+  // lacks shares the first such one's).
+  struct GlyphPlace {
+    int x = 0;
+    int y = 0;
+    int w = 0;
+    int h = 0;
+    int glyph = 0;
+    int source = 0;
+  };
+  static constexpr std::size_t kGlyphCount = kLast - kFirst + 1;
 
   std::shared_ptr<Font> font_;
   int pixelSize_ = 0;
@@ -88,7 +111,9 @@ class FontAtlas {
   float ascent_ = 0.0f;
   float descent_ = 0.0f;
   float lineGap_ = 0.0f;
-  std::array<Glyph, kLast - kFirst + 1> glyphs_{};
+  std::array<Glyph, kGlyphCount> glyphs_{};
+  std::array<GlyphPlace, kGlyphCount> places_{};
+  mutable std::bitset<kGlyphCount> drawn_;
   std::shared_ptr<Bitmap> bitmap_;
 };
 

@@ -86,7 +86,7 @@ float TextLabel::LineWidth(const FontAtlas& atlas, std::size_t begin, std::size_
   for (std::size_t i = begin; i < end;) {
     const std::uint32_t cp = NextCodepoint(text_, i);
     if (previous) width += atlas.Kerning(previous, cp);
-    width += atlas.Find(cp).advance;
+    width += atlas.Measure(cp).advance;
     previous = cp;
   }
   return width;

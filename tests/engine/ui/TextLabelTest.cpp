@@ -61,6 +61,7 @@ TEST(TextLabel, GlyphQuadsSampleCoverageInTheSharedAtlas) {
   Label l("I");
   const std::shared_ptr<engine::Bitmap> atlas = l.label->mainTexture();
   ASSERT_NE(nullptr, atlas);
+  l.label->Mesh();  // the text's glyphs are drawn into the atlas as it is laid out
   // White with the coverage in alpha, kept as the coverage alone.
   EXPECT_TRUE(atlas->coverageOnly());
   bool anyCoverage = false;
@@ -129,6 +130,37 @@ TEST(TextLabel, TextAndSizeChangesAskForARebuild) {
   EXPECT_EQ(6, l.Quads());
   l.label->SetFontSize(80.0f);
   EXPECT_TRUE(l.label->verticesDirty());
+}
+
+// The ink under the middle of each quad of the label's mesh, the smallest of them.
+int LeastInkAtQuadMiddles(TextLabel& label) {
+  const std::shared_ptr<engine::Bitmap> atlas = label.mainTexture();
+  const auto& v = label.Mesh().vertices();
+  int least = 256;
+  for (std::size_t q = 0; q + 3 < v.size(); q += 4) {
+    const float u = (v[q].uv0.x + v[q + 2].uv0.x) * 0.5f;
+    const float t = (v[q].uv0.y + v[q + 2].uv0.y) * 0.5f;
+    const auto side = static_cast<float>(atlas->width);
+    least = std::min(least, static_cast<int>(atlas->At(static_cast<int>(u * side), static_cast<int>(t * side)).a));
+  }
+  return least;
+}
+
+// A glyph no text used before is drawn when a label first shows it, in the atlas the GL already
+// holds: the bitmap's version moves on so that its texture is sent again.
+TEST(TextLabel, AGlyphShownForTheFirstTimeLaterIsDrawn) {
+  Label l("I", 37.0f);
+  EXPECT_GT(LeastInkAtQuadMiddles(*l.label), 128);
+  const std::shared_ptr<engine::Bitmap> atlas = l.label->mainTexture();
+  const std::uint64_t before = atlas->version;
+  l.label->SetText("HIT");
+  EXPECT_GT(LeastInkAtQuadMiddles(*l.label), 128);
+  EXPECT_EQ(atlas, l.label->mainTexture());
+  EXPECT_GT(atlas->version, before);
+  const std::uint64_t drawn = atlas->version;
+  l.label->SetText("TIH");
+  l.label->Mesh();
+  EXPECT_EQ(drawn, atlas->version) << "glyphs drawn before are not drawn again";
 }
 
 TEST(TextLabel, LargerTextScalesTheLargestAtlas) {
