@@ -101,6 +101,8 @@ struct WindowRun::State {
   bool Pass();
   // The screen's size and the edges a notch or a bar may hide, from the window.
   void TakeScreen();
+  // What the first frame does without, made once it is on the screen.
+  void AfterFirstFrame();
   bool Running() const {
     const std::uint64_t frameLimit = session.options().frames.value_or(0);
     return (frameLimit == 0 || session.loop().frameIndex() < frameLimit) && !session.autoplayDone();
@@ -124,6 +126,7 @@ struct WindowRun::State {
   bool wasPaused = false;
   bool pausedLastStep = false;
   bool awake = false;
+  bool firstFrameShown = false;
   int status = 0;         // a failure to start or to run; the exit status once finished
   bool over = false;      // no more steps
   bool finished = false;
@@ -141,7 +144,6 @@ int WindowRun::State::Open() {
   }
   window = std::move(opened).value();
   ReportFallback(*window, "snake-ascent");
-  ShowGameIcon(*window);
   window->SetOnHidden(SaveProgress);
   session.glVersion = window->glVersion();
   if (const auto fits = PictureFits(*window, window->drawableWidth(), window->drawableHeight()); !fits) {
@@ -152,7 +154,6 @@ int WindowRun::State::Open() {
   if (const int loadFailure = session.LoadScene()) return loadFailure;
 
   audio.emplace();
-  haptics.emplace();
   session.frameTimes.emplace();
   device.emplace(session.pointerScripted() ? ignored : services.pointer);
   wallStart = Clock::now();
@@ -168,6 +169,14 @@ int WindowRun::State::Open() {
   pacer.Start();
   last = Clock::now();
   return 0;
+}
+
+void WindowRun::State::AfterFirstFrame() {
+  if (firstFrameShown) return;
+  firstFrameShown = true;
+  // Nothing vibrates in the first frame, and the icon is the window's looks only.
+  ShowGameIcon(*window);
+  haptics.emplace();
 }
 
 void WindowRun::State::TakeScreen() {
@@ -203,6 +212,7 @@ bool WindowRun::State::Pass() {
     if (!window->inBackground() && pauseView.WhilePaused(services.scenes.current(), events.resized)) {
       renderer->Render(*services.scenes.current(), window->drawableWidth(), window->drawableHeight());
       window->SwapBuffers();
+      AfterFirstFrame();
     }
     wasPaused = true;
     pausedLastStep = true;
@@ -224,6 +234,7 @@ bool WindowRun::State::Pass() {
   session.loop().RunFrame(dt);
   session.AfterFrame();
   window->SwapBuffers();
+  AfterFirstFrame();
   return true;
 }
 
