@@ -7,12 +7,17 @@
 //
 //   bench_render [--frames N] [--width W] [--height H] [--samples S] [--shadows 0|1]
 //                [--read-back N] [--content DIR] [--times FILE] [--gl core|es3]
+//                [--save-frames PREFIX] [--count]
 //
 // --samples sets the renderer's multisampling (by default its own choice for this GL), --shadows 0
 // leaves out the sun's shadows (to price each), --read-back the frames read back (default 20);
 // --content lays a folder over the game's content (shader variants side by side); --times writes
 // each window frame's time, one a line; --gl draws on desktop GL 3.3 core or OpenGL ES 3.0 (the
-// program's default otherwise).
+// program's default otherwise); --save-frames writes each frame read back as PREFIX-NN.png and as
+// many of the first window frames as PREFIX-window-NN.png (two builds' pictures compared side by
+// side); --count counts the window frames' instructions under
+// callgrind (run with --instr-atstart=no, and LP_NUM_THREADS=0 so that the rasteriser works on
+// the counted thread).
 
 #include <sys/resource.h>
 #include <time.h>
@@ -31,6 +36,8 @@
 #include "GameRun.h"
 #include "engine/graphics/DirectionalLight.h"
 #include "engine/io/SceneFileError.h"
+#include "InstructionCount.h"
+#include "engine/graphics/Bitmap.h"
 #include "engine/physics/Collider.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
@@ -60,6 +67,22 @@ double Milliseconds(Clock::time_point from) {
   return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
 }
 
+// The window's frame as drawn, before it is presented: PREFIX-window-NN.png.
+void SaveWindowFrame(const std::string& prefix, int index, const engine::Window& window) {
+  engine::Bitmap frame;
+  frame.width = window.drawableWidth();
+  frame.height = window.drawableHeight();
+  frame.pixels.resize(static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height));
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, frame.width, frame.height, GL_RGBA, GL_UNSIGNED_BYTE, frame.pixels.data());
+  char name[32];
+  std::snprintf(name, sizeof name, "-window-%02d.png", index);
+  if (const snake::Result<void> png = engine::WritePng(frame, prefix + name); !png) {
+    std::fprintf(stderr, "render: %s\n", png.error().reason.c_str());
+  }
+}
+
 double PeakResidentMib() {
   rusage usage{};
   ::getrusage(RUSAGE_SELF, &usage);
@@ -76,10 +99,17 @@ int main(int argc, char** argv) {
   int readBackFrames = 20;
   std::string content;
   std::string timesFile;
+  std::string savePrefix;
+  bool count = false;
   engine::GlApi api = engine::GlApi::Auto;
-  for (int i = 1; i + 1 < argc; i += 2) {
+  for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    const char* value = argv[i + 1];
+    if (arg == "--count") {
+      count = true;
+      continue;
+    }
+    if (i + 1 >= argc) break;
+    const char* value = argv[++i];
     if (arg == "--frames") frames = std::max(1, std::atoi(value));
     else if (arg == "--width") width = std::atoi(value);
     else if (arg == "--height") height = std::atoi(value);
@@ -88,6 +118,7 @@ int main(int argc, char** argv) {
     else if (arg == "--read-back") readBackFrames = std::max(0, std::atoi(value));
     else if (arg == "--content") content = value;
     else if (arg == "--times") timesFile = value;
+    else if (arg == "--save-frames") savePrefix = value;
     else if (arg == "--gl") api = std::string(value) == "es3" ? engine::GlApi::Es3 : engine::GlApi::Core;
   }
   engine::WindowSettings window;
@@ -121,9 +152,11 @@ int main(int argc, char** argv) {
 
     engine::Renderer renderer;
     if (samples >= 0) renderer.SetSamples(samples);
+    int windowFramesSaved = 0;
     auto drawFrame = [&] {
       run.RunFrame();
       renderer.Render(run.scene(), context->drawableWidth(), context->drawableHeight());
+      if (!savePrefix.empty() && windowFramesSaved < readBackFrames) SaveWindowFrame(savePrefix, windowFramesSaved++, *context);
       context->SwapBuffers();
     };
     // The first frames compile the shaders: that is start-up, not steady drawing.
@@ -134,6 +167,7 @@ int main(int argc, char** argv) {
     int drawCallsMax = 0;
     const double cpuStart = ProcessCpuMilliseconds();
     const auto loopStart = Clock::now();
+    if (count) harness::count::Begin(true);
     for (int f = 0; f < frames; ++f) {
       const auto start = Clock::now();
       drawFrame();
@@ -141,6 +175,7 @@ int main(int argc, char** argv) {
       drawCallsMax = std::max(drawCallsMax, renderer.lastFrameDrawCalls());
     }
     glFinish();
+    if (count) harness::count::End("window frames");
     const double loopMs = Milliseconds(loopStart);
     const double cpuPerFrame = (ProcessCpuMilliseconds() - cpuStart) / frames;
 
@@ -153,6 +188,14 @@ int main(int argc, char** argv) {
       if (shot.width != width || shot.height != height) {
         std::fprintf(stderr, "render: the frame came back %dx%d\n", shot.width, shot.height);
         return 1;
+      }
+      if (!savePrefix.empty()) {
+        char name[32];
+        std::snprintf(name, sizeof name, "-%02d.png", f);
+        if (const snake::Result<void> png = engine::WritePng(shot, savePrefix + name); !png) {
+          std::fprintf(stderr, "render: %s\n", png.error().reason.c_str());
+          return 1;
+        }
       }
     }
     if (!timesFile.empty()) {
