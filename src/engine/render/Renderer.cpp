@@ -12,6 +12,7 @@
 #include "engine/render/RenderFrame.h"
 #include "engine/render/SceneContents.h"
 #include "engine/render/ShadowPass.h"
+#include "engine/render/SkyPass.h"
 #include "engine/graphics/SkyRenderer.h"
 #include "engine/render/UiPass.h"
 #include "engine/scene/Scene.h"
@@ -175,21 +176,19 @@ struct Renderer::Impl {
   ShadowPass shadowPass;
   ParticlePass particlePass;
   MultisampleTarget multisample;
+  SkyPass skyPass;
   UiPass uiPass;
   OffscreenTarget offscreen;
   // Multisampling costs a software rasteriser two and a half times the frame; a GPU, next to
   // nothing.
   int samples = CurrentGlIsSoftware() ? 0 : 4;
   RenderStats stats;
-  GLuint emptyVao = 0;  // core profile draws need a bound array, even with no attributes
   GLsync lastFrameDone = nullptr;
   // A browser paces the frames itself and refuses a wait on the GL with a timeout: no fence there.
   const bool fencesFrames = !CurrentGlIsWebGl();
 
-  Impl() { glGenVertexArrays(1, &emptyVao); }
   ~Impl() {
     if (lastFrameDone) glDeleteSync(lastFrameDone);
-    glDeleteVertexArrays(1, &emptyVao);
   }
 
   // At most one frame in flight. Nothing else makes a window's frames wait for the GL: a software
@@ -206,30 +205,6 @@ struct Renderer::Impl {
     glFlush();
   }
   static constexpr GLuint64 kFrameWaitNanoseconds = 1'000'000'000;  // a hung driver does not hang the game
-
-  // After the opaque scene: the sky's pixels behind it are never shaded.
-  void DrawSky(const RenderFrame& frame) {
-    for (SkyRenderer* sky : contents.skies) {
-      if (!sky->material) continue;
-      Shader* shader = shaders.Get(sky->material->shader());
-      if (!shader) continue;
-      glEnable(GL_DEPTH_TEST);
-      glDepthFunc(GL_LEQUAL);
-      glDepthMask(GL_FALSE);
-      glDisable(GL_BLEND);
-      glDisable(GL_CULL_FACE);
-      shader->Use();
-      shader->SetMaterialProperties(*sky->material);
-      shader->Set("uScreenHeight", static_cast<float>(frame.height));
-      glBindVertexArray(emptyVao);
-      glDrawArrays(GL_TRIANGLES, 0, 3);
-      glBindVertexArray(0);
-      glDepthFunc(GL_LESS);
-      glDepthMask(GL_TRUE);
-      ++stats.drawCalls;
-      return;  // one sky
-    }
-  }
 
   void Draw(Scene& scene, int width, int height, unsigned target) {
     stats = {};
@@ -271,10 +246,12 @@ struct Renderer::Impl {
     const ColorF clear = camera ? camera->clearColor : ColorF::Black();
     glClearColor(clear.r, clear.g, clear.b, 1.0f);
     glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // On a plain target the sky is copied in as the background; else it goes behind the scene.
+    const bool skyPainted = !multisampled && skyPass.PaintBackground(frame, contents.skies, clear, target);
+    if (!skyPainted) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     if (frame.hasCamera) meshPass.DrawOpaque(frame);
-    DrawSky(frame);
+    if (!skyPainted) skyPass.DrawBehind(frame, contents.skies);
     if (frame.hasCamera) {
       particlePass.Build(contents.particleEffects);
       particlePass.Draw(frame);
@@ -307,6 +284,7 @@ void Renderer::ReleaseCaches() {
   impl_->shaders.Clear();
   impl_->shadowPass.Release();
   impl_->multisample.Release();
+  impl_->skyPass.Release();
 }
 
 Renderer::CachedResources Renderer::cachedResources() const {
