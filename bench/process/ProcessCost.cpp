@@ -1,5 +1,6 @@
 // Runs a command several times and measures each run from the moment it is started to its exit,
-// and its peak resident memory, as the kernel counts them. With --first-frame PROBE it also loads
+// the processor time it took (user and system, every thread), and its peak resident memory, as the
+// kernel counts them. With --first-frame PROBE it also loads
 // the probe library into the command and measures from the start to the first frame it presents.
 // Prints one JSON object: medians and the slowest run in milliseconds, the largest peak in MiB,
 // and the exit status of the last run.
@@ -57,6 +58,8 @@ int main(int argc, char** argv) {
       std::filesystem::temp_directory_path() / ("snake-first-frame-" + std::to_string(::getpid()));
   std::vector<double> millis;
   std::vector<double> firstFrameMillis;
+  std::vector<double> userMillis;
+  std::vector<double> systemMillis;
   long peakKiB = 0;
   int status = 0;
   for (int r = 0; r < runs; ++r) {
@@ -79,6 +82,9 @@ int main(int argc, char** argv) {
     if (::wait4(child, &raw, 0, &usage) != child) return 1;
     millis.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     peakKiB = std::max(peakKiB, usage.ru_maxrss);
+    const auto millisOf = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) * 1e-3; };
+    userMillis.push_back(millisOf(usage.ru_utime));
+    systemMillis.push_back(millisOf(usage.ru_stime));
     status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
     if (!probe.empty()) {
       std::ifstream in(marker);
@@ -90,6 +96,8 @@ int main(int argc, char** argv) {
   nlohmann::json out = {{"runs", runs},
                         {"median_ms", Median(millis)},
                         {"max_ms", *std::max_element(millis.begin(), millis.end())},
+                        {"user_cpu_median_ms", Median(userMillis)},
+                        {"system_cpu_median_ms", Median(systemMillis)},
                         {"peak_resident_mib", static_cast<double>(peakKiB) / 1024.0},
                         {"exit_status", status}};
   if (!probe.empty()) {
