@@ -79,8 +79,9 @@ struct HapticSession {
 
 // The app may be ended without another word once it is in the background.
 void SaveProgress() {
-  services.store.Flush();
-  services.analytics.Flush();
+  // Their failures are reported where they happen, and play goes on.
+  (void)services.store.Flush();
+  (void)services.analytics.Flush();
 }
 
 // Everything here is built again by the frame that next needs it.

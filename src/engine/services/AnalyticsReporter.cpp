@@ -32,12 +32,14 @@ void AnalyticsReporter::Close() {
   file_.clear();
 }
 
-bool AnalyticsReporter::Flush() {
+snake::Result<void> AnalyticsReporter::Flush() {
   // Each line went out whole already; what is left is to get them onto the disk.
-  if (fd_ < 0) return lastProblem_.empty();
-  const snake::Result<void> synced = SyncFile(fd_, *calls_);
-  if (!synced) Fail(synced.error().reason);
-  return synced.ok();
+  if (fd_ >= 0) {
+    const snake::Result<void> synced = SyncFile(fd_, *calls_);
+    if (!synced) Fail(synced.error().reason);
+  }
+  if (!lastProblem_.empty()) return snake::Error::Because(lastProblem_);
+  return {};
 }
 
 void AnalyticsReporter::LevelStarted(const std::string& level) {

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/Result.h"
 #include "engine/io/FileWriting.h"
 
 namespace engine {
@@ -34,8 +35,8 @@ class AnalyticsReporter {
   void LevelFinished(bool completed, float score, const std::string& level);
 
   // Makes the lines written so far durable (the app may be ended at any moment from now on).
-  // False, and the failure reported, when they may not be.
-  bool Flush();
+  // Fails with the last problem, reported already, when they may not be.
+  snake::Result<void> Flush();
 
   const std::vector<nlohmann::json>& events() const { return events_; }
   // Levels finished with completed true since Open (asked every frame by the built-in player).

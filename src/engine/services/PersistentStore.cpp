@@ -194,9 +194,14 @@ void PersistentStore::SetInt(const std::string& key, int value) {
   unsaved_ = !Write();
 }
 
-bool PersistentStore::Flush() {
-  if (unsaved_ && !file_.empty()) unsaved_ = !Write();
-  return !unsaved_;
+snake::Result<void> PersistentStore::Flush() {
+  if (unsaved_ && !file_.empty()) {
+    snake::Result<void> written = Write();
+    unsaved_ = !written;
+    return written;
+  }
+  if (unsaved_) return snake::Error::Because(lastProblem_);
+  return {};
 }
 
 std::optional<int> PersistentStore::SavedInt(const std::string& key) const {
@@ -210,11 +215,11 @@ std::optional<int> PersistentStore::SavedInt(const std::string& key) const {
   return it->second;
 }
 
-bool PersistentStore::Write() {
+snake::Result<void> PersistentStore::Write() {
   nlohmann::json j = nlohmann::json::object();
   for (const auto& [key, value] : values_) j[key] = value;
   const snake::Result<void> written = ReplaceFile(file_, JsonText(j) + "\n", *calls_);
-  if (written) return true;
+  if (written) return {};
   // Said once on stderr; every later failure still says what failed, for --stats.
   const std::string problem = "cannot save progress to " + PrintableText(file_.string()) + " (" +
                               written.error().reason + "); it is kept for this run only";
@@ -224,7 +229,7 @@ bool PersistentStore::Write() {
   } else {
     lastProblem_ = problem;
   }
-  return false;
+  return snake::Error::At(file_.string(), problem);
 }
 
 void PersistentStore::Report(const std::string& problem) {

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 
+#include "common/Result.h"
 #include "engine/io/FileWriting.h"
 
 namespace engine {
@@ -52,8 +53,9 @@ class PersistentStore {
   // still kept for this run, and the failure is reported once.
   void SetInt(const std::string& key, int value);
   // Writes the file again when the last write failed (the app may be ended at any moment from
-  // now on). True when the file holds every value (always, for a store that may not write).
-  bool Flush();
+  // now on). Succeeds when the file holds every value (always, for a store that may not write),
+  // else fails with the problem, reported already.
+  snake::Result<void> Flush();
 
   // The value the file on disk holds for key, read back now (not the one in memory): none when
   // there is no file, it cannot be read, or the key is missing, of another type or out of limits.
@@ -69,7 +71,7 @@ class PersistentStore {
   void Load();
   void SetAside(const std::string& problem);
   void RemoveLeftTemporaries();
-  bool Write();
+  snake::Result<void> Write();
   void Report(const std::string& problem);
 
   std::filesystem::path file_;

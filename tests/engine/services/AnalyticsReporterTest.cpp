@@ -158,7 +158,7 @@ TEST(AnalyticsReporter, EachStepFailedLeavesOnlyWholeLinesAndIsReported) {
     testing::internal::CaptureStderr();
     a.LevelStarted("1");
     a.LevelFinished(true, 0.0f, "1");
-    const bool flushed = a.Flush();
+    const bool flushed = a.Flush().ok();
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(a.events().size(), 2u) << c.name;
     if (c.problem) {

@@ -388,8 +388,10 @@ TEST(PersistentStore, FlushSavesAValueWhoseWriteFailedOnceTheFolderTakesItAgain)
   fs::create_directories(dir.path() / PersistentStore::kFileName / "blocker");
   testing::internal::CaptureStderr();
   store.SetInt("level", 5);
-  EXPECT_FALSE(store.Flush());
+  const snake::Result<void> flushed = store.Flush();
   testing::internal::GetCapturedStderr();
+  ASSERT_FALSE(flushed);
+  EXPECT_EQ(flushed.error().reason, store.lastProblem()) << "a failed flush says what failed";
   fs::remove_all(dir.path() / PersistentStore::kFileName);
 
   EXPECT_TRUE(store.Flush());
