@@ -22,7 +22,7 @@ bool ParseNumber(const std::string& text, T& out, T lo, T hi) {
 const char* UsageText() {
   return R"(usage: snake-ascent [options]
 
-Plays Snake Ascent in a window (Esc quits; the mouse is the finger).
+Plays Snake Ascent in a window (the mouse is the finger; Esc pauses; closing the window quits).
 
   --headless          no window and no audio device; runs at a fixed 1/60 s per frame
   --scene FILE        play this scene file instead of content/scenes/game.json

@@ -4,12 +4,13 @@
 
 namespace app {
 
-bool PauseView::WhilePaused(engine::Scene* scene, bool resized) {
+bool PauseView::WhilePaused(engine::Scene* scene, bool redraw, Shows shows) {
   if (!scene) return false;
-  const bool begins = !showing_;
-  if (begins) engine::ShowPauseOverlays(*scene, true);
+  const bool changes = !showing_ || shows != shows_;
+  if (changes) engine::ShowPauseOverlays(*scene, shows == Shows::Overlays);
   showing_ = true;
-  return begins || resized;
+  shows_ = shows;
+  return changes || redraw;
 }
 
 void PauseView::Resume(engine::Scene* scene) {

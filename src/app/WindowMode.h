@@ -22,8 +22,9 @@ struct WindowModeHooks {
 
 // Plays in a window, one step at a time, so the same steps run under the desktop's own loop and
 // under a host that calls back once a frame (a browser). Real frame times, the mouse or the first
-// touch as the pointer, Esc or closing the window quits, a minimised or unfocused window waits
-// with no game time passing. The app's lifecycle: sent to the background it lifts the finger,
+// touch as the pointer, closing the window quits, a minimised or unfocused window waits with no
+// game time passing, and so does the game while the player's pause card is open (the pause
+// button, Esc or a phone's Back; see PlayerPause). The app's lifecycle: sent to the background it lifts the finger,
 // saves and waits, and goes on when it comes back; told the app is ending it saves and ends as a
 // quit does; asked for memory it frees what can be built again.
 class WindowRun {

@@ -6,6 +6,7 @@
 
 #include "app/ContextChoice.h"
 #include "app/PauseView.h"
+#include "app/PlayerPause.h"
 #include "app/Session.h"
 #include "app/StopSignals.h"
 #include "app/WindowIcon.h"
@@ -118,6 +119,7 @@ struct WindowRun::State {
   // A replay or the built-in player owns the pointer; the mouse then feeds a pointer nobody reads.
   engine::Pointer ignored;
   std::optional<engine::PointerDevice> device;
+  std::optional<PlayerPause> playerPause;  // takes its presses from the device
   Clock::time_point wallStart;
   std::unique_ptr<engine::Renderer> renderer;
   FramePacer pacer;
@@ -125,6 +127,7 @@ struct WindowRun::State {
   bool frameBefore = false;  // the frame before this one ran, with no pause in between
   PauseView pauseView;
   bool wasPaused = false;
+  bool backKeyTaken = false;
   bool pausedLastStep = false;
   bool awake = false;
   bool firstFrameShown = false;
@@ -157,6 +160,7 @@ int WindowRun::State::Open() {
   audio.emplace();
   session.frameTimes.emplace();
   device.emplace(session.pointerScripted() ? ignored : services.pointer);
+  playerPause.emplace(*device);
   wallStart = Clock::now();
   try {
     renderer = std::make_unique<engine::Renderer>();
@@ -204,13 +208,26 @@ bool WindowRun::State::Pass() {
     window->Hide();
     return false;
   }
-  if (events.toggleSound) engine::ToggleSoundMuted();
+  if (events.toggleSound) {
+    engine::ToggleSoundMuted();
+    playerPause->SettingSwitched();
+  }
+  if (events.pauseKey) playerPause->Key();
+  // Back belongs to the game only where it opens or closes the card; elsewhere it leaves the app.
+  if (const bool takeBack = playerPause->open() || playerPause->CanOpen(); takeBack != backKeyTaken) {
+    backKeyTaken = takeBack;
+    window->TakeBackKey(takeBack);
+  }
   if (events.resized) TakeScreen();
-  audio->device.SetPaused(window->paused());
-  if (window->paused()) {
+  // The player's pause holds the game as a lost focus does.
+  const bool paused = window->paused() || playerPause->open();
+  audio->device.SetPaused(paused);
+  if (paused) {
     if (!wasPaused) services.haptics->Stop();
     frameBefore = false;
-    if (!window->inBackground() && pauseView.WhilePaused(services.scenes.current(), events.resized)) {
+    const PauseView::Shows shows = playerPause->open() ? PauseView::Shows::Card : PauseView::Shows::Overlays;
+    const bool redraw = playerPause->TakeChanged() || events.resized;
+    if (!window->inBackground() && pauseView.WhilePaused(services.scenes.current(), redraw, shows)) {
       renderer->Render(*services.scenes.current(), window->drawableWidth(), window->drawableHeight());
       window->SwapBuffers();
       AfterFirstFrame();

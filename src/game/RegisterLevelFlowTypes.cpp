@@ -4,6 +4,7 @@
 #include "engine/io/ComponentRegistry.h"
 #include "engine/graphics/MaterialCodec.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Icon.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/graphics/Camera.h"
 #include "engine/ui/RectLayout.h"
@@ -12,6 +13,7 @@
 #include "game/LevelRecord.h"
 #include "game/SteeringGuide.h"
 #include "game/SteeringHint.h"
+#include "game/VibrationSwitch.h"
 #include "player/PlayerController.h"
 #include "ui/RoundedRect.h"
 
@@ -66,6 +68,12 @@ void RegisterLevelFlowTypes(engine::ComponentRegistry& registry) {
       .Field("warning", &HeatGauge::warning)
       .Field("shakeUnits", &HeatGauge::shakeUnits)
       .Field("pulse", &HeatGauge::pulse);
+  registry.Register<VibrationSwitch>("VibrationSwitch")
+      .Field("label", &VibrationSwitch::label)
+      .Field("icon", &VibrationSwitch::icon)
+      .Field("onText", &VibrationSwitch::onText)
+      .Field("offText", &VibrationSwitch::offText)
+      .Method("Toggle", &VibrationSwitch::Toggle);
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 // While the window holds the game paused, the scene's pause overlays are shown over a still frame,
-// drawn once as the pause begins and again after a resize; they are gone before play goes on.
+// drawn once as the pause begins and again after a resize; they are gone before play goes on. While
+// the player's pause card is what is shown, the overlays are not.
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,23 @@ TEST(PauseView, WithoutASceneThereIsNothingToDraw) {
   EXPECT_FALSE(view.WhilePaused(nullptr, true));
   view.Resume(nullptr);
   EXPECT_FALSE(view.showing());
+}
+
+TEST(PauseView, ThePlayersCardShowsWithoutTheOverlaysAndASwitchBetweenThemIsDrawn) {
+  SceneTestContext ctx;
+  ctx.LoadSceneText(kScene);
+  engine::Scene& scene = ctx.scene();
+  app::PauseView view;
+  using Shows = app::PauseView::Shows;
+
+  EXPECT_TRUE(view.WhilePaused(&scene, false, Shows::Card));
+  EXPECT_FALSE(Drawn(scene, "UI/Paused/Label")) << "the card is the pause the player chose";
+  EXPECT_FALSE(view.WhilePaused(&scene, false, Shows::Card));
+  EXPECT_TRUE(view.WhilePaused(&scene, true, Shows::Card)) << "the card changed: draw it again";
+  EXPECT_TRUE(view.WhilePaused(&scene, false, Shows::Overlays)) << "from the card to the overlays";
+  EXPECT_TRUE(Drawn(scene, "UI/Paused/Label"));
+  EXPECT_TRUE(view.WhilePaused(&scene, false, Shows::Card));
+  EXPECT_FALSE(Drawn(scene, "UI/Paused/Label"));
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/PauseCard.h"
 #include "engine/ui/PauseOverlay.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/TextLabel.h"
@@ -67,8 +68,9 @@ const bool kWithInsets[] = {false, true};
 // the least gap between two buttons or cards.
 constexpr float kFinger = 163.0f;
 
-enum class Shown { Start, Playing, LevelComplete, GameOver, Paused };
-const Shown kScreens[] = {Shown::Start, Shown::Playing, Shown::LevelComplete, Shown::GameOver, Shown::Paused};
+enum class Shown { Start, Playing, LevelComplete, GameOver, Paused, PauseCard };
+const Shown kScreens[] = {Shown::Start,    Shown::Playing, Shown::LevelComplete,
+                          Shown::GameOver, Shown::Paused,  Shown::PauseCard};
 const char* Name(Shown s) {
   switch (s) {
     case Shown::Start:
@@ -81,6 +83,8 @@ const char* Name(Shown s) {
       return "the game-over screen";
     case Shown::Paused:
       return "the paused overlay";
+    case Shown::PauseCard:
+      return "the pause card";
   }
   return "?";
 }
@@ -99,7 +103,9 @@ void Show(GameRun& run, Shown screen) {
   }
   run.Tap({10, 10});
   run.Frames(3);
-  if (screen == Shown::LevelComplete) {
+  if (screen == Shown::PauseCard) {
+    engine::ShowPauseCards(run.scene(), true);
+  } else if (screen == Shown::LevelComplete) {
     run.manager().LevelComplete();
     run.Frames(13);
   } else if (screen == Shown::GameOver) {
@@ -190,7 +196,8 @@ bool HasText(const Transform& t) {
 // Takes a press of its own: a button, or the pause control the platform watches.
 bool IsButton(const Transform& t) {
   const auto* button = t.object().GetComponent<engine::Button>();
-  return button && button->Accepts();
+  const auto* pause = t.object().GetComponent<engine::PauseButton>();
+  return (button && button->Accepts()) || (pause && pause->IsActiveAndEnabled());
 }
 
 bool HasButton(const Transform& t) {

@@ -21,13 +21,12 @@ class SoundSwitch : public Component {
   std::string soundOffText = "Sound off";
 
   void Toggle();
+  // Shows the setting now: the pause card changes it while no frame runs.
+  void ShowSetting();
 
  protected:
   void Created() override;
   void FrameUpdate() override;
-
- private:
-  void ShowSetting();
 };
 
 }  // namespace engine

@@ -230,9 +230,13 @@ WindowEvents Window::PollEvents(PointerDevice& device) {
     switch (e.type) {
       case SDL_QUIT: events.quit = true; break;
       case SDL_KEYDOWN:
-        if (e.key.keysym.sym == SDLK_ESCAPE) events.quit = true;
         // A held key repeats; one press is one toggle.
-        if (e.key.keysym.sym == SDLK_m && e.key.repeat == 0) events.toggleSound = !events.toggleSound;
+        if (e.key.repeat != 0) break;
+        if (e.key.keysym.sym == SDLK_m) events.toggleSound = !events.toggleSound;
+        if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK ||
+            e.key.keysym.scancode == SDL_SCANCODE_AC_BACK) {
+          events.pauseKey = !events.pauseKey;
+        }
         break;
       // Mouse events that SDL made from a touch, and touches made from the mouse, are echoes of
       // an input already handled: one press is never two.
@@ -340,6 +344,10 @@ snake::Result<void> Window::SetIcon(int width, int height, const std::uint8_t* r
   SDL_SetWindowIcon(handles_->window, surface);
   SDL_FreeSurface(surface);
   return {};
+}
+
+void Window::TakeBackKey(bool take) {
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, take ? "1" : "0");
 }
 
 void Window::KeepAwake(bool awake) {

@@ -40,13 +40,14 @@ struct WindowSettings {
 };
 
 struct WindowEvents {
-  bool quit = false;        // closed, Esc, the system ending the app, or the display gone
+  bool quit = false;        // closed, the system ending the app, or the display gone
   bool resized = false;     // the drawable changed size
   bool background = false;  // the app went to the background (the pointer is already lifted)
   bool foreground = false;  // ...and came back
   bool lowMemory = false;   // the system asks for memory back
   bool terminating = false; // the system is ending the app: save now
   bool toggleSound = false; // M: sound off, or on again
+  bool pauseKey = false;    // Esc, or a phone's Back: the pause card opens or closes
   bool displayLost = false; // the display connection or the window is gone from under us
 };
 
@@ -93,6 +94,9 @@ class Window {
   void SwapBuffers();
   // Keeps the screen from dimming and locking (true), or lets the system decide (false).
   void KeepAwake(bool awake);
+  // A phone's Back comes to the game (true, while it opens or closes the pause card), or the
+  // system does with it what it always does (false: it leaves the app).
+  void TakeBackKey(bool take);
   // Takes the window off the screen at once; the slower shutting down that follows (the sound
   // server draining the audio it holds, the GL teardown) then happens out of sight.
   void Hide();

@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/PauseCard.h"
 #include "engine/ui/PauseOverlay.h"
 #include "engine/ui/Icon.h"
 #include "engine/ui/RectLayout.h"
@@ -105,6 +106,8 @@ void RegisterUiTypes(ComponentRegistry& registry) {
       .Field("pressedTint", &Button::pressedTint)
       .Method("Click", &Button::Click);
   registry.Register<PauseOverlay>("PauseOverlay");
+  registry.Register<PauseButton>("PauseButton");
+  registry.Register<PauseCard>("PauseCard").Method("Resume", &PauseCard::Resume);
 
   registry.RegisterSystem("ui",
                           [](Scene& scene) -> std::unique_ptr<SceneSystem> { return std::make_unique<UiSystem>(scene); });
