@@ -2,7 +2,8 @@
 // phone's Back open the card in play and nowhere else; the press on the button and every press on
 // the card never reach the snake; the game holds still until Resume (or Esc, or Back) and then
 // goes on exactly where it stopped; the card's Sound and Vibration switch and store their
-// settings at once; a lost focus while the card is open leaves it open.
+// settings at once; a lost focus while the card is open leaves it open; the built-in player never
+// presses where the pause button is.
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -17,10 +18,12 @@
 
 #include "InProcessRun.h"
 #include "SdlInputScript.h"
+#include "app/Session.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/Services.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Icon.h"
+#include "engine/ui/PauseCard.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/TextLabel.h"
 #include "game/GameManager.h"
@@ -487,6 +490,61 @@ TEST(PauseCard, AFocusLostAndRegainedWhileTheCardIsOpenLeavesItOpenUntilResume) 
     EXPECT_FALSE(looks[i].overlay) << "the card stays what is shown";
   }
   EXPECT_FALSE(run.At(41).front().card);
+}
+
+// Where the pause button is shown now, in screen pixels; none when it is not shown.
+std::optional<RectF> ShownPauseButtonRect() {
+  engine::Scene* scene = services.scenes.current();
+  engine::PauseButton* button = scene ? engine::ShownPauseButton(*scene) : nullptr;
+  if (!button) return std::nullopt;
+  const auto* layout = button->object().GetComponent<engine::RectLayout>();
+  const float scale = layout->FindCanvas()->ScaleFactor();
+  const RectF r = layout->CanvasRect();
+  return RectF{r.x * scale, r.y * scale, r.width * scale, r.height * scale};
+}
+
+struct AutoplayCase {
+  const char* screen;
+  int levels;
+};
+
+// The built-in player steers through the pointer as a person would; a person's press where the
+// pause button shows would pause the game, so the player must never press there (it feeds the
+// pointer itself and no press of its own is ever claimed; this keeps its runs what they were).
+TEST(PauseCard, TheBuiltInPlayerNeverPressesWhereThePauseButtonIsShown) {
+  const AutoplayCase cases[] = {{"1080x1920", 16}, {"540x960", 3}, {"1920x1080", 3}};
+  for (const AutoplayCase& c : cases) {
+    SCOPED_TRACE(c.screen);
+    testing_support::TempDir dir;
+    int pressesInPlay = 0;
+    int onTheButton = 0;
+    const app_test::RunResult run = app_test::RunProgramWith(
+        {"--headless", "--autoplay", "--levels", std::to_string(c.levels), "--screen", c.screen, "--stats",
+         "--content", SNAKE_CONTENT_DIR, "--data-dir", dir.path().string()},
+        [&](const app::Options& options) {
+          app::Session session(options);
+          if (const int status = session.Prepare(nullptr)) return status;
+          if (const int status = session.LoadScene()) return status;
+          // A press is judged against the screen as the frame before it left it: what a claim sees.
+          std::optional<RectF> shown = ShownPauseButtonRect();
+          for (std::uint64_t f = 0; f < session.HeadlessFrames() && !session.autoplayDone(); ++f) {
+            session.loop().RunFrame(1.0f / 60.0f);
+            session.AfterFrame();
+            const engine::Pointer& pointer = services.pointer;
+            if (pointer.pressedThisFrame() && shown) {
+              ++pressesInPlay;
+              const Vec2 at = pointer.position();
+              if (at.x >= shown->x && at.x <= shown->xMax() && at.y >= shown->y && at.y <= shown->yMax()) ++onTheButton;
+            }
+            shown = ShownPauseButtonRect();
+          }
+          return session.Finish(0.0);
+        });
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.stats.value("levels_completed", 0), c.levels);
+    EXPECT_GT(pressesInPlay, c.levels) << "the player pressed while the button was shown";
+    EXPECT_EQ(onTheButton, 0);
+  }
 }
 
 }  // namespace
