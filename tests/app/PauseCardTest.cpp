@@ -28,6 +28,7 @@
 #include "engine/ui/TextLabel.h"
 #include "game/GameManager.h"
 #include "player/PlayerController.h"
+#include "support/FakeHapticOutput.h"
 #include "support/SceneTestContext.h"
 
 namespace {
@@ -544,6 +545,41 @@ TEST(PauseCard, TheBuiltInPlayerNeverPressesWhereThePauseButtonIsShown) {
     EXPECT_EQ(run.stats.value("levels_completed", 0), c.levels);
     EXPECT_GT(pressesInPlay, c.levels) << "the player pressed while the button was shown";
     EXPECT_EQ(onTheButton, 0);
+  }
+}
+
+struct FeltCase {
+  const char* name;
+  bool byCard;  // Esc opens the card; else the window loses its focus
+};
+
+TEST(PauseCard, ThePauseStopsWhatIsFeltOnceAsALostFocusDoes) {
+  const FeltCase cases[] = {{"the pause card", true}, {"a lost focus", false}};
+  for (const FeltCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    SdlInputScript script(Device::Mouse, kWidth, kHeight);
+    script.Press(10, 256, 800).Release(12, 256, 800);
+    if (c.byCard) script.Key(40, SDLK_ESCAPE);
+    else script.WindowEvent(40, SDL_WINDOWEVENT_FOCUS_LOST);
+    IdleLook(script, 40);
+    IdleLook(script, 40);
+    if (c.byCard) script.Key(40, SDLK_ESCAPE);
+    else script.WindowEvent(40, SDL_WINDOWEVENT_FOCUS_GAINED);
+    std::optional<testing_support::FakeHapticOutput> haptics;
+    std::vector<std::size_t> stops;  // the stops felt before each look
+    const Played run = Play(script, 60, [&](std::uint64_t) {
+      if (!haptics) haptics.emplace();  // once the run has set up its services
+      stops.push_back(haptics->Stops().size());
+    });
+
+    ASSERT_EQ(run.result.status, 0) << run.result.errors;
+    ASSERT_EQ(stops.size(), run.looks.size());
+    const auto first = std::find(stops.begin(), stops.end(), 1u);
+    ASSERT_NE(first, stops.end()) << "the pause stopped nothing";
+    const Look& look = run.looks[static_cast<std::size_t>(first - stops.begin())];
+    EXPECT_EQ(look.frames, 40u) << "stopped as the pause began";
+    EXPECT_EQ(look.card, c.byCard);
+    EXPECT_EQ(stops.back(), 1u) << "once for the whole pause";
   }
 }
 
