@@ -3,7 +3,8 @@
 // game loop uncapped, each frame simulated, drawn and presented, the renderer keeping one frame in
 // flight as in play. Then frames drawn offscreen and read back, as screenshots are. Prints one
 // JSON object: frames a second, frame times (milliseconds) at the median and the slower end, the
-// processor time a frame costs on all threads, draw calls, the peak resident memory.
+// processor time a frame costs on all threads and on the main one, draw calls, the peak resident
+// memory.
 //
 //   bench_render [--frames N] [--width W] [--height H] [--samples S] [--shadows 0|1]
 //                [--read-back N] [--content DIR] [--times FILE] [--gl core|es3]
@@ -60,6 +61,13 @@ double Percentile(std::vector<double> values, double fraction) {
 double ProcessCpuMilliseconds() {
   timespec now{};
   ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
+}
+
+// This thread's alone: the game, the renderer and the GL's work before the rasteriser's threads.
+double ThreadCpuMilliseconds() {
+  timespec now{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
   return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
 }
 
@@ -166,6 +174,7 @@ int main(int argc, char** argv) {
     std::vector<double> frameMs;
     int drawCallsMax = 0;
     const double cpuStart = ProcessCpuMilliseconds();
+    const double threadStart = ThreadCpuMilliseconds();
     const auto loopStart = Clock::now();
     if (count) harness::count::Begin(true);
     for (int f = 0; f < frames; ++f) {
@@ -178,6 +187,7 @@ int main(int argc, char** argv) {
     if (count) harness::count::End("window frames");
     const double loopMs = Milliseconds(loopStart);
     const double cpuPerFrame = (ProcessCpuMilliseconds() - cpuStart) / frames;
+    const double threadPerFrame = (ThreadCpuMilliseconds() - threadStart) / frames;
 
     std::vector<double> readBackMs;
     for (int f = 0; f < readBackFrames; ++f) {
@@ -215,6 +225,7 @@ int main(int argc, char** argv) {
                           {"frame_ms_p90", Percentile(frameMs, 0.9)},
                           {"frame_ms_p99", Percentile(frameMs, 0.99)},
                           {"frame_cpu_ms", cpuPerFrame},
+                          {"frame_main_thread_cpu_ms", threadPerFrame},
                           {"draw_calls_max", drawCallsMax},
                           {"mesh_instances", stats.meshInstances},
                           {"ui_graphics", stats.uiGraphics},
