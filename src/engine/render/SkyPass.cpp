@@ -132,6 +132,13 @@ bool SkyPass::PaintBackground(RenderFrame& frame, const std::vector<SkyRenderer*
                               unsigned target) {
   const Sky sky = FirstSky(frame, skies);
   if (!sky.renderer) return false;
+  // The first frame draws it behind the scene: the driver makes its copying code the first time
+  // it copies (a software rasteriser compiles it, several times the whole first frame's drawing),
+  // and the first frame is not kept waiting for it; the second frame starts the copies.
+  if (!pastFirstFrame_) {
+    pastFirstFrame_ = true;
+    return false;
+  }
   const int width = frame.width;
   const int height = frame.height;
   const bool firstCopy = !checked_ || checkedTarget_ != target || checkedWidth_ != width || checkedHeight_ != height;

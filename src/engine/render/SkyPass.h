@@ -6,8 +6,9 @@
 // A software rasteriser copies a screen in a fifth of the time it takes to shade the sky's pixels
 // every frame. A multisampled target, or one whose pixels are not 8 bits a channel (where the copy
 // could round apart from the shader), gets the sky drawn behind the opaque scene instead, where the
-// depth buffer is still at the far plane. Either way every pixel comes out the same. Needs a
-// current GL context.
+// depth buffer is still at the far plane, and so does the first frame, which does not wait for the
+// driver to make its copying code. Either way every pixel comes out the same. Needs a current GL
+// context.
 
 #include <map>
 #include <string>
@@ -52,6 +53,7 @@ class SkyPass {
   bool Allocate(int width, int height);
 
   unsigned emptyVao_ = 0;  // core profile draws need a bound array, even with no attributes
+  bool pastFirstFrame_ = false;
   unsigned framebuffer_ = 0;
   unsigned picture_ = 0;
   Drawn drawn_;
