@@ -32,6 +32,11 @@ void ShowSettings(engine::Transform& t) {
 void ShowSettings(engine::Scene& scene) {
   for (engine::Transform* root : scene.roots()) ShowSettings(*root);
 }
+
+// A pause with no card to show would hold the game with nothing to resume it by but a key.
+bool CanPause(engine::Scene& scene) {
+  return engine::ShownPauseButton(scene) && !engine::FindPauseCards(scene).empty();
+}
 }  // namespace
 
 PlayerPause::PlayerPause(engine::PointerDevice& device) : device_(device) { device_.SetClaim(this); }
@@ -40,13 +45,13 @@ PlayerPause::~PlayerPause() { device_.SetClaim(nullptr); }
 
 bool PlayerPause::CanOpen() const {
   engine::Scene* scene = services.scenes.current();
-  return scene && engine::ShownPauseButton(*scene);
+  return scene && CanPause(*scene);
 }
 
 void PlayerPause::Key() {
   engine::Scene* scene = services.scenes.current();
   if (open_) Close();
-  else if (scene && engine::ShownPauseButton(*scene)) Open(*scene);
+  else if (scene && CanPause(*scene)) Open(*scene);
 }
 
 void PlayerPause::SettingSwitched() {
@@ -74,7 +79,7 @@ bool PlayerPause::ClaimPress(engine::PressGesture gesture, Vec2 at) {
     cardButton_ = onCard ? button : nullptr;
     return true;
   }
-  if (!hit || !engine::PauseButtonFor(*hit)) return false;
+  if (!hit || !engine::PauseButtonFor(*hit) || engine::FindPauseCards(*scene).empty()) return false;
   Open(*scene);
   return true;
 }

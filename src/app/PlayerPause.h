@@ -28,8 +28,8 @@ class PlayerPause : public engine::PressClaim {
   PlayerPause& operator=(const PlayerPause&) = delete;
 
   bool open() const { return open_; }
-  // The pause button is shown (in play, not on the start, game-over or level-complete screens):
-  // Esc or Back would open the card now.
+  // The pause button is shown (in play, not on the start, game-over or level-complete screens)
+  // and the scene has a card: Esc or Back would open it now. Without a card nothing pauses.
   bool CanOpen() const;
   // Esc or Back: closes the open card, or opens it where the pause button is shown.
   void Key();

@@ -2,6 +2,7 @@
 
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiSystem.h"
 
@@ -27,7 +28,13 @@ void ShowPauseCards(Scene& scene, bool shown) {
 
 std::vector<PauseCard*> FindPauseCards(Scene& scene) {
   std::vector<PauseCard*> cards;
-  for (Transform* root : scene.roots()) Walk(*root, [&](PauseCard& card) { cards.push_back(&card); });
+  const auto add = [&](PauseCard& card) { cards.push_back(&card); };
+  // A card is drawn only under a canvas: the UI's few objects are walked, not every level's.
+  if (const UiSystem* ui = scene.FindSystem<UiSystem>()) {
+    for (Canvas* canvas : ui->canvases()) Walk(canvas->transform(), add);
+  } else {
+    for (Transform* root : scene.roots()) Walk(*root, add);
+  }
   return cards;
 }
 

@@ -30,7 +30,7 @@ class PauseCard : public Component {
 // Activates (shown) or deactivates every object of the scene that has a PauseCard, whether it is
 // active now or not.
 void ShowPauseCards(Scene& scene, bool shown);
-// Every PauseCard of the scene, shown or not.
+// Every PauseCard of the scene's canvases, shown or not.
 std::vector<PauseCard*> FindPauseCards(Scene& scene);
 // The pause button a player sees now (its face drawn in the UI), or nullptr.
 PauseButton* ShownPauseButton(Scene& scene);
