@@ -57,17 +57,22 @@ class SkyPassTest : public RenderTest {
     return fresh.RenderToBitmap(scene(), width, height);
   }
 
+  // Two frames: the first draws the sky behind the scene, the second keeps a picture of it.
+  void RenderTwice(int width, int height) {
+    Render(width, height);
+    Render(width, height);
+  }
+
   engine::SkyRenderer* sky_ = nullptr;
 };
 
 TEST_F(SkyPassTest, TheCopiedSkyIsTheDrawnSkyPixelForPixel) {
-  // An odd height puts a row exactly on the middle colour; the second frame is a copy only.
-  EXPECT_TRUE(SamePixels(Render(40, 65), DrawnFresh(40, 65)));
-  EXPECT_TRUE(SamePixels(Render(40, 65), DrawnFresh(40, 65)));
+  // An odd height puts a row exactly on the middle colour; the third frame is a copy only.
+  for (int frame = 0; frame < 3; ++frame) EXPECT_TRUE(SamePixels(Render(40, 65), DrawnFresh(40, 65))) << frame;
 }
 
 TEST_F(SkyPassTest, ARecolouredSkyShowsInTheNextFrame) {
-  Render(32, 48);
+  RenderTwice(32, 48);
   sky_->material->SetColor(engine::SkyRenderer::kMiddleColor, {0.1f, 0.1f, 0.7f, 1.0f});
   EXPECT_TRUE(SamePixels(Render(32, 48), DrawnFresh(32, 48))) << "a colour";
   sky_->material = std::make_shared<engine::Material>(*sky_->material);
@@ -76,7 +81,7 @@ TEST_F(SkyPassTest, ARecolouredSkyShowsInTheNextFrame) {
 }
 
 TEST_F(SkyPassTest, ANewSizeGetsItsOwnSky) {
-  Render(32, 48);
+  RenderTwice(32, 48);
   EXPECT_TRUE(SamePixels(Render(48, 33), DrawnFresh(48, 33))) << "wider and shorter";
   EXPECT_TRUE(SamePixels(Render(48, 80), DrawnFresh(48, 80))) << "the same width, taller";
   EXPECT_TRUE(SamePixels(Render(64, 80), DrawnFresh(64, 80))) << "the same height, wider";
@@ -85,7 +90,7 @@ TEST_F(SkyPassTest, ANewSizeGetsItsOwnSky) {
 TEST_F(SkyPassTest, WithTheSkyGoneTheClearColourShows) {
   constexpr ColorF kClear{0.05f, 0.3f, 0.1f, 1.0f};
   scene().Find("Camera")->GetComponent<engine::Camera>()->clearColor = kClear;
-  Render(16, 24);
+  RenderTwice(16, 24);
   sky_->SetEnabled(false);
   const engine::Bitmap image = Render(16, 24);
   EXPECT_TRUE(PixelNear(image, 8, 23, kClear, 0));
@@ -94,6 +99,7 @@ TEST_F(SkyPassTest, WithTheSkyGoneTheClearColourShows) {
 
 TEST_F(SkyPassTest, TheSceneDrawsOverTheCopiedSkyWithItsDepthStartedAfresh) {
   engine::SceneObject& box = AddShape("Box", PrimitiveMesh::Box, {0, 0, 4}, {2, 2, 2}, Unlit(kBoxColor));
+  Render(32, 32);
   const engine::Bitmap near = Render(32, 32);
   EXPECT_TRUE(PixelNear(near, 16, 16, kBoxColor, 0));
   EXPECT_FALSE(PixelNear(near, 1, 1, kBoxColor, 60)) << "the sky around it";
@@ -103,7 +109,7 @@ TEST_F(SkyPassTest, TheSceneDrawsOverTheCopiedSkyWithItsDepthStartedAfresh) {
 }
 
 TEST_F(SkyPassTest, AfterTheCachesAreFreedTheSkyIsDrawnAgain) {
-  Render(24, 40);
+  RenderTwice(24, 40);
   renderer().ReleaseCaches();
   EXPECT_TRUE(SamePixels(Render(24, 40), DrawnFresh(24, 40)));
 }
