@@ -1,6 +1,9 @@
 #include "app/PlayerPause.h"
 
+#include <string>
+
 #include "engine/fx/SoundSwitch.h"
+#include "engine/io/ComponentRegistry.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/services/Services.h"
@@ -117,12 +120,20 @@ void PlayerPause::Close() {
 }
 
 void PlayerPause::Click(engine::Scene& scene, engine::Button& button) {
-  scene.Guarded(button, "click", [&] { button.Click(); });
+  // The sound waits while paused: a tap played now would be held and heard as play goes on, one
+  // for every click on the card at once. Only the click that resumes taps, as the sound comes back.
+  const std::string caller = "a button on '" + button.object().Path() + "'";
+  scene.Guarded(button, "click",
+                [&] { engine::CallMethodByName(services.types, button.target.get(), button.method, caller); });
   ShowSettings(scene);
   changed_ = true;
   bool resume = false;
   for (engine::PauseCard* card : engine::FindPauseCards(scene)) resume = card->TakeResume() || resume;
-  if (resume) Close();
+  if (!resume) return;
+  if (button.clickFX) {
+    scene.Guarded(button, "click", [&] { engine::CallMethodByName(services.types, *button.clickFX, "Play", caller); });
+  }
+  Close();
 }
 
 }  // namespace app

@@ -28,6 +28,7 @@
 #include "engine/ui/TextLabel.h"
 #include "game/GameManager.h"
 #include "player/PlayerController.h"
+#include "support/FakeAudioOutput.h"
 #include "support/FakeHapticOutput.h"
 #include "support/SceneTestContext.h"
 
@@ -319,9 +320,24 @@ TEST(PauseCard, TheCardsSoundAndVibrationSwitchAtOnceAndAreStored) {
   Click(script, 40, at.sound);      // sound off
   IdleLook(script, 40);
   Click(script, 40, at.resume);
-  const Played run = Play(script, 60);
+  std::optional<testing_support::FakeAudioOutput> sound;
+  std::vector<std::size_t> taps;  // taps played before each look
+  const Played run = Play(script, 60, [&](std::uint64_t) {
+    if (!sound) sound.emplace();  // once the run has set up its services
+    taps.push_back(sound->CallsFor("tap.wav").size());
+  });
 
   ASSERT_EQ(run.result.status, 0) << run.result.errors;
+  ASSERT_EQ(taps.size(), run.looks.size());
+  // The sound waits on the card: no switch taps (it would be heard late, all at once); Resume
+  // does, as the sound comes back.
+  const auto firstPaused = std::find_if(run.looks.begin(), run.looks.end(), [](const Look& l) { return l.card; });
+  ASSERT_NE(firstPaused, run.looks.end());
+  const std::size_t opened = static_cast<std::size_t>(firstPaused - run.looks.begin());
+  for (std::size_t i = opened; i < run.looks.size() && run.looks[i].card; ++i) {
+    EXPECT_EQ(taps[i], taps[opened]) << "a tap in the pause, look " << i;
+  }
+  EXPECT_EQ(taps.back(), taps[opened] + 1) << "Resume's tap";
   using Shape = engine::Icon::Shape;
   // Every look at the open card shows what is stored, on the card and on the speaker beside the
   // game, and the sound device follows at once.
