@@ -30,12 +30,27 @@ void ClearGlErrors() {
 // names it.
 GLenum DrawnAttachment(unsigned target) {
   if (target != 0) return GL_COLOR_ATTACHMENT0;
+#if SNAKE_GLES
+  return GL_BACK;
+#else
   if (CurrentGlIsEs()) return GL_BACK;
   GLint buffer = GL_BACK;
   glGetIntegerv(GL_DRAW_BUFFER0, &buffer);
   if (buffer == GL_BACK) return GL_BACK_LEFT;
   if (buffer == GL_FRONT) return GL_FRONT_LEFT;
   return static_cast<GLenum>(buffer);
+#endif
+}
+
+// Whether writes to an sRGB-encoded buffer are stored unconverted: on desktop GL while
+// GL_FRAMEBUFFER_SRGB is off (which it always is here); ES converts shaders and copies, each its
+// own way.
+bool WritesSrgbUnconverted() {
+#if SNAKE_GLES
+  return false;
+#else
+  return !CurrentGlIsEs() && !glIsEnabled(GL_FRAMEBUFFER_SRGB);
+#endif
 }
 
 // Whether the bound target holds one sample of 8-bit linear colour a pixel: then a copy of an RGBA8
@@ -56,12 +71,9 @@ bool PlainEightBitTarget(unsigned target) {
                          parameter(GL_FRAMEBUFFER_ATTACHMENT_GREEN_SIZE) == 8 &&
                          parameter(GL_FRAMEBUFFER_ATTACHMENT_BLUE_SIZE) == 8;
   const GLint alpha = parameter(GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE);
-  // A window's buffer may call itself sRGB: desktop GL writes to it unconverted, shaders and copies
-  // alike, while GL_FRAMEBUFFER_SRGB is off (which it always is here); ES converts both, each its
-  // own way.
+  // A window's buffer may call itself sRGB and still take shaders' and copies' bytes as they are.
   const GLint encoding = parameter(GL_FRAMEBUFFER_ATTACHMENT_COLOR_ENCODING);
-  const bool unconverted =
-      encoding == GL_LINEAR || (encoding == GL_SRGB && !CurrentGlIsEs() && !glIsEnabled(GL_FRAMEBUFFER_SRGB));
+  const bool unconverted = encoding == GL_LINEAR || (encoding == GL_SRGB && WritesSrgbUnconverted());
   const bool plain = parameter(GL_FRAMEBUFFER_ATTACHMENT_COMPONENT_TYPE) == GL_UNSIGNED_NORMALIZED && unconverted;
   return glGetError() == GL_NO_ERROR && eightBits && (alpha == 0 || alpha == 8) && plain;
 }
