@@ -17,27 +17,26 @@ std::uint32_t LittleEndian32(std::string_view bytes, std::size_t at) {
   return value;
 }
 
-std::string WhyNotOggVorbis(std::string_view head) {
+snake::Result<void> CheckOggVorbis(std::string_view head) {
   if (head.size() < kOggHeadBytes || head.substr(kOggIdentification, 7) != "\x01vorbis") {
-    return "an Ogg file but not Vorbis";
+    return snake::Error::Because("an Ogg file but not Vorbis");
   }
   const int channels = static_cast<unsigned char>(head[kOggIdentification + 11]);
   const std::uint32_t rate = LittleEndian32(head, kOggIdentification + 12);
   if (channels < 1 || channels > kMaxWavChannels) {
-    return std::to_string(channels) + " channels, outside 1 to " + std::to_string(kMaxWavChannels);
+    return snake::Error::Because(std::to_string(channels) + " channels, outside 1 to " + std::to_string(kMaxWavChannels));
   }
   if (rate < static_cast<std::uint32_t>(kMinWavRate) || rate > static_cast<std::uint32_t>(kMaxWavRate)) {
-    return "a rate of " + std::to_string(rate) + " Hz, outside " + std::to_string(kMinWavRate) + " to " +
-           std::to_string(kMaxWavRate) + " Hz";
+    return snake::Error::Because("a rate of " + std::to_string(rate) + " Hz, outside " + std::to_string(kMinWavRate) + " to " +
+           std::to_string(kMaxWavRate) + " Hz");
   }
-  return "";
+  return {};
 }
 }  // namespace
 
 snake::Result<void> CheckStreamableMusic(std::string_view head) {
   if (head.substr(0, 4) == "OggS") {
-    if (std::string why = WhyNotOggVorbis(head); !why.empty()) return snake::Error::Because(std::move(why));
-    return {};
+    return CheckOggVorbis(head);
   }
   if (head.substr(0, 4) == "RIFF") {
     const snake::Result<WavFormat> format = ReadWavHeader(head, false);

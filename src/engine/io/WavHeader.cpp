@@ -17,16 +17,16 @@ constexpr std::uint16_t kPcm = 1;
 constexpr std::uint16_t kFloat = 3;
 constexpr std::uint16_t kExtensible = 0xFFFE;
 
-std::string ReadFormat(std::string_view chunk, WavFormat& format) {
-  if (chunk.size() < 16) return "its format chunk is " + std::to_string(chunk.size()) + " bytes, less than 16";
+snake::Result<void> ReadFormat(std::string_view chunk, WavFormat& format) {
+  if (chunk.size() < 16) return snake::Error::Because("its format chunk is " + std::to_string(chunk.size()) + " bytes, less than 16");
   std::uint16_t tag = U16(chunk, 0);
   // The extensible header names the real format in the first two bytes of its subformat.
   if (tag == kExtensible) {
-    if (chunk.size() < 26) return "its extensible format chunk is too short";
+    if (chunk.size() < 26) return snake::Error::Because("its extensible format chunk is too short");
     tag = U16(chunk, 24);
   }
   if (tag != kPcm && tag != kFloat) {
-    return "its samples are of format " + std::to_string(tag) + "; only PCM and float samples are played";
+    return snake::Error::Because("its samples are of format " + std::to_string(tag) + "; only PCM and float samples are played");
   }
   format.channels = U16(chunk, 2);
   const std::uint32_t rate = U32(chunk, 4);
@@ -34,26 +34,26 @@ std::string ReadFormat(std::string_view chunk, WavFormat& format) {
   format.bitsPerSample = U16(chunk, 14);
   format.floatSamples = tag == kFloat;
   if (format.channels < 1 || format.channels > kMaxWavChannels) {
-    return "it has " + std::to_string(format.channels) + " channels; 1 to " + std::to_string(kMaxWavChannels) +
-           " are played";
+    return snake::Error::Because("it has " + std::to_string(format.channels) + " channels; 1 to " + std::to_string(kMaxWavChannels) +
+           " are played");
   }
   if (rate < static_cast<std::uint32_t>(kMinWavRate) || rate > static_cast<std::uint32_t>(kMaxWavRate)) {
-    return "a rate of " + std::to_string(rate) + " Hz, outside " + std::to_string(kMinWavRate) + " to " +
-           std::to_string(kMaxWavRate) + " Hz";
+    return snake::Error::Because("a rate of " + std::to_string(rate) + " Hz, outside " + std::to_string(kMinWavRate) + " to " +
+           std::to_string(kMaxWavRate) + " Hz");
   }
   format.rate = static_cast<int>(rate);
   const int bits = format.bitsPerSample;
   const bool bitsOk = format.floatSamples ? (bits == 32 || bits == 64) : (bits == 8 || bits == 16 || bits == 24 || bits == 32);
-  if (!bitsOk) return std::to_string(bits) + "-bit " + (format.floatSamples ? "float" : "PCM") + " samples are not played";
+  if (!bitsOk) return snake::Error::Because(std::to_string(bits) + "-bit " + (format.floatSamples ? "float" : "PCM") + " samples are not played");
   if (blockAlign != format.channels * bits / 8) {
-    return "its frames are " + std::to_string(blockAlign) + " bytes, not " + std::to_string(format.channels * bits / 8);
+    return snake::Error::Because("its frames are " + std::to_string(blockAlign) + " bytes, not " + std::to_string(format.channels * bits / 8));
   }
   return {};
 }
 
-// Why the header cannot be trusted, or "" with format filled in.
-std::string WhyNotTrusted(std::string_view bytes, bool whole, WavFormat& format) {
-  if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0) return "not a WAV file";
+// Fills in format from a header that can be trusted, or says why it cannot be.
+snake::Result<void> ReadHeaderInto(std::string_view bytes, bool whole, WavFormat& format) {
+  if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0) return snake::Error::Because("not a WAV file");
   bool haveFormat = false;
   std::size_t at = 12;
   while (bytes.size() - at >= 8) {
@@ -62,17 +62,17 @@ std::string WhyNotTrusted(std::string_view bytes, bool whole, WavFormat& format)
     const std::size_t body = at + 8;
     const std::uint64_t held = std::min<std::uint64_t>(size, bytes.size() - body);
     if (id == "fmt ") {
-      if (held < size) return "its format chunk runs past the end of the file";
+      if (held < size) return snake::Error::Because("its format chunk runs past the end of the file");
       // The mixer takes the first; one more is a file that means two things.
-      if (haveFormat) return "it has two format chunks";
-      if (std::string why = ReadFormat(bytes.substr(body, size), format); !why.empty()) return why;
+      if (haveFormat) return snake::Error::Because("it has two format chunks");
+      if (snake::Result<void> read = ReadFormat(bytes.substr(body, size), format); !read) return read;
       haveFormat = true;
       if (!whole) return {};
     } else if (id == "data") {
-      if (!haveFormat) return "its samples come before their format";
+      if (!haveFormat) return snake::Error::Because("its samples come before their format");
       // The mixer sets aside room for what the chunk claims before it reads a byte of it.
       if (whole && held < size) {
-        return "its samples chunk claims " + std::to_string(size) + " bytes, and the file holds " + std::to_string(held);
+        return snake::Error::Because("its samples chunk claims " + std::to_string(size) + " bytes, and the file holds " + std::to_string(held));
       }
       format.frames = held / static_cast<std::uint64_t>(format.channels * format.bitsPerSample / 8);
       return {};
@@ -81,14 +81,14 @@ std::string WhyNotTrusted(std::string_view bytes, bool whole, WavFormat& format)
     at = body + static_cast<std::size_t>(size) + (size & 1);  // chunks are padded to an even length
     if (at > bytes.size()) break;
   }
-  if (!haveFormat) return whole ? "it has no format chunk" : "it has no format chunk in its first " + std::to_string(bytes.size()) + " bytes";
-  return "it has no samples";
+  if (!haveFormat) return snake::Error::Because(whole ? "it has no format chunk" : "it has no format chunk in its first " + std::to_string(bytes.size()) + " bytes");
+  return snake::Error::Because("it has no samples");
 }
 }  // namespace
 
 snake::Result<WavFormat> ReadWavHeader(std::string_view bytes, bool whole) {
   WavFormat format;
-  if (std::string why = WhyNotTrusted(bytes, whole, format); !why.empty()) return snake::Error::Because(std::move(why));
+  if (snake::Result<void> read = ReadHeaderInto(bytes, whole, format); !read) return read.error();
   return format;
 }
 

@@ -193,11 +193,11 @@ class Measure {
   double widest_ = 1;
 };
 
+}  // namespace
 
-// Why the source may not go to the compiler; empty when it may.
-std::string WhyRefused(std::string_view source) {
+snake::Result<void> CheckShaderSource(std::string_view source) {
   if (source.size() > kMaxShaderSourceBytes) {
-    return "it is " + std::to_string(source.size()) + " bytes, more than " + std::to_string(kMaxShaderSourceBytes);
+    return snake::Error::Because("it is " + std::to_string(source.size()) + " bytes, more than " + std::to_string(kMaxShaderSourceBytes));
   }
   try {
     std::map<std::string, std::vector<Definition>> macros;
@@ -228,7 +228,7 @@ std::string WhyRefused(std::string_view source) {
       }
       if (body < tokens.size()) d.body.assign(tokens.begin() + static_cast<std::ptrdiff_t>(body), tokens.end());
       if (std::find(d.body.begin(), d.body.end(), "##") != d.body.end()) {
-        return "the macro " + tokens[2] + " pastes tokens (##), which is not allowed";
+        return snake::Error::Because("the macro " + tokens[2] + " pastes tokens (##), which is not allowed");
       }
       auto& definitions = macros[tokens[2]];
       // One name is one kind of macro here: a name defined both ways is measured as a function.
@@ -237,17 +237,11 @@ std::string WhyRefused(std::string_view source) {
       for (auto& other : definitions) other.function = other.function || definitions.back().function;
     }
     if (Measure(std::move(macros)).Total(text) > static_cast<double>(kMaxExpandedShaderBytes)) {
-      return "its macros expand to more than " + std::to_string(kMaxExpandedShaderBytes) + " bytes";
+      return snake::Error::Because("its macros expand to more than " + std::to_string(kMaxExpandedShaderBytes) + " bytes");
     }
   } catch (const Fault& fault) {
-    return fault.why;
+    return snake::Error::Because(fault.why);
   }
-  return {};
-}
-}  // namespace
-
-snake::Result<void> CheckShaderSource(std::string_view source) {
-  if (std::string why = WhyRefused(source); !why.empty()) return snake::Error::Because(std::move(why));
   return {};
 }
 
