@@ -67,8 +67,6 @@ class GameRun {
   engine::FrameLoop& loop() { return loop_; }
   int levelsCompleted() const;
   int levelsFailed() const;
-  // Frame step 6 of every frame, when set.
-  std::function<void(engine::Scene&)> render;
 
  private:
   void CountNewEvents() const;

@@ -163,7 +163,7 @@ int main(int argc, char** argv) {
     int windowFramesSaved = 0;
     auto drawFrame = [&] {
       run.RunFrame();
-      renderer.Render(run.scene(), context->drawableWidth(), context->drawableHeight());
+      renderer.Render(run.scene());
       if (!savePrefix.empty() && windowFramesSaved < readBackFrames) SaveWindowFrame(savePrefix, windowFramesSaved++, *context);
       context->SwapBuffers();
     };
@@ -193,7 +193,7 @@ int main(int argc, char** argv) {
     for (int f = 0; f < readBackFrames; ++f) {
       run.RunFrame();
       const auto start = Clock::now();
-      const engine::Bitmap shot = renderer.RenderToBitmap(run.scene(), width, height);
+      const engine::Bitmap shot = renderer.RenderToBitmap(run.scene());
       readBackMs.push_back(Milliseconds(start));
       if (shot.width != width || shot.height != height) {
         std::fprintf(stderr, "render: the frame came back %dx%d\n", shot.width, shot.height);

@@ -59,7 +59,7 @@ int RunScreenshot(Session& session, float frameTime) {
     renderer.SetSamples(4);
     const std::uint64_t every = options.screenshotEvery.value_or(0);
     auto shoot = [&](engine::Scene& scene) {
-      const engine::Bitmap shot = renderer.RenderToBitmap(scene, services.screen.width, services.screen.height);
+      const engine::Bitmap shot = renderer.RenderToBitmap(scene);
       const std::string file = every ? SeriesFile(options.screenshot, session.loop().frameIndex()) : options.screenshot;
       if (const snake::Result<void> png = engine::WritePng(shot, file, StopRequested)) {
         written = true;
@@ -68,20 +68,18 @@ int RunScreenshot(Session& session, float frameTime) {
         failed = true;
       }
     };
-    session.render = [&](engine::Scene& scene) {
-      const std::uint64_t frame = session.loop().frameIndex();
-      if (frame == at || (every && frame > at && (frame - at) % every == 0)) shoot(scene);
-    };
+    auto due = [&](std::uint64_t frame) { return frame == at || (every && frame > at && (frame - at) % every == 0); };
     if (at == 0 && services.scenes.current()) shoot(*services.scenes.current());
 
     const std::uint64_t frames = options.frames ? std::max(*options.frames, at) : at;
     const auto wallStart = std::chrono::steady_clock::now();
     for (std::uint64_t f = 0; f < frames && !StopSignal(); ++f) {
-      session.loop().RunFrame(frameTime);
+      engine::Scene* scene = session.loop().Update(frameTime);
+      if (scene && due(session.loop().frameIndex())) shoot(*scene);
+      session.loop().EndFrame();
       session.AfterFrame();
       if (failed && every) break;  // a series into a full disk would say so at every frame
     }
-    session.render = nullptr;
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     finished = session.Finish(wall);
   } catch (const std::exception& e) {

@@ -53,15 +53,10 @@ snake::Result<fs::path> DefaultDataDir() {
 }  // namespace
 
 Session::Session(const Options& options) : options_(options) {
-  engine::FrameLoop::Hooks hooks;
-  hooks.feedPointer = [this](std::uint64_t frame) {
+  loop_ = std::make_unique<engine::FrameLoop>([this](std::uint64_t frame) {
     if (player_) player_->Apply(frame, services.pointer);
     else if (autoplayer_) autoplayer_->Feed(services.pointer);
-  };
-  hooks.render = [this](engine::Scene& scene) {
-    if (render) render(scene);
-  };
-  loop_ = std::make_unique<engine::FrameLoop>(hooks);
+  });
 }
 
 Session::~Session() = default;

@@ -35,13 +35,12 @@ class Session {
   bool pointerScripted() const { return player_ != nullptr || autoplayer_ != nullptr; }
   // The built-in player has completed the levels it was asked for, or met one beyond it.
   bool autoplayDone() const { return autoplayer_ && (autoplayer_->finished() || autoplayer_->gaveUp()); }
+  // The loop's frame: Update, then the mode draws what it gave (or not), then EndFrame and this.
   // Called after each frame the loop ran.
   void AfterFrame();
   // Frames of a headless run: --frames, else the replay and its aftermath, else what --levels
   // may take the built-in player at most, else a default.
   std::uint64_t HeadlessFrames() const;
-  // Frame step 6 of every frame goes here; modes that draw set it.
-  std::function<void(engine::Scene&)> render;
   // GL_VERSION of the context the mode draws with, for --stats; empty without GL.
   std::string glVersion;
   // How evenly a window run's frames came, for --stats; none in the other modes.

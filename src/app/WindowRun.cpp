@@ -168,9 +168,6 @@ int WindowRun::State::Open() {
     std::fprintf(stderr, "snake-ascent: %s\n", e.what());
     return 1;
   }
-  session.render = [this](engine::Scene& scene) {
-    renderer->Render(scene, window->drawableWidth(), window->drawableHeight());
-  };
   pacer.Start();
   last = Clock::now();
   return 0;
@@ -228,7 +225,7 @@ bool WindowRun::State::Pass() {
     const PauseView::Shows shows = playerPause->open() ? PauseView::Shows::Card : PauseView::Shows::Overlays;
     const bool redraw = playerPause->TakeChanged() || events.resized;
     if (!window->inBackground() && pauseView.WhilePaused(services.scenes.current(), redraw, shows)) {
-      renderer->Render(*services.scenes.current(), window->drawableWidth(), window->drawableHeight());
+      renderer->Render(*services.scenes.current());
       window->SwapBuffers();
       AfterFirstFrame();
     }
@@ -249,7 +246,8 @@ bool WindowRun::State::Pass() {
   last = now;
   wasPaused = false;
   pauseView.Resume(services.scenes.current());
-  session.loop().RunFrame(dt);
+  if (engine::Scene* scene = session.loop().Update(dt)) renderer->Render(*scene);
+  session.loop().EndFrame();
   session.AfterFrame();
   window->SwapBuffers();
   AfterFirstFrame();
@@ -257,10 +255,7 @@ bool WindowRun::State::Pass() {
 }
 
 WindowRun::WindowRun(std::unique_ptr<State> state) : state_(std::move(state)) {}
-WindowRun::~WindowRun() {
-  // Taken apart unfinished, the run leaves the session nothing of its own to call.
-  if (!state_->finished) state_->session.render = nullptr;
-}
+WindowRun::~WindowRun() = default;
 
 std::unique_ptr<WindowRun> WindowRun::Start(Session& session, const WindowModeHooks& hooks) {
   auto state = std::make_unique<State>(session, hooks);
@@ -299,7 +294,6 @@ int WindowRun::Finish() {
   if (s.finished) return s.status;
   s.finished = true;
   s.over = true;
-  s.session.render = nullptr;
   s.renderer.reset();
   // A run that failed ends without the scene's wrap-up, as it always has.
   if (s.status == 0) s.status = s.session.Finish(std::chrono::duration<double>(Clock::now() - s.wallStart).count());

@@ -17,13 +17,12 @@ GameRun::GameRun(const ProgressFile& progress) : GameRun(progress.text, 0) {}
 GameRun::GameRun(int storedLevel) : GameRun(storedLevel > 0 ? "{\"level\":" + std::to_string(storedLevel) + "}" : "", 0) {}
 
 GameRun::GameRun(const std::string& progressText, int)
-    : loop_(engine::FrameLoop::Hooks{[this](std::uint64_t) {
-                                       if (tapFrames_ == 2) services.pointer.Press(tapAt_);
-                                       if (tapFrames_ == 1) services.pointer.Release();
-                                       if (tapFrames_ > 0) --tapFrames_;
-                                       if (feed) feed(services.pointer);
-                                     },
-                                     nullptr}) {
+    : loop_([this](std::uint64_t) {
+        if (tapFrames_ == 2) services.pointer.Press(tapAt_);
+        if (tapFrames_ == 1) services.pointer.Release();
+        if (tapFrames_ > 0) --tapFrames_;
+        if (feed) feed(services.pointer);
+      }) {
   { testing_support::SceneTestContext registerTypes; }
   services.content.SetRoot(SNAKE_CONTENT_DIR);
   engine::ClearMaterialCache();

@@ -53,7 +53,7 @@ TEST(MaterialDepth, ALitTopShowsThePlatformColourAndTheFrontIsDarker) {
   run.Frames(2);
   run.Find("UI").SetActive(false);  // the faces, not what is drawn over them
   engine::Renderer renderer;
-  const engine::Bitmap picture = renderer.RenderToBitmap(run.scene(), kWidth, kHeight);
+  const engine::Bitmap picture = renderer.RenderToBitmap(run.scene());
   const engine::Camera& camera = *run.Find("CameraRig/Camera").GetComponent<engine::Camera>();
   auto seen = [&](Vec3 world) {
     const Vec3 s = camera.WorldToScreenPoint(world, kWidth, kHeight);

@@ -530,7 +530,7 @@ TEST(ScreenLayout, TheProgressBarHidesWhatIsBehindIt) {
   engine::Material& sky = *run.manager().skyboxMat;
   auto shoot = [&](ColorF skyColour) {
     for (const char* p : {"_TopColor", "_MiddleColor", "_BottomColor"}) sky.SetColor(p, skyColour);
-    return renderer.RenderToBitmap(run.scene(), kWidth, kHeight);
+    return renderer.RenderToBitmap(run.scene());
   };
   const engine::Bitmap light = shoot({1, 1, 1, 1});
   const engine::Bitmap dark = shoot({0.1f, 0.1f, 0.1f, 1});

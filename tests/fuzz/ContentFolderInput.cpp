@@ -80,9 +80,7 @@ void ContentFolderInput(const std::uint8_t* data, std::size_t size) {
   }
   // A scene the loader accepted must also survive being played by the built-in player.
   autoplay::Autoplayer player(1);
-  engine::FrameLoop::Hooks hooks;
-  hooks.feedPointer = [&](std::uint64_t) { player.Feed(services.pointer); };
-  engine::FrameLoop loop(hooks);
+  engine::FrameLoop loop([&](std::uint64_t) { player.Feed(services.pointer); });
   for (int frame = 0; frame < kFrames && !player.finished(); ++frame) loop.RunFrame(1.0f / 60.0f);
   services.scenes.Unload();
 }

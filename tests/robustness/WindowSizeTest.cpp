@@ -58,9 +58,9 @@ TEST(WindowSize, ShrunkToOnePixelAndBackDrawsTheSamePictureAgain) {
     services.screen = {width, height};
     for (int f = 0; f < frames; ++f) {
       run.RunFrame();
-      renderer.Render(run.scene(), width, height);
+      renderer.Render(run.scene());
     }
-    return renderer.RenderToBitmap(run.scene(), width, height);
+    return renderer.RenderToBitmap(run.scene());
   };
 
   const engine::Bitmap before = playAt(216, 384, 150);

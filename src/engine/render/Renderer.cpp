@@ -16,6 +16,7 @@
 #include "engine/graphics/SkyRenderer.h"
 #include "engine/render/UiPass.h"
 #include "engine/scene/Scene.h"
+#include "engine/services/Services.h"
 
 namespace engine {
 
@@ -206,12 +207,12 @@ struct Renderer::Impl {
   }
   static constexpr GLuint64 kFrameWaitNanoseconds = 1'000'000'000;  // a hung driver does not hang the game
 
-  void Draw(Scene& scene, int width, int height, unsigned target) {
+  void Draw(Scene& scene, unsigned target) {
     stats = {};
     contents.Collect(scene);
     RenderFrame frame{shaders, textures, meshes, stats};
-    frame.width = std::max(width, 1);
-    frame.height = std::max(height, 1);
+    frame.width = std::max(services.screen.width, 1);
+    frame.height = std::max(services.screen.height, 1);
     frame.light = SceneLight(contents);
     // Front faces wind clockwise on screen: every view keeps the world's handedness (see Mat4::View).
     glFrontFace(GL_CW);
@@ -266,15 +267,15 @@ struct Renderer::Impl {
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
 Renderer::~Renderer() = default;
 
-void Renderer::Render(Scene& scene, int width, int height) {
+void Renderer::Render(Scene& scene) {
   impl_->WaitForLastFrame();
-  impl_->Draw(scene, width, height, 0);
+  impl_->Draw(scene, 0);
   impl_->MarkFrameEnd();
 }
 
-Bitmap Renderer::RenderToBitmap(Scene& scene, int width, int height) {
-  const unsigned target = impl_->offscreen.Bind(std::max(width, 1), std::max(height, 1));
-  impl_->Draw(scene, width, height, target);
+Bitmap Renderer::RenderToBitmap(Scene& scene) {
+  const unsigned target = impl_->offscreen.Bind(std::max(services.screen.width, 1), std::max(services.screen.height, 1));
+  impl_->Draw(scene, target);
   return impl_->offscreen.Read();
 }
 

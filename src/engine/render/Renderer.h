@@ -27,11 +27,11 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  // Into the default framebuffer (the window), whose drawable is width x height pixels. The UI is
-  // laid out for services.screen and stretched to that size, so keep the two equal.
-  void Render(Scene& scene, int width, int height);
-  // Into an offscreen target of that size, read back; row 0 is the bottom row.
-  Bitmap RenderToBitmap(Scene& scene, int width, int height);
+  // Into the default framebuffer (the window), at services.screen's size: the window keeps that
+  // the size of its drawable, and the UI is laid out for it.
+  void Render(Scene& scene);
+  // Into an offscreen target of services.screen's size, read back; row 0 is the bottom row.
+  Bitmap RenderToBitmap(Scene& scene);
 
   // Samples a pixel of the 3D scene, which smooth its edges; 0 or 1 for none. By default 4, or none
   // on a software rasteriser, where they cost far more than the frame's budget.

@@ -116,7 +116,6 @@ void UiPass::Draw(Scene& scene, RenderFrame& frame) {
   // The array buffer binding is not part of the vertex array's state: bind ours for the uploads.
   glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
   const std::shared_ptr<Material> uiDefault = LoadMaterial("UIDefault");
-  const float targetScale = static_cast<float>(frame.width) / static_cast<float>(std::max(services.screen.width, 1));
   for (Graphic* graphic : graphics) {
     const UIMeshBuilder* mesh = nullptr;
     Mat4 localToClip;
@@ -151,7 +150,7 @@ void UiPass::Draw(Scene& scene, RenderFrame& frame) {
     if (!shader) continue;
     shader->Use();
     shader->Set("uLocalToClip", localToClip);
-    shader->Set("uPixelsPerUnit", pixelsPerUnit * targetScale);
+    shader->Set("uPixelsPerUnit", pixelsPerUnit);
     shader->SetMaterialProperties(material);
     const std::shared_ptr<Bitmap>& texture = graphic->mainTexture();
     frame.textures.BindMainTexture(*shader, texture);

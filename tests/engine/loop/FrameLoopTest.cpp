@@ -101,3 +101,29 @@ TEST(FrameLoop, ADeactivationMidPassStopsThatObjectsHooksAtOnce) {
 }
 
 }  // namespace
+
+// The mode draws what Update gave between it and EndFrame: the scene that ran this frame, even
+// when the frame asked for another, which only EndFrame puts in place.
+TEST(FrameLoop, UpdateGivesTheSceneThatRanAndEndFrameLoadsTheOneAskedFor) {
+  SceneTestContext ctx;
+  ctx.LoadSceneFile("scenes/hello.json");
+  engine::Scene* const first = &ctx.scene();
+  auto& r = ctx.Create("A").AddComponent<HookRecorder>();
+  r.onFrameUpdate = [] { services.scenes.LoadScene(0); };
+  EXPECT_EQ(ctx.loop().Update(1.0f / 60.0f), first);
+  EXPECT_EQ(r.lateUpdates, 1);
+  EXPECT_EQ(&ctx.scene(), first);
+  EXPECT_TRUE(services.scenes.loadPending());
+  ctx.loop().EndFrame();
+  EXPECT_FALSE(services.scenes.loadPending());
+  EXPECT_EQ(ctx.scene().Find("A"), nullptr);
+}
+
+TEST(FrameLoop, UpdateWithNoSceneGivesNothingToDrawAndStillCountsTheFrame) {
+  SceneTestContext ctx;
+  services.scenes.Unload();
+  engine::FrameLoop loop;
+  EXPECT_EQ(loop.Update(1.0f / 60.0f), nullptr);
+  loop.EndFrame();
+  EXPECT_EQ(loop.frameIndex(), 1u);
+}

@@ -61,7 +61,7 @@ void RenderTest::TearDown() {
 
 engine::Bitmap RenderTest::Render(int width, int height) {
   services.screen = {width, height};
-  return renderer_->RenderToBitmap(scene(), width, height);
+  return renderer_->RenderToBitmap(scene());
 }
 
 engine::SceneObject& RenderTest::AddCamera(ColorF clear) {

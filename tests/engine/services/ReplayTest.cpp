@@ -22,7 +22,7 @@ Vec3 RunOnce(const engine::InputRecording& recording) {
   auto& object = ctx.Create("Mover");
   object.AddComponent<Dragger>();
   engine::RecordingPlayer player(recording);
-  engine::FrameLoop loop({[&](std::uint64_t frame) { player.Apply(frame, services.pointer); }, nullptr});
+  engine::FrameLoop loop([&](std::uint64_t frame) { player.Apply(frame, services.pointer); });
   for (int f = 0; f < 120; ++f) loop.RunFrame(1.0f / 60.0f);
   return object.transform().position();
 }
