@@ -6,6 +6,7 @@
 #include "common/MathUtil.h"
 #include "engine/fx/AudioSource.h"
 #include "engine/fx/HapticCue.h"
+#include "engine/graphics/DrawLists.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/services/Services.h"
 
@@ -25,6 +26,15 @@ void Basis(Vec3 n, Vec3& u, Vec3& v) {
 }
 
 }  // namespace
+
+ParticleEffect::~ParticleEffect() { drawn_.Leave(*this); }
+
+void ParticleEffect::Created() {
+  drawn_.Join(DrawLists::ListOf(scene(), &DrawLists::particleEffects), *this);
+  WatchChanges();
+}
+
+void ParticleEffect::HierarchyChanged() { drawn_.Refresh(*this); }
 
 int ParticleEffect::PoolSize() const {
   return std::clamp(maxParticles, 0, kMaxPoolSize);

@@ -15,6 +15,7 @@
 #include "common/Vec.h"
 #include "engine/fx/Gradient.h"
 #include "engine/fx/Particle.h"
+#include "engine/scene/ActiveList.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 
@@ -25,6 +26,7 @@ class HapticCue;
 
 class ParticleEffect : public Component {
  public:
+  ~ParticleEffect() override;
   // How the renderer draws each particle: a small cube (burst fragments) or a flat quad (confetti).
   enum class Shape { Cube, Quad };
   static constexpr int kMaxPoolSize = 100000;
@@ -80,6 +82,9 @@ class ParticleEffect : public Component {
   void Simulate(float dt);
 
  protected:
+  // Joins the scene's particle effects (DrawLists) and keeps it told.
+  void Created() override;
+  void HierarchyChanged() override;
   void BeforeFirstFrame() override;
   void FrameUpdate() override;
 
@@ -90,6 +95,7 @@ class ParticleEffect : public Component {
   void Emit(Vec3 position, Vec3 velocity);
   Vec3 ConeDirection();
 
+  ActiveList::Membership drawn_;
   std::vector<Particle> live_;
   float rainTimeLeft_ = 0.0f;
   float rainOwed_ = 0.0f;  // fraction of a particle carried to the next frame

@@ -3,9 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/graphics/DrawLists.h"
 #include "engine/scene/Transform.h"
 
 namespace engine {
+
+Camera::~Camera() { drawn_.Leave(*this); }
+
+void Camera::Created() {
+  drawn_.Join(DrawLists::ListOf(scene(), &DrawLists::cameras), *this);
+  WatchChanges();
+}
+
+void Camera::HierarchyChanged() { drawn_.Refresh(*this); }
 
 Mat4 Camera::ViewMatrix() const { return Mat4::View(transform().position(), transform().rotation()); }
 

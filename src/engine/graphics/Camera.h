@@ -6,12 +6,14 @@
 #include "common/Color.h"
 #include "common/Vec.h"
 #include "common/Mat4.h"
+#include "engine/scene/ActiveList.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
 
 class Camera : public Component {
  public:
+  ~Camera() override;
   float fieldOfView = 60.0f;  // vertical, degrees (on screens narrower than keepWidthBelowAspect, wider)
   // A screen narrower than this aspect (width / height) widens the vertical field of view so it
   // still sees as far sideways as this aspect does: a 9:21 phone keeps a 9:16 phone's width and
@@ -35,6 +37,14 @@ class Camera : public Component {
   // World point to screen pixels (origin bottom-left) on a screen of that size; z is the
   // distance along the view direction.
   Vec3 WorldToScreenPoint(Vec3 world, int screenWidth, int screenHeight) const;
+
+ protected:
+  // Joins the scene's cameras (DrawLists) and keeps it told.
+  void Created() override;
+  void HierarchyChanged() override;
+
+ private:
+  ActiveList::Membership drawn_;
 };
 
 }  // namespace engine

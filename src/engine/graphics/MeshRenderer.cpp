@@ -1,6 +1,17 @@
 #include "engine/graphics/MeshRenderer.h"
 
+#include "engine/graphics/DrawLists.h"
+
 namespace engine {
+
+MeshRenderer::~MeshRenderer() { drawn_.Leave(*this); }
+
+void MeshRenderer::Created() {
+  drawn_.Join(DrawLists::ListOf(scene(), &DrawLists::meshRenderers), *this);
+  WatchChanges();
+}
+
+void MeshRenderer::HierarchyChanged() { drawn_.Refresh(*this); }
 
 const std::shared_ptr<Material>& MeshRenderer::material() {
   if (!hasOwnMaterial()) {

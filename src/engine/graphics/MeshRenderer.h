@@ -7,12 +7,14 @@
 
 #include "engine/graphics/Material.h"
 #include "engine/graphics/Mesh.h"
+#include "engine/scene/ActiveList.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
 
 class MeshRenderer : public Component {
  public:
+  ~MeshRenderer() override;
   PrimitiveMesh mesh = PrimitiveMesh::Box;
   std::shared_ptr<Material> sharedMaterial;
 
@@ -24,7 +26,13 @@ class MeshRenderer : public Component {
   const Material* drawnMaterial() const;
   bool hasOwnMaterial() const { return instance_ && instanceSource_ == sharedMaterial; }
 
+ protected:
+  // Joins the scene's mesh renderers (DrawLists) and keeps it told.
+  void Created() override;
+  void HierarchyChanged() override;
+
  private:
+  ActiveList::Membership drawn_;
   std::shared_ptr<Material> instance_;
   std::shared_ptr<Material> instanceSource_;  // held, so a new asset at the same address is never mistaken for it
 };

@@ -3,6 +3,7 @@
 #include "engine/io/ComponentRegistry.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/DirectionalLight.h"
+#include "engine/graphics/DrawLists.h"
 #include "engine/graphics/MaterialCodec.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/SkyRenderer.h"
@@ -48,6 +49,8 @@ void RegisterGraphicsTypes(ComponentRegistry& registry) {
   auto sky = registry.Register<SkyRenderer>("SkyRenderer");
   EnabledField(sky);
   sky.Field("material", &SkyRenderer::material);
+
+  registry.RegisterSystem("draw lists", [](Scene&) -> std::unique_ptr<SceneSystem> { return std::make_unique<DrawLists>(); });
 }
 
 }  // namespace engine

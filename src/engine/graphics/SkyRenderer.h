@@ -6,17 +6,27 @@
 #include <memory>
 
 #include "engine/graphics/Material.h"
+#include "engine/scene/ActiveList.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
 
 class SkyRenderer : public Component {
  public:
+  ~SkyRenderer() override;
   static constexpr const char* kTopColor = "_TopColor";
   static constexpr const char* kMiddleColor = "_MiddleColor";
   static constexpr const char* kBottomColor = "_BottomColor";
 
   std::shared_ptr<Material> material;
+
+ protected:
+  // Joins the scene's skies (DrawLists) and keeps it told.
+  void Created() override;
+  void HierarchyChanged() override;
+
+ private:
+  ActiveList::Membership drawn_;
 };
 
 }  // namespace engine

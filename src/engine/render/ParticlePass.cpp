@@ -9,10 +9,6 @@
 
 namespace engine {
 
-bool ParticlePass::IsParticleEffect(const Component& component) {
-  return dynamic_cast<const ParticleEffect*>(&component) != nullptr;
-}
-
 void ParticlePass::Build(const std::vector<Component*>& effects) {
   cubes_.clear();
   quads_.clear();

@@ -15,9 +15,6 @@ struct RenderFrame;
 
 class ParticlePass {
  public:
-  // Whether the component is a particle effect (the renderer collects those).
-  static bool IsParticleEffect(const Component& component);
-
   void Build(const std::vector<Component*>& effects);
   void Draw(RenderFrame& frame);
 

@@ -1,6 +1,6 @@
 #pragma once
-// One walk of the scene per frame gathers what the renderer draws, in hierarchy order. Inactive
-// objects are skipped with everything under them, and disabled components are left out.
+// What the renderer draws this frame, in scene order: the scene's draw lists (DrawLists), which
+// hold the active, enabled cameras, lights, skies, mesh renderers and particle effects.
 
 #include <vector>
 
@@ -20,7 +20,7 @@ struct SceneContents {
   std::vector<MeshRenderer*> meshRenderers;
   std::vector<Component*> particleEffects;
 
-  void Collect(Scene& scene);
+  void Collect(const Scene& scene);
   // The camera to draw with: the first tagged "MainCamera", else the first; nullptr when none.
   Camera* MainCamera() const;
 };

@@ -81,10 +81,13 @@ void Transform::SetParentKeepLocal(Transform* parent) {
   else scene.RootAdded(*this);
   // Moving between two active (or two inactive) parents changes no one's activity, and the snake
   // regroups its members every physics tick.
-  if (object_->activeSelf() && (!parent_ || parent_->object().activeInHierarchy()) != wasActive)
-    scene.NoteActivityChanged();
+  const bool activityChanged =
+      object_->activeSelf() && (!parent_ || parent_->object().activeInHierarchy()) != wasActive;
+  if (activityChanged) scene.NoteActivityChanged();
   object_->MarkStructureChanged();
   Changed(TransformChange::Parent);
+  // Moved out from under an inactive parent, as switched on: its components are created now.
+  if (activityChanged && !wasActive) scene.CreatePendingComponents();
 }
 
 void Transform::SetParent(Transform* parent) {

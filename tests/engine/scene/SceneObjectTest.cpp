@@ -216,3 +216,19 @@ TEST(Ref, MissingReferenceAndIndexOutsideAListAreAuthoringFaults) {
 }
 
 }  // namespace
+
+// Created comes when the object is first active in the hierarchy, however it gets there: switched
+// on, or moved out from under an inactive parent.
+TEST(SceneObject, AComponentMovedFromAnInactiveParentToAnActiveOneIsCreatedThen) {
+  SceneTestContext ctx;
+  auto& hidden = ctx.Create("Hidden");
+  hidden.SetActive(false);
+  auto& child = ctx.Create("Child", &hidden);
+  auto& recorder = child.AddComponent<HookRecorder>();
+  EXPECT_EQ(recorder.created, 0);
+  child.transform().SetParent(nullptr);
+  EXPECT_EQ(recorder.created, 1);
+  child.transform().SetParent(&hidden.transform());
+  child.transform().SetParent(nullptr);
+  EXPECT_EQ(recorder.created, 1);
+}

@@ -1,0 +1,16 @@
+#include "engine/graphics/DirectionalLight.h"
+
+#include "engine/graphics/DrawLists.h"
+
+namespace engine {
+
+DirectionalLight::~DirectionalLight() { drawn_.Leave(*this); }
+
+void DirectionalLight::Created() {
+  drawn_.Join(DrawLists::ListOf(scene(), &DrawLists::lights), *this);
+  WatchChanges();
+}
+
+void DirectionalLight::HierarchyChanged() { drawn_.Refresh(*this); }
+
+}  // namespace engine

@@ -1,0 +1,16 @@
+#include "engine/graphics/SkyRenderer.h"
+
+#include "engine/graphics/DrawLists.h"
+
+namespace engine {
+
+SkyRenderer::~SkyRenderer() { drawn_.Leave(*this); }
+
+void SkyRenderer::Created() {
+  drawn_.Join(DrawLists::ListOf(scene(), &DrawLists::skies), *this);
+  WatchChanges();
+}
+
+void SkyRenderer::HierarchyChanged() { drawn_.Refresh(*this); }
+
+}  // namespace engine
