@@ -54,7 +54,7 @@ class SkyPassTest : public RenderTest {
     engine::Renderer fresh;
     fresh.SetSamples(4);
     engine::services.screen = {width, height};
-    return fresh.RenderToBitmap(scene(), width, height);
+    return fresh.RenderToBitmap(scene());
   }
 
   // Two frames: the first draws the sky behind the scene, the second keeps a picture of it.
