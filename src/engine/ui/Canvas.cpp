@@ -10,13 +10,18 @@
 namespace engine {
 
 Canvas::~Canvas() {
+  listed_.Leave(*this);
   if (ui_) ui_->RemoveCanvas(*this);
 }
 
 void Canvas::Created() {
   ui_ = scene().FindSystem<UiSystem>();
   if (ui_) ui_->AddCanvas(*this);
+  listed_.Join(ui_ ? &ui_->activeCanvases : nullptr, *this);
+  WatchChanges();
 }
+
+void Canvas::HierarchyChanged() { listed_.Refresh(*this); }
 
 float Canvas::ScaleFactor() const {
   const float w = static_cast<float>(services.screen.width);

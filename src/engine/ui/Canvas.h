@@ -7,6 +7,7 @@
 
 #include "common/RectF.h"
 #include "common/Vec.h"
+#include "engine/scene/ActiveList.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -32,11 +33,13 @@ class Canvas : public Component {
   RectF SafeRect() const;
 
  protected:
-  // Joins the scene's UI, which then finds it without walking the scene.
+  // Joins the scene's UI, which then finds it without walking the scene, and keeps it told.
   void Created() override;
+  void HierarchyChanged() override;
 
  private:
   UiSystem* ui_ = nullptr;
+  ActiveList::Membership listed_;
 };
 
 }  // namespace engine

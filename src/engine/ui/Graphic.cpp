@@ -2,7 +2,9 @@
 
 #include "engine/scene/AuthoringFault.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/RectLayout.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 
@@ -59,7 +61,16 @@ void Graphic::PopulateMesh(UIMeshBuilder& builder) {
 
 bool Graphic::IsRaycastLocationValid(Vec2, const Camera*) { return true; }
 
-void Graphic::Created() { SetVerticesDirty(); }
+Graphic::~Graphic() { listed_.Leave(*this); }
+
+void Graphic::Created() {
+  SetVerticesDirty();
+  UiSystem* ui = scene().FindSystem<UiSystem>();
+  listed_.Join(ui ? &ui->graphics : nullptr, *this);
+  WatchChanges();
+}
+
+void Graphic::HierarchyChanged() { listed_.Refresh(*this); }
 
 void Image::SetFillAmount(float amount) {
   const float clamped = amount < 0.0f ? 0.0f : (amount > 1.0f ? 1.0f : amount);

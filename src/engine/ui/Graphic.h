@@ -8,6 +8,7 @@
 #include "common/Color.h"
 #include "common/RectF.h"
 #include "common/Vec.h"
+#include "engine/scene/ActiveList.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/UIMeshBuilder.h"
 
@@ -21,6 +22,7 @@ struct Bitmap;
 class Graphic : public Component {
  public:
   Graphic() = default;
+  ~Graphic() override;
 
   ColorF color() const { return color_; }
   void SetColor(ColorF tint);
@@ -52,14 +54,17 @@ class Graphic : public Component {
   virtual bool IsRaycastLocationValid(Vec2 screenPoint, const Camera* eventCamera);
 
  protected:
-  // The base's creation work: a first build is due.
+  // The base's creation work: a first build is due, and the graphic joins the scene's UI, which
+  // it keeps told.
   void Created() override;
+  void HierarchyChanged() override;
 
  private:
   ColorF color_{1.0f, 1.0f, 1.0f, 1.0f};
   std::shared_ptr<Material> material_;
   std::shared_ptr<Bitmap> sprite_;
   UIMeshBuilder mesh_;
+  ActiveList::Membership listed_;
   RectF builtRect_;  // the layout rectangle at the last rebuild
   bool verticesDirty_ = true;
 };

@@ -11,28 +11,8 @@
 
 namespace engine {
 namespace {
-void CollectGraphics(Transform& t, std::vector<Graphic*>& out) {
-  SceneObject& object = t.object();
-  if (!object.activeSelf()) return;
-  for (const auto& c : object.components()) {
-    if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled()) out.push_back(g);
-  }
-  for (Transform* child : t.children()) CollectGraphics(*child, out);
-}
-
-// The outermost canvases, in hierarchy order; inactive subtrees hold none.
-void FindCanvases(Transform& t, std::vector<Canvas*>& out) {
-  SceneObject& object = t.object();
-  if (!object.activeSelf()) return;
-  if (auto* canvas = object.GetComponent<Canvas>()) {
-    if (canvas->enabled()) out.push_back(canvas);
-    return;
-  }
-  for (Transform* child : t.children()) FindCanvases(*child, out);
-}
-
-// A created canvas that FindCanvases would find: enabled, active, the first canvas of its object
-// and inside no other canvas.
+// A canvas that a walk of the scene from the roots would draw: enabled, active, the first canvas
+// of its object and inside no other canvas.
 bool Outermost(const Canvas& canvas) {
   const SceneObject& object = canvas.object();
   if (!canvas.enabled() || !object.activeInHierarchy() || object.GetComponent<Canvas>() != &canvas) return false;
@@ -42,40 +22,12 @@ bool Outermost(const Canvas& canvas) {
   return true;
 }
 
-// The indices from the scene's roots down to t: hierarchy order is their lexicographic order.
-void IndexPath(const Scene& scene, const Transform& t, std::vector<std::size_t>& path) {
-  path.clear();
-  for (const Transform* at = &t; at; at = at->parent()) {
-    const std::vector<Transform*>& siblings = at->parent() ? at->parent()->children() : scene.roots();
-    path.push_back(static_cast<std::size_t>(std::find(siblings.begin(), siblings.end(), at) - siblings.begin()));
+// The canvas of `object` among the active ones, or nullptr.
+const Canvas* CanvasOn(const SceneObject& object, const std::vector<Component*>& canvases) {
+  for (const Component* c : canvases) {
+    if (&c->object() == &object) return static_cast<const Canvas*>(c);
   }
-  std::reverse(path.begin(), path.end());
-}
-
-void FindOutermostCanvases(Scene& scene, std::vector<Canvas*>& out) {
-  const UiSystem* ui = scene.FindSystem<UiSystem>();
-  if (!ui) {
-    for (Transform* root : scene.roots()) FindCanvases(*root, out);
-    return;
-  }
-  for (Canvas* canvas : ui->canvases()) {
-    if (Outermost(*canvas)) out.push_back(canvas);
-  }
-  // Into hierarchy order, as a walk of the scene would find them, without walking it: the scene
-  // holds every level, the canvases are a handful. (Insertion sort: no buffer to allocate.)
-  static thread_local std::vector<std::size_t> a;
-  static thread_local std::vector<std::size_t> b;
-  for (std::size_t i = 1; i < out.size(); ++i) {
-    Canvas* c = out[i];
-    IndexPath(scene, c->transform(), a);
-    std::size_t j = i;
-    for (; j > 0; --j) {
-      IndexPath(scene, out[j - 1]->transform(), b);
-      if (!(a < b)) break;
-      out[j] = out[j - 1];
-    }
-    out[j] = c;
-  }
+  return nullptr;
 }
 
 bool TakesHit(Scene& scene, Graphic& g, Vec2 point) {
@@ -91,18 +43,7 @@ bool TakesHit(Scene& scene, Graphic& g, Vec2 point) {
 
 void CollectUiDrawList(Scene& scene, std::vector<Graphic*>& out) {
   out.clear();
-  static thread_local std::vector<Canvas*> canvases;
-  canvases.clear();
-  FindOutermostCanvases(scene, canvases);
-  // By sortOrder, equal orders kept in hierarchy order: an insertion sort, stable and without the
-  // buffer a library stable sort allocates every frame.
-  for (std::size_t i = 1; i < canvases.size(); ++i) {
-    Canvas* c = canvases[i];
-    std::size_t j = i;
-    for (; j > 0 && canvases[j - 1]->sortOrder > c->sortOrder; --j) canvases[j] = canvases[j - 1];
-    canvases[j] = c;
-  }
-  for (Canvas* canvas : canvases) CollectGraphics(canvas->transform(), out);
+  if (UiSystem* ui = scene.FindSystem<UiSystem>()) out = ui->DrawList();
 }
 
 std::vector<Graphic*> CollectUiDrawList(Scene& scene) {
@@ -112,12 +53,8 @@ std::vector<Graphic*> CollectUiDrawList(Scene& scene) {
 }
 
 Graphic* RaycastUi(Scene& scene, Vec2 screenPoint) {
-  static thread_local std::vector<Graphic*> graphics;
-  CollectUiDrawList(scene, graphics);
-  for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
-    if (TakesHit(scene, **it, screenPoint)) return *it;
-  }
-  return nullptr;
+  UiSystem* ui = scene.FindSystem<UiSystem>();
+  return ui ? ui->Raycast(screenPoint) : nullptr;
 }
 
 Button* ButtonFor(Graphic& graphic) {
@@ -133,13 +70,69 @@ UiSystem::~UiSystem() {
   if (pressed_) pressed_->system_ = nullptr;
 }
 
+bool UiSystem::DrawListCurrent() const {
+  if (drawListAt_ != scene_.structureEpoch()) return false;
+  for (std::size_t i = 0; i < drawnCanvases_.size(); ++i) {
+    if (drawnCanvases_[i]->sortOrder != drawnSortOrders_[i]) return false;
+  }
+  return true;
+}
+
+void UiSystem::BuildDrawList() {
+  const std::vector<Component*>& active = activeCanvases.InSceneOrder(scene_);
+  drawnCanvases_.clear();
+  for (Component* c : active) {
+    if (Outermost(static_cast<Canvas&>(*c))) drawnCanvases_.push_back(static_cast<Canvas*>(c));
+  }
+  // By sortOrder, equal orders kept in scene order: an insertion sort, stable and without the
+  // buffer a library stable sort allocates every time.
+  for (std::size_t i = 1; i < drawnCanvases_.size(); ++i) {
+    Canvas* c = drawnCanvases_[i];
+    std::size_t j = i;
+    for (; j > 0 && drawnCanvases_[j - 1]->sortOrder > c->sortOrder; --j) drawnCanvases_[j] = drawnCanvases_[j - 1];
+    drawnCanvases_[j] = c;
+  }
+  drawnSortOrders_.clear();
+  for (const Canvas* c : drawnCanvases_) drawnSortOrders_.push_back(c->sortOrder);
+
+  // A graphic draws with the outermost canvas at or above its object, in scene order within it.
+  placed_.clear();
+  for (Component* c : graphics.InSceneOrder(scene_)) {
+    const Canvas* outermost = nullptr;
+    for (const Transform* t = &c->transform(); t; t = t->parent()) {
+      if (const Canvas* canvas = CanvasOn(t->object(), active)) outermost = canvas;
+    }
+    if (outermost) placed_.push_back({static_cast<Graphic*>(c), outermost});
+  }
+  drawList_.clear();
+  for (const Canvas* canvas : drawnCanvases_) {
+    for (const Placed& p : placed_) {
+      if (p.canvas == canvas) drawList_.push_back(p.graphic);
+    }
+  }
+  drawListAt_ = scene_.structureEpoch();
+}
+
+const std::vector<Graphic*>& UiSystem::DrawList() {
+  if (!DrawListCurrent()) BuildDrawList();
+  return drawList_;
+}
+
+Graphic* UiSystem::Raycast(Vec2 screenPoint) {
+  hitList_ = DrawList();
+  for (auto it = hitList_.rbegin(); it != hitList_.rend(); ++it) {
+    if (TakesHit(scene_, **it, screenPoint)) return *it;
+  }
+  return nullptr;
+}
+
 void UiSystem::AfterLateFrameUpdate() {
   const Pointer& pointer = services.pointer;
   if (pressed_ && !pressed_->Accepts()) Release(false, pointer.position());
 
   if (pointer.pressedThisFrame()) {
     if (pressed_) Release(false, pointer.position());
-    if (Graphic* hit = RaycastUi(scene_, pointer.position())) {
+    if (Graphic* hit = Raycast(pointer.position())) {
       if (Button* button = ButtonFor(*hit)) {
         pressed_ = button;
         button->Press(*this);
@@ -155,14 +148,12 @@ void UiSystem::Release(bool click, Vec2 at) {
   pressed_ = nullptr;
   button->Release();
   if (!click) return;
-  Graphic* hit = RaycastUi(scene_, at);
+  Graphic* hit = Raycast(at);
   if (!hit || ButtonFor(*hit) != button) return;
   scene_.Guarded(*button, "click", [button] { button->Click(); });
 }
 
-void UiSystem::RemoveCanvas(Canvas& canvas) {
-  std::erase(canvases_, &canvas);
-}
+void UiSystem::RemoveCanvas(Canvas& canvas) { std::erase(canvases_, &canvas); }
 
 void UiSystem::ButtonGone(Button& button) {
   if (pressed_ == &button) pressed_ = nullptr;

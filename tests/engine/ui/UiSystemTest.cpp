@@ -104,6 +104,24 @@ TEST(UiDrawList, EqualCanvasesDrawInHierarchyOrderNotInTheOrderTheyWereMade) {
             Names(engine::CollectUiDrawList(ctx.scene())));
 }
 
+// The list a frame's hit tests build is the one it draws, until something it was built from
+// changes: a sort order (no structure change), a graphic switched off, one added.
+TEST(UiDrawList, IsBuiltAgainWhenASortOrderOrTheSceneChanges) {
+  SceneTestContext ctx;
+  auto& a = MakeCanvas(ctx, "A", 0);
+  auto& b = MakeCanvas(ctx, "B", 1);
+  MakeBox(ctx, a, "InA");
+  auto& inB = MakeBox(ctx, b, "InB");
+  const std::vector<Graphic*>& list = ctx.scene().System<engine::UiSystem>().DrawList();
+  EXPECT_EQ((std::vector<std::string>{"InA", "InB"}), Names(list));
+  a.GetComponent<engine::Canvas>()->sortOrder = 2;
+  EXPECT_EQ((std::vector<std::string>{"InB", "InA"}), Names(engine::CollectUiDrawList(ctx.scene())));
+  inB.SetEnabled(false);
+  EXPECT_EQ((std::vector<std::string>{"InA"}), Names(engine::CollectUiDrawList(ctx.scene())));
+  MakeBox(ctx, b, "Later");
+  EXPECT_EQ((std::vector<std::string>{"Later", "InA"}), Names(engine::CollectUiDrawList(ctx.scene())));
+}
+
 TEST(UiHitTest, TheTopmostGraphicTakesTheHit) {
   SceneTestContext ctx;
   auto& canvas = MakeCanvas(ctx, "Canvas");
