@@ -1,16 +1,13 @@
 #include "GameRun.h"
 
-#include "InstructionCount.h"
-
 #include <chrono>
 #include <ctime>
 
+#include "InstructionCount.h"
+#include "app/ProgramStart.h"
 #include "autoplay/Autoplayer.h"
-#include "engine/graphics/Material.h"
-#include "engine/scene/AuthoringFault.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/Services.h"
-#include "app/RegisterProgramTypes.h"
 #include "game/GameManager.h"
 #include "player/PlayerController.h"
 
@@ -18,14 +15,15 @@ namespace harness {
 using engine::services;
 
 namespace {
-void RegisterOnce() {
-  static const bool done = [] {
-    app::RegisterProgramTypes(services.types);
-    return true;
-  }();
-  (void)done;
+engine::EngineStart Start(const GameRunSettings& settings) {
+  engine::EngineStart start = app::ProgramStart();
+  start.content = {GameContentDir()};
+  if (!settings.content.empty()) start.content.insert(start.content.begin(), settings.content);
+  start.seed = settings.seed;
+  start.dataDir = settings.dataDir;
+  start.screen = {settings.screenWidth, settings.screenHeight};
+  return start;
 }
-
 }  // namespace
 
 double ThreadCpuSeconds() {
@@ -42,7 +40,8 @@ std::filesystem::path GameContentDir() {
 }
 
 GameRun::GameRun(const GameRunSettings& settings)
-    : pilot_(settings.pilot),
+    : engine_(Start(settings)),
+      pilot_(settings.pilot),
       loop_([this](std::uint64_t) {
         // The player's part of the frame, not the game's: timed apart and left out of counts.
         count::Pause();
@@ -58,23 +57,12 @@ GameRun::GameRun(const GameRunSettings& settings)
         lastFeedCpuSeconds_ = ThreadCpuSeconds() - cpuStart;
         count::Resume();
       }) {
-  RegisterOnce();
   if (settings.autoplay) autoplayer_ = std::make_unique<autoplay::Autoplayer>(0);
-  services.content.SetRoot(settings.content.empty() ? GameContentDir() : settings.content);
-  if (!settings.content.empty()) services.content.AddFallbackRoot(GameContentDir());
-  engine::ClearMaterialCache();
-  services.Reset(settings.seed, settings.dataDir);
-  services.screen = {settings.screenWidth, settings.screenHeight};
-  engine::ResetAuthoringFaultReports();
   services.scenes.SetBuildList({{settings.scene, false}});
   services.scenes.LoadFirst();
 }
 
-GameRun::~GameRun() {
-  services.scenes.Unload();
-  services.store.Close();
-  services.analytics.Close();
-}
+GameRun::~GameRun() = default;
 
 bool GameRun::RunLevels(int levels, std::uint64_t maxFrames) {
   const int target = levelsCompleted() + levels;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "CoursePilot.h"
+#include "engine/loop/EngineStart.h"
 #include "engine/loop/FrameLoop.h"
 
 namespace engine {
@@ -71,6 +72,7 @@ class GameRun {
  private:
   void CountNewEvents() const;
 
+  engine::EngineRun engine_;
   CoursePilot pilot_;
   std::unique_ptr<autoplay::Autoplayer> autoplayer_;
   mutable std::size_t seenEvents_ = 0;  // analytics events counted so far

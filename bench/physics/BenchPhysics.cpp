@@ -24,7 +24,7 @@
 #include "engine/io/Content.h"
 #include "engine/io/SceneFileError.h"
 #include "engine/io/SceneLoader.h"
-#include "engine/loop/RegisterEngineTypes.h"
+#include "engine/loop/EngineStart.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
@@ -152,7 +152,8 @@ const NamedWorld kWorlds[] = {{"bench", BuildBenchWorld}, {"level1", BuildLevelO
 class EngineProbe {
  public:
   EngineProbe(const NamedWorld& world, engine::Content& content, int memberCount, probe::Mode mode)
-      : scene_(GameSettings(content), "bench", engine::services.time, engine::services.types.systems()) {
+      : scene_(GameSettings(content), "bench", engine::services.time, engine::services.faults,
+               engine::services.types.systems()) {
     description_ = world.build(scene_, content);
     for (engine::Transform* root : scene_.roots()) DescribeStatics(*root, description_);
     DescribeSnake(scene_.settings(), description_);
@@ -243,10 +244,11 @@ int main(int argc, char** argv) {
     else
       return Usage();
   }
-  engine::RegisterEngineTypes(engine::services.types);
   // Materials named in the level come through the services' content.
+  engine::EngineStart start;
+  start.content = {SNAKE_CONTENT_DIR};
+  const engine::EngineRun engine(start);
   engine::Content& content = engine::services.content;
-  content.SetRoot(SNAKE_CONTENT_DIR);
   try {
     if (!describe.empty()) {
       for (const NamedWorld& world : kWorlds) {

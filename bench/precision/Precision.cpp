@@ -17,12 +17,12 @@
 #include <vector>
 
 #include "SnakeScene.h"
-#include "engine/loop/RegisterEngineTypes.h"
+#include "common/Mat4.h"
+#include "engine/loop/EngineStart.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
-#include "common/Mat4.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/Services.h"
@@ -39,8 +39,8 @@ constexpr float kLevelHeights[] = {12, 16, 21, 24, 28, 29, 33, 37, 41, 44, 49, 5
 constexpr int kSteadyFreeze = 8 | 16 | 32;  // freeze position Z, rotation X and Y, as a resting snake
 
 struct Course {
-  engine::Scene scene{harness::SnakeSceneSettings(), "precision", engine::services.time,
-                    engine::services.types.systems()};
+  engine::Scene scene{harness::SnakeSceneSettings(), "precision", engine::services.time, engine::services.faults,
+                      engine::services.types.systems()};
   engine::PhysicsWorld& world = scene.System<engine::PhysicsWorld>();
   engine::RigidBody* body = nullptr;
   std::vector<engine::Transform*> members;
@@ -159,8 +159,7 @@ Row Measure(double baseHeight) {
 }  // namespace
 
 int main() {
-  engine::RegisterEngineTypes(engine::services.types);
-  engine::services.Reset(1, {});
+  const engine::EngineRun engine(engine::EngineStart{});
   std::printf(
       "| base height | levels to get there | float step there | rest jitter | probe hits | steer error | glide error | "
       "render jitter |\n");

@@ -241,7 +241,7 @@ int main(int argc, char** argv) {
     if (failure.empty() && growthKiB > static_cast<long long>(options.residentLimitKiB)) {
       failure = "resident memory grew by " + std::to_string(growthKiB) + " KiB after the warm-up";
     }
-    if (failure.empty() && engine::ReportedAuthoringFaultCount() != 0) failure = "authoring faults were reported";
+    if (failure.empty() && engine::services.faults.count() != 0) failure = "authoring faults were reported";
     if (!options.perLevelFile.empty()) {
       std::ofstream out(options.perLevelFile);
       out << "level,layout,frames,ticks,game_us_per_tick,player_ms,resident_kib\n";

@@ -36,7 +36,7 @@ nlohmann::json MakeRunStats(const RunFigures& figures, const std::vector<std::st
                      {"rotation", {r.x, r.y, r.z}}};
   }
   stats["watch"] = watched;
-  stats["authoring_faults"] = engine::ReportedAuthoringFaultCount();
+  stats["authoring_faults"] = engine::services.faults.count();
   nlohmann::json problems = nlohmann::json::array();
   if (!services.dataFolder.problem().empty()) problems.push_back(services.dataFolder.problem());
   if (!services.store.lastProblem().empty()) problems.push_back(services.store.lastProblem());

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/ProgramStart.h"
 #include "app/RunStats.h"
 #include "app/StopSignals.h"
 #include "engine/io/FileWriting.h"
@@ -17,7 +18,6 @@
 #include "engine/io/SceneFileError.h"
 #include "engine/platform/DeviceProfile.h"
 #include "engine/services/Services.h"
-#include "game/StoredProgress.h"
 
 namespace app {
 using engine::services;
@@ -73,8 +73,6 @@ int Session::Prepare(const char* argv0) {
       return 2;
     }
   }
-  services.content.SetRoot(options_.content.empty() ? gameContent : fs::path(options_.content));
-  if (!options_.content.empty()) services.content.AddFallbackRoot(gameContent);
 
   if (!options_.replay.empty()) {
     // Bounded like every file read from outside: --replay /dev/zero must not eat the memory.
@@ -97,15 +95,19 @@ int Session::Prepare(const char* argv0) {
   const std::uint32_t seed = options_.seed.value_or(replay_ ? replay_->seed : 1u);
   const snake::Result<fs::path> dataDir =
       options_.dataDir.empty() ? DefaultDataDir() : snake::Result<fs::path>(fs::path(options_.dataDir));
-  game::LimitStoredProgress(services.store);
-  services.Reset(seed, dataDir ? *dataDir : fs::path());
+  engine::EngineStart start = ProgramStart();
+  start.content = {gameContent};
+  if (!options_.content.empty()) start.content.insert(start.content.begin(), fs::path(options_.content));
+  start.seed = seed;
+  start.dataDir = dataDir ? *dataDir : fs::path();
+  start.screen = {options_.screenWidth.value_or(replay_ ? replay_->screenWidth : 1080),
+                  options_.screenHeight.value_or(replay_ ? replay_->screenHeight : 1920),
+                  options_.safeArea.value_or(engine::Insets{})};
+  engine_.emplace(start);
   if (!dataDir) {
     services.dataFolder.GoWithout(dataDir.error().reason);
     std::fprintf(stderr, "store: %s\n", dataDir.error().reason.c_str());
   }
-  services.screen.width = options_.screenWidth.value_or(replay_ ? replay_->screenWidth : 1080);
-  services.screen.height = options_.screenHeight.value_or(replay_ ? replay_->screenHeight : 1920);
-  services.screen.insets = options_.safeArea.value_or(engine::Insets{});
   recorder_.recording().seed = seed;
   return 0;
 }

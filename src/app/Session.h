@@ -10,6 +10,7 @@
 #include "app/CommandLine.h"
 #include "app/FrameTimes.h"
 #include "autoplay/Autoplayer.h"
+#include "engine/loop/EngineStart.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/services/InputRecording.h"
 
@@ -24,7 +25,8 @@ class Session {
 
   const Options& options() const { return options_; }
 
-  // Content folder, recording to replay, services, screen size. 0, or the exit status.
+  // Content folder, recording to replay, the engine started (services, screen size). 0, or the
+  // exit status.
   int Prepare(const char* argv0);
   // Loads the scene to play; a refused file is reported. 0, or the exit status.
   int LoadScene();
@@ -55,6 +57,7 @@ class Session {
 
  private:
   const Options options_;
+  std::optional<engine::EngineRun> engine_;  // from Prepare on; last to go
   std::unique_ptr<engine::InputRecording> replay_;
   std::unique_ptr<engine::RecordingPlayer> player_;
   std::unique_ptr<autoplay::Autoplayer> autoplayer_;

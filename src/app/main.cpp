@@ -3,11 +3,10 @@
 #include <SDL_main.h>
 
 #include <cstdio>
+#include <string>
 
 #include "app/CommandLine.h"
-#include "app/RegisterProgramTypes.h"
 #include "app/Run.h"
-#include "engine/services/Services.h"
 
 int main(int argc, char** argv) {
   const auto options = app::ParseCommandLine(argc, argv);
@@ -19,6 +18,5 @@ int main(int argc, char** argv) {
     std::fputs(app::UsageText(), stdout);
     return 0;
   }
-  app::RegisterProgramTypes(engine::services.types);
   return app::Run(*options, argc > 0 ? argv[0] : nullptr);
 }

@@ -26,7 +26,6 @@ struct RunResult {
 // `run` gets the parsed options and returns the exit status.
 template <class Runner>
 RunResult RunProgramWith(std::vector<std::string> args, Runner run) {
-  { testing_support::SceneTestContext registerTypes; }
   args.insert(args.begin(), "snake-ascent");
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "engine/graphics/Material.h"
+#include "app/ProgramStart.h"
 #include "engine/services/Services.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectLayout.h"
@@ -23,22 +23,16 @@ GameRun::GameRun(const std::string& progressText, int)
         if (tapFrames_ > 0) --tapFrames_;
         if (feed) feed(services.pointer);
       }) {
-  { testing_support::SceneTestContext registerTypes; }
-  services.content.SetRoot(SNAKE_CONTENT_DIR);
-  engine::ClearMaterialCache();
   if (!progressText.empty()) std::ofstream(data_.path() / "progress.json") << progressText;
-  services.Reset(1, data_.path());
-  services.screen = {1080, 1920};
-  engine::ResetAuthoringFaultReports();
+  engine::EngineStart start = app::ProgramStart();
+  start.content = {SNAKE_CONTENT_DIR};
+  start.dataDir = data_.path();
+  engine_.emplace(start);
   services.scenes.SetBuildList({{"scenes/game.json", false}});
   services.scenes.LoadFirst();
 }
 
-GameRun::~GameRun() {
-  services.scenes.Unload();
-  services.store.Close();
-  services.analytics.Close();
-}
+GameRun::~GameRun() = default;
 
 engine::Scene& GameRun::scene() const {
   return *services.scenes.current();

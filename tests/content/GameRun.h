@@ -7,9 +7,11 @@
 //   run.Frames(10);
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "common/Vec.h"
+#include "engine/loop/EngineStart.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/Pointer.h"
@@ -55,6 +57,7 @@ class GameRun {
   GameRun(const std::string& progressText, int);
 
   testing_support::TempDir data_;
+  std::optional<engine::EngineRun> engine_;  // started once the data folder holds its progress
   engine::FrameLoop loop_;
   int tapFrames_ = 0;
   Vec2 tapAt_{};

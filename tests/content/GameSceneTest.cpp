@@ -139,7 +139,7 @@ TEST(GameScene, TheBuiltInPlayerClearsTheFirstLevelThroughThePortalWithItsSounds
   EXPECT_EQ(Plays(run, "Levels/Level01/FinalPlatform/FinishPortal"), 1);
   EXPECT_EQ(Plays(run, "Sounds/Complete"), 1);
   EXPECT_GT(Plays(run, "Sounds/Click"), 10) << "a click for every sphere dropped";
-  EXPECT_EQ(engine::ReportedAuthoringFaultCount(), 0);
+  EXPECT_EQ(engine::services.faults.count(), 0);
 }
 
 TEST(GameScene, AfterABurstTheBuiltInPlayerTapsRetryAndPlaysTheLevelAgain) {

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "LevelCheck.h"
-#include "engine/graphics/Material.h"
+#include "app/ProgramStart.h"
 #include "engine/services/Services.h"
 #include "support/SceneTestContext.h"
 
@@ -47,7 +47,6 @@ enum Child { kStart = 0, kGround = 1, kHeight = 2, kStep = 3, kGate = 4, kLedge 
 class LevelCheck : public ::testing::TestWithParam<Case> {};
 
 TEST_P(LevelCheck, ReportsTheFaultWithFileAndPlace) {
-  { testing_support::SceneTestContext registerTypes; }
   testing_support::TempDir folder;
   const fs::path fixture = testing_support::FixturesDir() / "content/check";
   Json scene = Read(fixture / "scenes/game.json");
@@ -57,9 +56,9 @@ TEST_P(LevelCheck, ReportsTheFaultWithFileAndPlace) {
   fs::create_directories(folder.path() / "levels");
   std::ofstream(folder.path() / "scenes/game.json") << scene.dump(1);
   std::ofstream(folder.path() / "levels/level01.json") << level.dump(1);
-  services.content.SetRoot(folder.path());
-  services.content.AddFallbackRoot(SNAKE_CONTENT_DIR);
-  engine::ClearMaterialCache();
+  engine::EngineStart start = app::ProgramStart();
+  start.content = {folder.path(), SNAKE_CONTENT_DIR};
+  const engine::EngineRun engine(start);
 
   levelcheck::Options options;
   options.levelCount = 1;

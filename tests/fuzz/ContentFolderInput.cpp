@@ -1,14 +1,12 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "FuzzTargets.h"
-#include "app/RegisterProgramTypes.h"
+#include "app/ProgramStart.h"
 #include "autoplay/Autoplayer.h"
-#include "engine/graphics/Material.h"
 #include "engine/io/SceneFileError.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/services/Services.h"
@@ -28,14 +26,6 @@ constexpr std::size_t kParts = 20000;
 const fs::path& Folder() {
   static const fs::path folder = MakeScratchFolder("snake-fuzz-content");
   return folder;
-}
-
-void SetUpOnce() {
-  static const bool done = [] {
-    app::RegisterProgramTypes(services.types);
-    return true;
-  }();
-  (void)done;
 }
 
 // "p1.json": 1 to 16 of a-z, 0-9 and _, then .json. Nothing that could leave the folder.
@@ -62,15 +52,12 @@ bool LayOut(const std::string& text) {
 }  // namespace
 
 void ContentFolderInput(const std::uint8_t* data, std::size_t size) {
-  SetUpOnce();
   if (!LayOut(std::string(reinterpret_cast<const char*>(data), size))) return;
   // The input's files first, then what they may also name: the fixtures and the game's content.
-  services.content.SetRoot(Folder());
-  services.content.AddFallbackRoot(SNAKE_FUZZ_FIXTURES);
-  services.content.AddFallbackRoot(SNAKE_CONTENT_DIR);
+  engine::EngineStart start = app::ProgramStart();
+  start.content = {Folder(), SNAKE_FUZZ_FIXTURES, SNAKE_CONTENT_DIR};
+  const engine::EngineRun engine(start);
   services.content.limits.parts = kParts;
-  engine::ClearMaterialCache();
-  services.Reset(1, {});
   // Loaded as the program loads its scene, so that a Retry reloads it the same way.
   services.scenes.SetBuildList({{"scene.json", false}});
   try {
@@ -82,7 +69,6 @@ void ContentFolderInput(const std::uint8_t* data, std::size_t size) {
   autoplay::Autoplayer player(1);
   engine::FrameLoop loop([&](std::uint64_t) { player.Feed(services.pointer); });
   for (int frame = 0; frame < kFrames && !player.finished(); ++frame) loop.RunFrame(1.0f / 60.0f);
-  services.scenes.Unload();
 }
 
 }  // namespace fuzz

@@ -2,37 +2,25 @@
 #include <string>
 
 #include "FuzzTargets.h"
+#include "app/ProgramStart.h"
 #include "engine/io/SceneFileError.h"
 #include "engine/io/SceneLoader.h"
-#include "engine/graphics/Material.h"
 #include "engine/loop/FrameLoop.h"
-#include "app/RegisterProgramTypes.h"
 #include "engine/services/Services.h"
 
 namespace fuzz {
 using engine::services;
 
-namespace {
-void SetUpOnce() {
-  static const bool done = [] {
-    app::RegisterProgramTypes(services.types);
-    // Prefabs, levels and materials the inputs may name: the fixtures over the game's content.
-    services.content.SetRoot(SNAKE_FUZZ_FIXTURES);
-    services.content.AddFallbackRoot(SNAKE_CONTENT_DIR);
-    return true;
-  }();
-  (void)done;
-}
-}  // namespace
-
 void SceneFileInput(const std::uint8_t* data, std::size_t size) {
-  SetUpOnce();
-  services.Reset(1, {});
+  // Prefabs, levels and materials the inputs may name: the fixtures over the game's content.
+  engine::EngineStart start = app::ProgramStart();
+  start.content = {SNAKE_FUZZ_FIXTURES, SNAKE_CONTENT_DIR};
+  const engine::EngineRun engine(start);
   const std::string text(reinterpret_cast<const char*>(data), size);
   std::unique_ptr<engine::Scene> scene;
   try {
     const engine::SceneDescription description = engine::ParseSceneDescription(text, "fuzz.json");
-    scene = engine::BuildScene(description, services.content, services.types, services.time);
+    scene = engine::BuildScene(description, services.content, services.types, services.time, services.faults);
   } catch (const engine::SceneFileError&) {
     return;
   }
@@ -40,7 +28,6 @@ void SceneFileInput(const std::uint8_t* data, std::size_t size) {
   services.scenes.SetCurrent(std::move(scene));
   engine::FrameLoop loop;
   for (int frame = 0; frame < 3; ++frame) loop.RunFrame(1.0f / 60.0f);
-  services.scenes.Unload();
 }
 
 }  // namespace fuzz

@@ -226,7 +226,7 @@ TEST(LevelSetupFault, ANegativeStoredLevelShowsTheTextsAndActivatesNothing) {
   EXPECT_EQ(s.gm().finishHole.ptr(), nullptr);
   EXPECT_EQ(flow_test::SkyOf(s.gm()).top, authored.top) << "the sky comes after the level object";
   EXPECT_NE(reported.find("outside"), std::string::npos) << reported;
-  EXPECT_GE(engine::ReportedAuthoringFaultCount(), 1);
+  EXPECT_GE(engine::services.faults.count(), 1);
 }
 
 TEST(LevelSetupFault, ALevelBeyondAShortListShowsTheTextsAndActivatesNothing) {

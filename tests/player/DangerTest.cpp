@@ -193,7 +193,7 @@ TEST(Danger, SteeringOnAfterTheShakeBurstsTheSnakeAndEndsTheRun) {
     EXPECT_EQ(s.body().position(), body);
     EXPECT_EQ(LooseBursts(s).size(), bursts.size());
     EXPECT_EQ(engine::services.analytics.events().size(), eventCount);
-    EXPECT_EQ(engine::ReportedAuthoringFaultCount(), 0);
+    EXPECT_EQ(engine::services.faults.count(), 0);
   }
 }
 

@@ -116,7 +116,7 @@ TEST(LevelFlow, ClimbLandCheckpointPortalAndPlayOnTheNextLevel) {
   s.Ticks(15);
   EXPECT_GT(s.head().position().y, start + 1.0f);
   EXPECT_GE(s.chainLength(), 2);
-  EXPECT_EQ(engine::ReportedAuthoringFaultCount(), 0);
+  EXPECT_EQ(engine::services.faults.count(), 0);
 }
 
 }  // namespace

@@ -353,7 +353,7 @@ TEST(Portal, TheDiveEndsAndTheLevelIsCompleteWhetherOrNotTheChainCanBeHidden) {
     EXPECT_EQ(engine::services.store.GetInt("level", 1), 2);
 
     ASSERT_TRUE(s.TicksUntil([&] { return pc.takeInput; }, 200)) << "and the snake is reset on the next level";
-    EXPECT_EQ(engine::ReportedAuthoringFaultCount(), 0);
+    EXPECT_EQ(engine::services.faults.count(), 0);
   }
 }
 

@@ -69,7 +69,7 @@ TEST_P(PointerFarOutsideTheWindow, SteersWithFinitePosesAndTheLevelCanStillBeFin
     ++frame;
   });
   EXPECT_EQ(RunChecked(run, 200), "");
-  EXPECT_EQ(engine::ReportedAuthoringFaultCount(), 0);
+  EXPECT_EQ(engine::services.faults.count(), 0);
 
   run.SetPointerFeed(nullptr);
   EXPECT_TRUE(run.RunLevels(1, 3600)) << "the pilot could not finish the level afterwards";
@@ -91,7 +91,7 @@ TEST(FrameHitch, TenSecondsRunOnlyTheCappedTimeAndPlayGoesOn) {
   EXPECT_LE(run.loop().ticksInLastFrame(), maximumTicks);
   EXPECT_EQ(harness::FirstNonFinitePose(run.scene()), "");
   EXPECT_TRUE(run.RunLevels(2, 2 * 3600));
-  EXPECT_EQ(engine::ReportedAuthoringFaultCount(), 0);
+  EXPECT_EQ(engine::services.faults.count(), 0);
 }
 
 TEST(FrameHitch, HitchesInTheMiddleOfALevelTransitionStillEndIt) {
@@ -100,7 +100,7 @@ TEST(FrameHitch, HitchesInTheMiddleOfALevelTransitionStillEndIt) {
   // The transition's waits are under way: three hitches carry it a second onwards.
   for (int i = 0; i < 3; ++i) ASSERT_EQ(RunChecked(run, 1, 10.0f), "");
   EXPECT_TRUE(run.RunLevels(1, 3600)) << "the next level was never played through";
-  EXPECT_EQ(engine::ReportedAuthoringFaultCount(), 0);
+  EXPECT_EQ(engine::services.faults.count(), 0);
 }
 
 TEST(FocusLost, InTheMiddleOfADragStopsTheSteeringAndLetsTheSnakeCool) {
@@ -181,7 +181,7 @@ TEST(MonkeyRun, TenThousandRandomPointerEventsOverSeveralLevelsBreakNothing) {
     while (monkey.events() < kEventsPerLevel && bad.empty()) bad = RunChecked(run, 1);
     ASSERT_EQ(bad, "") << "after " << monkey.events() << " events";
     total += monkey.events();
-    EXPECT_EQ(engine::ReportedAuthoringFaultCount(), 0);
+    EXPECT_EQ(engine::services.faults.count(), 0);
 
     // Whatever state the monkey left, the game goes on: a burst snake's game-over screen
     // reloads the scene, and the pilot plays a level through.

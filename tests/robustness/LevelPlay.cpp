@@ -59,7 +59,7 @@ PlayReport PlayLevels(const fs::path& dataDir, int levels, const std::function<v
   r.analyticsProblem = services.analytics.lastProblem();
   r.folderProblem = services.dataFolder.problem();
   r.eventsInMemory = static_cast<int>(services.analytics.events().size());
-  r.authoringFaults = engine::ReportedAuthoringFaultCount();
+  r.authoringFaults = engine::services.faults.count();
   return r;
 }
 

@@ -80,7 +80,7 @@ TEST(WindowSize, ShrunkToOnePixelAndBackDrawsTheSamePictureAgain) {
   const engine::Bitmap after = playAt(216, 384, 10);
   ASSERT_EQ(after.pixels.size(), before.pixels.size());
   EXPECT_EQ(PixelsApart(before, after), 0);
-  EXPECT_EQ(engine::ReportedAuthoringFaultCount(), 0);
+  EXPECT_EQ(engine::services.faults.count(), 0);
 }
 
 }  // namespace

@@ -1,45 +1,37 @@
 #include "SceneTestContext.h"
 
-#include <atomic>
-#include <random>
 #include <unistd.h>
 
+#include <atomic>
+#include <random>
+
+#include "app/ProgramStart.h"
 #include "engine/io/SceneFileError.h"
 #include "engine/io/SceneLoader.h"
-#include "engine/graphics/Material.h"
-#include "app/RegisterProgramTypes.h"
-#include "engine/scene/AuthoringFault.h"
 
 namespace testing_support {
 using engine::services;
 
 SceneTestContext::SceneTestContext(engine::SceneSettings settings, std::uint32_t seed,
-                                   const std::filesystem::path& dataDir) {
-  // Every context starts from the program's own types; a test adds its fakes after this.
-  services.types.Clear();
-  app::RegisterProgramTypes(services.types);
-  // Fixtures first, then the real content (materials, shaders, sounds) under them; unless the
-  // test has pointed the content somewhere itself.
-  static int generationSetHere = -1;
-  if (services.content.root().empty() || services.content.rootGeneration() == generationSetHere) {
-    services.content.SetRoot(FixturesDir());
-    services.content.AddFallbackRoot(SNAKE_CONTENT_DIR);
-    generationSetHere = services.content.rootGeneration();
-    engine::ClearMaterialCache();
-  }
-  services.Reset(seed, dataDir);
-  services.screen = {1080, 1920};
-  engine::ResetAuthoringFaultReports();
-  services.scenes.SetCurrent(
-      std::make_unique<engine::Scene>(std::move(settings), "test", services.time, services.types.systems()));
+                                   const std::filesystem::path& dataDir)
+    : engine_(Start(seed, dataDir)) {
+  services.scenes.SetCurrent(std::make_unique<engine::Scene>(std::move(settings), "test", services.time,
+                                                             services.faults, services.types.systems()));
 }
 
-SceneTestContext::~SceneTestContext() {
-  services.scenes.Unload();
-  services.store.Close();
-  services.analytics.Close();
-  services.dataFolder.Release();
+engine::EngineStart SceneTestContext::Start(std::uint32_t seed, const std::filesystem::path& dataDir) {
+  // Every context starts from the program's own types; a test adds its fakes after this.
+  engine::EngineStart start = app::ProgramStart();
+  // Fixtures first, then the real content (materials, shaders, sounds) under them; unless the
+  // test has pointed the content somewhere else itself.
+  const std::filesystem::path& root = services.content.root();
+  if (root.empty() || root == FixturesDir()) start.content = {FixturesDir(), SNAKE_CONTENT_DIR};
+  start.seed = seed;
+  start.dataDir = dataDir;
+  return start;
 }
+
+SceneTestContext::~SceneTestContext() = default;
 
 engine::SceneObject& SceneTestContext::Create(const std::string& name, engine::SceneObject* parent) {
   return scene().CreateObject(name, parent ? &parent->transform() : nullptr);
@@ -48,7 +40,7 @@ engine::SceneObject& SceneTestContext::Create(const std::string& name, engine::S
 void SceneTestContext::LoadSceneText(const std::string& json, const std::string& fileName) {
   const engine::SceneDescription d = engine::ParseSceneDescription(json, fileName);
   services.scenes.Unload();
-  services.scenes.SetCurrent(engine::BuildScene(d, services.content, services.types, services.time));
+  services.scenes.SetCurrent(engine::BuildScene(d, services.content, services.types, services.time, services.faults));
 }
 
 void SceneTestContext::LoadSceneFile(const std::string& contentPath) {

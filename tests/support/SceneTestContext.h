@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/loop/EngineStart.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/Services.h"
@@ -20,8 +21,9 @@ class SceneTestContext {
  public:
   static constexpr float kFrameTime = 1.0f / 60.0f;
 
-  // Registers every type, resets the services (store and analytics in memory unless dataDir is
-  // given) and makes an empty scene with these settings current.
+  // Starts the engine as the program does (every type registered, the services reset; store and
+  // analytics in memory unless dataDir is given; a 1080x1920 screen) and makes an empty scene with
+  // these settings current. Its end unloads the scene and lets the data folder go.
   explicit SceneTestContext(engine::SceneSettings settings = {}, std::uint32_t seed = 1,
                             const std::filesystem::path& dataDir = {});
   ~SceneTestContext();
@@ -42,6 +44,8 @@ class SceneTestContext {
   engine::Pointer& pointer() const { return engine::services.pointer; }
 
  private:
+  static engine::EngineStart Start(std::uint32_t seed, const std::filesystem::path& dataDir);
+  engine::EngineRun engine_;
   engine::FrameLoop loop_;
 };
 

@@ -148,7 +148,7 @@ TEST(RoundedRectSetup, TheShowcaseSceneLoadsWithTheMaterialOnEveryRoundedRect) {
   SceneTestContext ctx;
   ctx.LoadSceneFile("scenes/rounded_rects.json");
   ctx.RunFrame();
-  EXPECT_EQ(engine::ReportedAuthoringFaultCount(), 0);
+  EXPECT_EQ(engine::services.faults.count(), 0);
   engine::SceneObject* canvas = ctx.scene().Find("Canvas");
   ASSERT_NE(canvas, nullptr);
   int found = 0;

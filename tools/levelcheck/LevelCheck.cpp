@@ -97,7 +97,8 @@ class Checker {
     try {
       const engine::SceneDescription description = engine::LoadSceneDescription(content_, scenePath, false);
       sceneJson = description.json;
-      scene = engine::BuildScene(description, content_, engine::services.types, engine::services.time);
+      scene = engine::BuildScene(description, content_, engine::services.types, engine::services.time,
+                                 engine::services.faults);
     } catch (const engine::SceneFileError& e) {
       Add(e.file(), e.jsonPath(), e.reason());
       return std::move(report_);

@@ -5,10 +5,9 @@
 #include <cstdio>
 #include <string>
 
-#include "app/RegisterProgramTypes.h"
 #include "LevelCheck.h"
+#include "app/ProgramStart.h"
 #include "engine/io/Content.h"
-#include "engine/graphics/Material.h"
 #include "engine/services/Services.h"
 
 namespace {
@@ -49,11 +48,10 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  app::RegisterProgramTypes(engine::services.types);
-  engine::services.Reset(1, {});
-  engine::services.content.SetRoot(content.empty() ? engine::FindContentRoot(argc > 0 ? argv[0] : nullptr)
-                                                   : std::filesystem::path(content));
-  engine::ClearMaterialCache();
+  engine::EngineStart start = app::ProgramStart();
+  start.content = {content.empty() ? engine::FindContentRoot(argc > 0 ? argv[0] : nullptr)
+                                   : std::filesystem::path(content)};
+  const engine::EngineRun engine(start);
 
   const levelcheck::Report report = levelcheck::CheckContent(engine::services.content, options);
   if (printRoutes) {

@@ -250,7 +250,7 @@ void AnimationController::ReportUnknownState(const std::string& name, const std:
 }
 
 void AnimationController::Report(const std::string& message) const {
-  ReportAuthoringFault("AnimationController on '" + object().Path() + "'", message);
+  scene().faults().Report("AnimationController on '" + object().Path() + "'", message);
 }
 
 }  // namespace engine

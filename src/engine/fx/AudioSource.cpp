@@ -1,7 +1,7 @@
 #include "engine/fx/AudioSource.h"
 
 #include "engine/io/SceneFileError.h"
-#include "engine/scene/AuthoringFault.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/services/Services.h"
 
@@ -21,7 +21,7 @@ void AudioSource::Play() {
     sound_ = services.audio->Play(services.content.Resolve(clip.path), volume, loop);
   } catch (const SceneFileError& e) {
     // Only a clip set from code gets here; authored ones were checked when the scene loaded.
-    ReportAuthoringFault("AudioSource on '" + object().Path() + "'", e.reason());
+    scene().faults().Report("AudioSource on '" + object().Path() + "'", e.reason());
   }
   // A loop the output could not start (every channel busy) is not on: the next Play() tries
   // again, so one that is asked for while it should sound gets a channel once one frees.

@@ -286,10 +286,10 @@ SceneDescription ParseSceneDescription(const std::string& text, const std::strin
   return MakeSceneDescription(std::move(json), path);
 }
 
-std::unique_ptr<Scene> BuildScene(const SceneDescription& description, Content& content,
-                                  const ComponentRegistry& types, const Time& time) {
+std::unique_ptr<Scene> BuildScene(const SceneDescription& description, Content& content, const ComponentRegistry& types,
+                                  const Time& time, AuthoringFaultReports& faults) {
   return RefusingWhatMemoryCannotHold(description.file, [&] {
-    auto scene = std::make_unique<Scene>(description.settings, description.file, time, types.systems());
+    auto scene = std::make_unique<Scene>(description.settings, description.file, time, faults, types.systems());
     scene->BeginBuild();
     Builder builder(*scene, content, types);
     const Json& objects = (*description.json)["objects"];
@@ -321,8 +321,10 @@ SceneObject& BuildTemplate(Scene& scene, const Template& source, Transform* pare
 }
 
 void ValidateTemplate(const Template& source, const SceneSettings& settings) {
-  const Time stopped;  // nothing built aside ever runs
-  Scene aside(settings, "template check", stopped);
+  // Nothing built aside ever runs, so it has no time and no fault to tell.
+  const Time stopped;
+  AuthoringFaultReports unheard;
+  Scene aside(settings, "template check", stopped, unheard);
   aside.BeginBuild();  // never ended: nothing built aside is ever created
   Builder builder(aside, source.content(), source.types());
   builder.BuildObject(source.description(), source.path(), "", nullptr, nullptr, true);

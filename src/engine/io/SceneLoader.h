@@ -41,10 +41,10 @@ SceneDescription LoadSceneDescription(Content& content, const std::string& path,
 SceneDescription MakeSceneDescription(std::shared_ptr<const nlohmann::json> json, const std::string& path);
 // Parses scene-file text (bounded as every data file is) and checks it the same way.
 SceneDescription ParseSceneDescription(const std::string& text, const std::string& path);
-// Makes the scene, its sequences waiting on `time`. Raises SceneFileError; nothing of a refused
-// scene stays.
-std::unique_ptr<Scene> BuildScene(const SceneDescription& description, Content& content,
-                                  const ComponentRegistry& types, const Time& time);
+// Makes the scene, its sequences waiting on `time` and its faults reported to `faults`. Raises
+// SceneFileError; nothing of a refused scene stays.
+std::unique_ptr<Scene> BuildScene(const SceneDescription& description, Content& content, const ComponentRegistry& types,
+                                  const Time& time, AuthoringFaultReports& faults);
 // Reads a file's settings block.
 SceneSettings ParseSceneSettings(const nlohmann::json& settings, const std::string& file);
 

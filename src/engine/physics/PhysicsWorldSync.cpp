@@ -32,7 +32,8 @@ bool Finite(Vec3 p, Quat q) {
 
 float UsableMass(const RigidBody& body) {
   if (std::isfinite(body.mass) && body.mass > 0.0f) return body.mass;
-  ReportAuthoringFault(PhysicsPlace(body), "mass " + std::to_string(body.mass) + " is not a positive number; using 1");
+  body.scene().faults().Report(PhysicsPlace(body),
+                               "mass " + std::to_string(body.mass) + " is not a positive number; using 1");
   return 1.0f;
 }
 
@@ -231,7 +232,8 @@ void PhysicsWorld::Impl::BuildShape(ColliderRecord& c) {
                        ? !(size.IsFinite() && size.x >= 0 && size.y >= 0 && size.z >= 0)
                        : !(std::isfinite(radius) && radius >= 0);
   if (bad) {
-    ReportAuthoringFault(PhysicsPlace(*c.component), "its size is negative or not a number; using its magnitude, or 0");
+    c.component->scene().faults().Report(PhysicsPlace(*c.component),
+                                         "its size is negative or not a number; using its magnitude, or 0");
     size = size.IsFinite() ? Abs(size) : Vec3{};
     radius = std::isfinite(radius) ? std::fabs(radius) : 0.0f;
   }
@@ -358,7 +360,8 @@ void PhysicsWorld::Impl::SyncPose(ColliderRecord& c) {
   const Quat rotation = t.rotation();
   if (position == c.position && rotation == c.rotation) return;
   if (!Finite(position, rotation)) {
-    ReportAuthoringFault(PhysicsPlace(*c.component), "its position or rotation is not a finite number; it stays where it was");
+    c.component->scene().faults().Report(PhysicsPlace(*c.component),
+                                         "its position or rotation is not a finite number; it stays where it was");
     return;
   }
   c.position = position;

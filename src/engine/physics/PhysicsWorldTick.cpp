@@ -61,8 +61,8 @@ void PhysicsWorld::Impl::PrepareBody(BodyRecord& b, float dt) {
   b.beforeTick = body.getWorldTransform();
   b.held = false;
   if (b.poseInvalid) {
-    ReportAuthoringFault(PhysicsPlace(rb),
-                         "its position or rotation is not a finite number; it is put back where it was");
+    rb.scene().faults().Report(PhysicsPlace(rb),
+                               "its position or rotation is not a finite number; it is put back where it was");
     Transform& t = rb.transform();
     t.SetPositionAndRotation(b.objectPosition, b.objectRotation);
     b.objectPosition = t.position();
@@ -80,7 +80,8 @@ void PhysicsWorld::Impl::PrepareBody(BodyRecord& b, float dt) {
   }
 
   if (!rb.velocity_.IsFinite() || !rb.angularVelocity_.IsFinite() || !rb.queuedImpulse_.IsFinite()) {
-    ReportAuthoringFault(PhysicsPlace(rb), "its velocity or impulse is not a finite number; it is held where it was");
+    rb.scene().faults().Report(PhysicsPlace(rb),
+                               "its velocity or impulse is not a finite number; it is held where it was");
     rb.velocity_ = {};
     rb.angularVelocity_ = {};
     rb.queuedImpulse_ = {};
@@ -115,8 +116,8 @@ void PhysicsWorld::Impl::WriteBack(BodyRecord& b) {
   const Vec3 velocity = FromBt(body.getLinearVelocity());
   const Vec3 angularVelocity = FromBt(body.getAngularVelocity());
   if (!b.held && !(bullet::IsFinite(now) && velocity.IsFinite() && angularVelocity.IsFinite())) {
-    ReportAuthoringFault(PhysicsPlace(rb),
-                         "the simulation gave it a state that is not finite; it is held where it was");
+    rb.scene().faults().Report(PhysicsPlace(rb),
+                               "the simulation gave it a state that is not finite; it is held where it was");
     b.held = true;
   }
   if (b.held) {

@@ -128,21 +128,22 @@ void UiPass::Draw(Scene& scene, RenderFrame& frame) {
       mesh = &graphic->Mesh();
       localToClip = LocalToClip(*graphic, pixelsPerUnit);
     } catch (const AuthoringFault& fault) {
-      ReportAuthoringFault("UI '" + graphic->object().Path() + "'", fault.what());
+      graphic->scene().faults().Report("UI '" + graphic->object().Path() + "'", fault.what());
       continue;
     }
     if (mesh->indexCount() == 0 || mesh->vertexCount() == 0) continue;
     if (mesh->vertexCount() > kMaxMeshVertices || mesh->indexCount() > 2 * kMaxMeshVertices) {
-      ReportAuthoringFault("UI '" + graphic->object().Path() + "'", "its mesh of " + std::to_string(mesh->vertexCount()) +
-                                                                       " vertices is more than " +
-                                                                       std::to_string(kMaxMeshVertices));
+      graphic->scene().faults().Report("UI '" + graphic->object().Path() + "'",
+                                       "its mesh of " + std::to_string(mesh->vertexCount()) +
+                                           " vertices is more than " + std::to_string(kMaxMeshVertices));
       continue;
     }
     // Indices outside the vertices would read past the buffer on some drivers.
     const auto vertexCount = static_cast<std::int32_t>(mesh->vertexCount());
     if (std::any_of(mesh->indices().begin(), mesh->indices().end(),
                     [vertexCount](std::int32_t i) { return i < 0 || i >= vertexCount; })) {
-      ReportAuthoringFault("UI '" + graphic->object().Path() + "'", "mesh has triangle indices outside its vertices");
+      graphic->scene().faults().Report("UI '" + graphic->object().Path() + "'",
+                                       "mesh has triangle indices outside its vertices");
       continue;
     }
     const Material& material = graphic->material() ? *graphic->material() : (uiDefault ? *uiDefault : FallbackUiMaterial());
@@ -166,8 +167,9 @@ void UiPass::Draw(Scene& scene, RenderFrame& frame) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexBytes), mesh->indices().data(), GL_STREAM_DRAW);
     if (larger) {
       if (glGetError() != GL_NO_ERROR) {
-        ReportAuthoringFault("UI '" + graphic->object().Path() + "'", "the GL cannot hold its mesh of " +
-                                                                         std::to_string(mesh->vertexCount()) + " vertices");
+        graphic->scene().faults().Report(
+            "UI '" + graphic->object().Path() + "'",
+            "the GL cannot hold its mesh of " + std::to_string(mesh->vertexCount()) + " vertices");
         vertexBytes_ = 0;
         indexBytes_ = 0;
         continue;

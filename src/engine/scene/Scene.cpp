@@ -8,8 +8,9 @@
 
 namespace engine {
 
-Scene::Scene(SceneSettings settings, std::string name, const Time& time, const SceneSystemKinds& systems)
-    : name_(std::move(name)), settings_(std::move(settings)), time_(time) {
+Scene::Scene(SceneSettings settings, std::string name, const Time& time, AuthoringFaultReports& faults,
+             const SceneSystemKinds& systems)
+    : name_(std::move(name)), settings_(std::move(settings)), time_(time), faults_(faults) {
   for (const auto& kind : systems) systems_.push_back(kind.make(*this));
 }
 
@@ -281,7 +282,7 @@ void Scene::ReportFault(Component* component, const char* hook, const std::strin
   if (component && component->object_) {
     context = component->TypeName() + " on '" + component->object().Path() + "' (" + hook + ")";
   }
-  ReportAuthoringFault(context, message);
+  faults_.Report(context, message);
 }
 
 }  // namespace engine

@@ -34,9 +34,10 @@ namespace engine {
 
 class Scene {
  public:
-  // `time` is the game clock its sequences wait on; it outlives the scene. Every kind of system
-  // in `systems` gets one instance.
-  Scene(SceneSettings settings, std::string name, const Time& time, const SceneSystemKinds& systems = {});
+  // `time` is the game clock its sequences wait on, `faults` where its hooks' faults are
+  // reported; both outlive the scene. Every kind of system in `systems` gets one instance.
+  Scene(SceneSettings settings, std::string name, const Time& time, AuthoringFaultReports& faults,
+        const SceneSystemKinds& systems = {});
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;
   ~Scene();
@@ -44,6 +45,8 @@ class Scene {
   const std::string& name() const { return name_; }
   const SceneSettings& settings() const { return settings_; }
   const Time& time() const { return time_; }
+  // Where a fault found in the scene is reported (once per distinct text).
+  AuthoringFaultReports& faults() const { return faults_; }
 
   // Objects. A new object sits at the root, or under parent with an identity local pose.
   SceneObject& CreateObject(std::string name, Transform* parent = nullptr);
@@ -136,6 +139,7 @@ class Scene {
   std::string name_;
   SceneSettings settings_;
   const Time& time_;
+  AuthoringFaultReports& faults_;
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<Transform*> roots_;
   // Components in creation order, one list per walk (holes are nullptr until the walk closes

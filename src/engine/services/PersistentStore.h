@@ -41,6 +41,8 @@ class PersistentStore {
   // The values a key may hold, kept across Open: a stored value outside them makes the file
   // corrupt (the level of a game that starts at 1, say). Keys without limits take any integer.
   void LimitInt(const std::string& key, int min, int max);
+  // Every key takes any integer again (a new run sets its own bounds).
+  void ForgetLimits() { limits_.clear(); }
 
   // Reads the store of dataDir. An empty path keeps values in memory only. With kReadWrite, the
   // temporaries of earlier runs that died while saving are removed.

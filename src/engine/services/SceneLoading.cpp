@@ -19,7 +19,7 @@ void SceneLoading::LoadFirst() {
 
 void SceneLoading::LoadScene(int index) {
   if (index < 0 || index >= static_cast<int>(buildList_.size())) {
-    ReportAuthoringFault("scene loading", "no scene " + std::to_string(index) + " in the build list");
+    faults_.Report("scene loading", "no scene " + std::to_string(index) + " in the build list");
     return;
   }
   pending_ = index;
@@ -33,7 +33,7 @@ void SceneLoading::ProcessPendingLoad() {
     Load(index);
   } catch (const SceneFileError& e) {
     // The file was good at start-up; keep playing the scene we have.
-    ReportAuthoringFault("scene loading", e.what());
+    faults_.Report("scene loading", e.what());
   }
 }
 
@@ -47,7 +47,7 @@ void SceneLoading::Load(int index) {
   // The old scene goes first: its components' statics must never outlive it, and the new
   // scene's components set theirs as they are created.
   current_.reset();
-  current_ = BuildScene(d, content_, types_, time_);
+  current_ = BuildScene(d, content_, types_, time_, faults_);
   currentIndex_ = index;
   ++loadsDone_;
 }

@@ -18,9 +18,10 @@ class Time;
 
 class SceneLoading {
  public:
-  // Scenes are read from `content` with the types of `types`; their sequences wait on `time`.
-  SceneLoading(Content& content, const ComponentRegistry& types, const Time& time)
-      : content_(content), types_(types), time_(time) {}
+  // Scenes are read from `content` with the types of `types`; their sequences wait on `time`,
+  // and their faults, and those of loading, are reported to `faults`.
+  SceneLoading(Content& content, const ComponentRegistry& types, const Time& time, AuthoringFaultReports& faults)
+      : content_(content), types_(types), time_(time), faults_(faults) {}
 
   struct Entry {
     std::string path;
@@ -52,6 +53,7 @@ class SceneLoading {
   Content& content_;
   const ComponentRegistry& types_;
   const Time& time_;
+  AuthoringFaultReports& faults_;
   std::vector<Entry> buildList_;
   std::vector<SceneDescription> descriptions_;
   std::unique_ptr<Scene> current_;

@@ -14,6 +14,7 @@ void Services::Reset(std::uint32_t seed, const std::filesystem::path& dataDir) {
   audio = nullptr;
   haptics = &NullHapticOutput::Instance();
   caches.Clear();
+  faults.Clear();
   targetFrameRate = -1;
   store.UseFileCalls(SystemFileCalls());
   store.Close();

@@ -1,9 +1,9 @@
 #pragma once
 // The process-wide services the components reach, in one named place: game time, the random
 // source, the pointer, the screen, the content folder and the types its files may name, the
-// store, analytics, scene loading, the audio and haptic outputs, and the caches of the floors
-// above. One instance, `engine::services`, declared openly; a run or a test sets it up with
-// Reset().
+// store, analytics, scene loading, the authoring faults reported, the audio and haptic outputs,
+// and the caches of the floors above. One instance, `engine::services`, declared openly; a run, a
+// tool or a test starts it with an EngineRun (engine/loop/EngineStart.h), which calls Reset().
 
 #include <filesystem>
 #include <functional>
@@ -36,13 +36,14 @@ struct Services {
   DataFolderLock dataFolder;  // held while store and analytics use the data folder
   PersistentStore store;
   AnalyticsReporter analytics;
-  SceneLoading scenes{content, types, time};
+  AuthoringFaultReports faults;  // what this run has reported, each fault once
+  SceneLoading scenes{content, types, time, faults};
   AudioOutput* audio = nullptr;  // null: no device, every sound silent (not owned)
   HapticOutput* haptics = &NullHapticOutput::Instance();  // never null (not owned)
   ServiceCaches caches;
 
   // Fresh state for a run or a test: time zero, the seed, no pointer, no audio output, the null
-  // haptic output, empty caches, store and analytics in dataDir (memory only when empty). A data
+  // haptic output, empty caches, no fault reported yet, store and analytics in dataDir (memory only when empty). A data
   // folder another run holds, or one that cannot be written, is read but never written: its
   // progress is loaded, this run's is kept in memory, and dataFolder.problem() says so (once on
   // stderr too). Content and types stay as they were set.

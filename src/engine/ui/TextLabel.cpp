@@ -5,7 +5,7 @@
 
 #include "engine/graphics/Bitmap.h"
 #include "engine/io/SceneFileError.h"
-#include "engine/scene/AuthoringFault.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 
 namespace engine {
@@ -23,8 +23,8 @@ void TextLabel::SetText(std::string text) {
     std::size_t cut = kMaxTextBytes;
     while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // not inside a character
     text.resize(cut);
-    ReportAuthoringFault("TextLabel on '" + object().Path() + "'", "a text of " + std::to_string(given) +
-                                                                     " bytes is cut to its first " + std::to_string(cut));
+    scene().faults().Report("TextLabel on '" + object().Path() + "'",
+                            "a text of " + std::to_string(given) + " bytes is cut to its first " + std::to_string(cut));
   }
   if (text == text_) return;
   text_ = std::move(text);

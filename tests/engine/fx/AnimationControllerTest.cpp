@@ -130,7 +130,7 @@ TEST(AnimationController, UndeclaredParametersAreJustSet) {
   EXPECT_TRUE(a.checkpoint->IsTriggerSet("NoSuchTrigger"));
   EXPECT_EQ("Down", a.checkpoint->currentState());
   EXPECT_EQ("Hidden", a.caption->currentState());
-  EXPECT_EQ(0, engine::ReportedAuthoringFaultCount());
+  EXPECT_EQ(0, engine::services.faults.count());
 }
 
 TEST(AnimationController, ColoursAMeshThroughItsRenderersOwnMaterialAndLeavesTheAssetAlone) {
@@ -183,7 +183,7 @@ TEST(AnimationController, AMissingTargetIsReportedAndTheOtherTracksStillPlay) {
   anim.states = {open};
   ctx.RunFrames(5);
   EXPECT_EQ((Vec3{3, 0, 0}), door.transform().localPosition());
-  EXPECT_EQ(1, engine::ReportedAuthoringFaultCount());
+  EXPECT_EQ(1, engine::services.faults.count());
 }
 
 TEST(AnimationController, ALoopingClipPlaysItsTimeModuloItsLengthFrameAfterFrame) {
@@ -235,7 +235,7 @@ TEST(AnimationController, ATrackFollowsItsPathWhenTheObjectsOnItAreRenamedOrMove
   const Vec3 moved = second.transform().localPosition();
   ctx.RunFrames(10);
   EXPECT_EQ(moved, second.transform().localPosition()) << "moved away, it is no longer below the controller";
-  EXPECT_EQ(1, engine::ReportedAuthoringFaultCount()) << "and the path now names nothing";
+  EXPECT_EQ(1, engine::services.faults.count()) << "and the path now names nothing";
 }
 
 TEST(AnimationController, StateNamesThatNoStateHasAreReportedWhenItStarts) {
@@ -248,7 +248,7 @@ TEST(AnimationController, StateNamesThatNoStateHasAreReportedWhenItStarts) {
   anim->SetBool("open", true);
   ctx.RunFrames(3);
   // The default, the transition's target and the next state: three reports, and it plays on.
-  EXPECT_EQ(3, engine::ReportedAuthoringFaultCount());
+  EXPECT_EQ(3, engine::services.faults.count());
   EXPECT_EQ("Shut", anim->currentState());
 }
 

@@ -180,23 +180,23 @@ TEST(RigidBody, ABodyWhoseStateIsNotFiniteIsHeldWhereItWasAndReportedOnce) {
   RigidBody& ball = AddBall(ctx, "Ball", {0, 5, 0});
   Tick(ctx, 5);
   const Vec3 before = ball.transform().position();
-  const int faults = engine::ReportedAuthoringFaultCount();
+  const int faults = engine::services.faults.count();
 
   ball.SetVelocity({std::numeric_limits<float>::quiet_NaN(), 0, 0});
   Tick(ctx);
   EXPECT_EQ(ball.transform().position(), before);
   EXPECT_TRUE(ball.velocity().IsFinite());
-  EXPECT_EQ(engine::ReportedAuthoringFaultCount(), faults + 1);
+  EXPECT_EQ(engine::services.faults.count(), faults + 1);
 
   ball.SetVelocity({std::numeric_limits<float>::quiet_NaN(), 0, 0});
   Tick(ctx);
-  EXPECT_EQ(engine::ReportedAuthoringFaultCount(), faults + 1) << "reported once";
+  EXPECT_EQ(engine::services.faults.count(), faults + 1) << "reported once";
 
   ball.transform().SetPosition({std::numeric_limits<float>::infinity(), 0, 0});
   EXPECT_TRUE(World(ctx).Raycast({0, 10, 0}, {0, -1, 0}, 20, engine::LayerMask{})) << "queries still see it";
   Tick(ctx);
   EXPECT_EQ(ball.transform().position(), before) << "put back where it was";
-  EXPECT_EQ(engine::ReportedAuthoringFaultCount(), faults + 2);
+  EXPECT_EQ(engine::services.faults.count(), faults + 2);
 
   Tick(ctx, 5);
   EXPECT_LT(ball.transform().position().y, before.y) << "then it falls again";

@@ -75,7 +75,7 @@ TEST(TriggerAction, AMissingMethodIsReportedAndTheBodyStillGetsItsEntry) {
   Tick(ctx, 3);
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(recorder.entries.size(), 1u);
-  EXPECT_EQ(engine::ReportedAuthoringFaultCount(), 1);
+  EXPECT_EQ(engine::services.faults.count(), 1);
   EXPECT_NE(err.find("Explode"), std::string::npos) << err;
 }
 

@@ -36,9 +36,23 @@ TEST(AuthoringFault, StopsTheFaultingCallKeepsWhatItDidAndTheLoopGoesOn) {
   EXPECT_EQ(faulty.after, 0);
   EXPECT_EQ(other.frameUpdates, 3);
   // Reported once, with the component, the object and the hook.
-  EXPECT_EQ(engine::ReportedAuthoringFaultCount(), 1);
+  EXPECT_EQ(engine::services.faults.count(), 1);
   EXPECT_NE(err.find("HalfDone on 'Faulty' (frame update): missing reference"), std::string::npos) << err;
   EXPECT_EQ(err.find("missing reference"), err.rfind("missing reference"));
+}
+
+// Each run hears about its own faults, however many runs before it reported the same one.
+TEST(AuthoringFault, AFaultReportedInOneRunIsReportedAgainInTheNext) {
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    SceneTestContext ctx;
+    ctx.Create("Faulty").AddComponent<HalfDone>();
+    testing::internal::CaptureStderr();
+    ctx.RunFrame();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(engine::services.faults.count(), 1);
+    EXPECT_NE(err.find("HalfDone on 'Faulty' (frame update): missing reference"), std::string::npos) << err;
+  }
 }
 
 TEST(AuthoringFault, AFaultInASequenceEndsThatSequenceOnly) {

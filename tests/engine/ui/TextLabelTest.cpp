@@ -202,7 +202,7 @@ TEST(TextLabel, ATextPastTheBoundIsCutAtACharacterAndReportedOnce) {
   constexpr std::size_t kBound = TextLabel::kMaxTextBytes;
   Label whole(std::string(kBound, 'W'));
   EXPECT_EQ(kBound, whole.label->text().size());
-  EXPECT_EQ(0, engine::ReportedAuthoringFaultCount());
+  EXPECT_EQ(0, engine::services.faults.count());
 
   std::string accents;
   while (accents.size() < (1u << 20)) accents += "\u00e9W";  // 3 bytes: the bound falls inside an é

@@ -258,7 +258,7 @@ TEST(Button, AMethodNoComponentHasIsReportedNotFatal) {
   c.button->method = "Cuont";
   c.Tap({540, 960}, {540, 960});
   EXPECT_EQ(0, c.counter->count);
-  EXPECT_EQ(1, engine::ReportedAuthoringFaultCount());
+  EXPECT_EQ(1, engine::services.faults.count());
 }
 
 TEST(Button, ClicksFromASceneFileReachTheNamedMethod) {

@@ -1,22 +1,31 @@
-#include "app/RegisterProgramTypes.h"
+#include "app/ProgramStart.h"
 
 #include "camera/RegisterCameraTypes.h"
-#include "engine/loop/RegisterEngineTypes.h"
+#include "engine/services/Services.h"
 #include "game/RegisterLevelFlowTypes.h"
+#include "game/StoredProgress.h"
 #include "palette/RegisterPaletteTypes.h"
 #include "player/RegisterPlayerTypes.h"
 #include "ui/RegisterUiGraphicTypes.h"
 
 namespace app {
+namespace {
 
-void RegisterProgramTypes(engine::ComponentRegistry& registry) {
-  engine::RegisterEngineTypes(registry);
-  // The game's types after the engine's: some take over an engine type's fields.
+void RegisterGameTypes(engine::ComponentRegistry& registry) {
   game::RegisterLevelFlowTypes(registry);
   game::RegisterPlayerTypes(registry);
   game::RegisterCameraTypes(registry);
   game::RegisterUiGraphicTypes(registry);
   game::RegisterPaletteTypes(registry);
+}
+
+}  // namespace
+
+engine::EngineStart ProgramStart() {
+  engine::EngineStart start;
+  start.registerTypes = RegisterGameTypes;
+  start.configure = [](engine::Services& services) { game::LimitStoredProgress(services.store); };
+  return start;
 }
 
 }  // namespace app
