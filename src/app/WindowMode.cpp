@@ -16,9 +16,12 @@ namespace app {
 #ifdef __EMSCRIPTEN__
 namespace {
 // The run the page is playing, for its state query.
+// The page's calls reach the program through C functions alone, so the run they ask about is held
+// here.
 struct PageRun {
   Session* session = nullptr;
   double startMilliseconds = 0.0;
+  std::string stateText;  // what the last state query returned, kept until the next
 } pageRun;
 
 EM_JS(void, TellPageFinalState, (const char* text), {
@@ -44,13 +47,13 @@ void StepInBrowser(void* arg) {
 // The page's (and its tests') view of the game: the --stats summary of the run so far, as JSON text
 // that stays valid until the next call; "null" before the run starts and once it has ended.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* snake_state_json() {
-  static std::string text;
-  text = pageRun.session ? pageRun.session->StatsText(SecondsSinceStart()) : "null";
-  return text.c_str();
+  pageRun.stateText = pageRun.session ? pageRun.session->StatsText(SecondsSinceStart()) : "null";
+  return pageRun.stateText.c_str();
 }
 
 int RunWindowed(Session& session, const WindowModeHooks& hooks) {
-  pageRun = {&session, emscripten_get_now()};
+  pageRun.session = &session;
+  pageRun.startMilliseconds = emscripten_get_now();
   // The browser runs the steps after this call has left: its frame, and the stack below it, are
   // handed to the callbacks, so everything the run reads lives on the heap (the session, the run).
   emscripten_set_main_loop_arg(StepInBrowser, WindowRun::Start(session, hooks).release(), 0, 1);

@@ -7,8 +7,15 @@
 
 namespace engine {
 namespace {
-HapticPulseId lastPulse = 0;
-HapticPulseId latestPulse = 0;  // the one felt now, or 0 once stopped
+// Kept with the services, so that a run's pulses start again from none.
+struct HapticPulses {
+  HapticPulseId last = 0;
+  HapticPulseId latest = 0;  // the one felt now, or 0 once stopped
+};
+
+HapticPulses& Pulses() {
+  return services.caches.Get<HapticPulses>();
+}
 }  // namespace
 
 bool VibrationOn() {
@@ -17,7 +24,7 @@ bool VibrationOn() {
 
 void SetVibrationOn(bool on) {
   services.store.SetInt(kVibrationKey, on ? 1 : 0);
-  if (!on) StopVibration(latestPulse);
+  if (!on) StopVibration(Pulses().latest);
 }
 
 void ToggleVibration() {
@@ -28,14 +35,16 @@ HapticPulseId Vibrate(float strength, float seconds) {
   // A strength or length that is not a number feels like nothing, not like the strongest pulse.
   if (!VibrationOn() || !(strength > 0.0f) || !(seconds > 0.0f)) return 0;
   services.haptics->Rumble(std::min(strength, 1.0f), std::min(seconds, 10.0f));
-  latestPulse = ++lastPulse;
-  return latestPulse;
+  HapticPulses& pulses = Pulses();
+  pulses.latest = ++pulses.last;
+  return pulses.latest;
 }
 
 void StopVibration(HapticPulseId pulse) {
-  if (pulse == 0 || pulse != latestPulse) return;
+  HapticPulses& pulses = Pulses();
+  if (pulse == 0 || pulse != pulses.latest) return;
   services.haptics->Stop();
-  latestPulse = 0;
+  pulses.latest = 0;
 }
 
 }  // namespace engine

@@ -131,6 +131,20 @@ TEST(VibrationSetting, OffFeelsNothingStopsWhatIsFeltAndIsKeptForTheNextRunBesid
   EXPECT_EQ(haptics.calls.size(), 1u);
 }
 
+// What the last run felt is the last run's: turning vibration off in the next stops nothing there.
+TEST(VibrationSetting, APulseOfAnEarlierRunIsNotStoppedByTheNext) {
+  {
+    SceneTestContext firstRun;
+    FakeHapticOutput haptics;
+    Cue(firstRun, 0.5f, 2.0f, 0).Play();
+    ASSERT_EQ(haptics.calls.size(), 1u);
+  }
+  SceneTestContext nextRun;
+  FakeHapticOutput haptics;
+  engine::SetVibrationOn(false);
+  EXPECT_TRUE(haptics.calls.empty());
+}
+
 TEST(VibrationSetting, TheNullOutputIsInPlaceWithoutADevice) {
   SceneTestContext ctx;
   ASSERT_EQ(services.haptics, &engine::NullHapticOutput::Instance());
