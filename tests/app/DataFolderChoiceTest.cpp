@@ -17,18 +17,15 @@
 
 #include "ProgramProcess.h"
 #include "support/SceneTestContext.h"
+#include "support/ReadWholeFile.h"
 
 namespace {
+using testing_support::ReadWholeFile;
 namespace fs = std::filesystem;
 using app_test::ProgramOptions;
 using app_test::ProgramResult;
 using app_test::RunProgramProcess;
 using testing_support::TempDir;
-
-std::string Slurp(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::vector<std::string> Everything(const fs::path& folder) {
   std::vector<std::string> names;
@@ -97,7 +94,7 @@ TEST(DataFolderChoice, AnAbsoluteHomeIsWhereItSaves) {
   EXPECT_EQ(run.errors, "");
   EXPECT_EQ(Stats(run)["stored_level"], 2);
   const nlohmann::json saved =
-      nlohmann::json::parse(Slurp(home.path() / ".local/share/snake-ascent/progress.json"), nullptr, false);
+      nlohmann::json::parse(ReadWholeFile(home.path() / ".local/share/snake-ascent/progress.json"), nullptr, false);
   EXPECT_EQ(saved["level"], 2) << saved;
   EXPECT_EQ(Everything(cwd.path()), std::vector<std::string>{});
 }
@@ -115,7 +112,7 @@ TEST(DataFolderChoice, AFolderThatIsAFileIsSaidOnceAndNothingClaimedStored) {
   EXPECT_TRUE(stats["stored_level"].is_null()) << stats["stored_level"];
   ASSERT_EQ(stats["problems"].size(), 1u) << stats["problems"];
   EXPECT_EQ(run.errors, "store: " + stats["problems"][0].get<std::string>() + "\n");
-  EXPECT_EQ(Slurp(file), "not a folder");
+  EXPECT_EQ(ReadWholeFile(file), "not a folder");
 }
 
 // What a stored file holds, and where play starts from it.
@@ -147,7 +144,7 @@ TEST(DataFolderChoice, TheStoredLevelIsPlayedOrSetAsideAndPlayStartsFromLevelOne
     EXPECT_EQ(stats["authoring_faults"], 0) << c.name << ": " << run.errors;
     EXPECT_EQ(fs::exists(dir.path() / "progress.json.corrupt"), c.setAside) << c.name;
     if (c.setAside) {
-      EXPECT_EQ(Slurp(dir.path() / "progress.json.corrupt"), c.text) << c.name;
+      EXPECT_EQ(ReadWholeFile(dir.path() / "progress.json.corrupt"), c.text) << c.name;
     }
     const int first = std::stoi(c.firstLevel);
     EXPECT_EQ(stats["stored_level"], first < INT_MAX ? first + 1 : first) << c.name;
@@ -173,7 +170,7 @@ TEST(DataFolderChoice, ALockFileLinkedFromOutsideIsLeftAloneAndSaid) {
   const ProgramResult run = PlayOneLevel({"--data-dir", data.string()});
   ASSERT_EQ(run.status, 0) << run.errors;
   const nlohmann::json stats = Stats(run);
-  EXPECT_EQ(Slurp(dir.path() / "outside"), "precious");
+  EXPECT_EQ(ReadWholeFile(dir.path() / "outside"), "precious");
   ASSERT_EQ(stats["problems"].size(), 1u) << stats["problems"];
   const std::string problem = stats["problems"][0];
   EXPECT_NE(problem.find("a hard link"), std::string::npos) << problem;

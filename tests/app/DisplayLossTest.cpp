@@ -17,6 +17,7 @@
 
 // Last: Xlib's macros (None, Bool, ...) would rewrite the headers above.
 #include "OwnDisplay.h"
+#include "support/ReadWholeFile.h"
 
 namespace {
 using app_test::GameWindow;
@@ -87,11 +88,9 @@ TEST_P(DisplayLossTest, TheRunEndsAsAQuitDoesWithItsOutputsWritten) {
   EXPECT_NE(run.errors.find("ending the run"), std::string::npos) << run.errors;
   ASSERT_TRUE(run.stats.is_object()) << "the summary is printed";
   EXPECT_LT(run.stats.value("frames", 0ull), kLostAt + 10) << "the run ends soon after";
-  std::ifstream in(record);
-  std::ostringstream text;
-  text << in.rdbuf();
-  const auto recording = nlohmann::json::parse(text.str(), nullptr, false);
-  EXPECT_TRUE(recording.is_object() && recording.contains("events")) << "the recording is written: " << text.str();
+  const std::string text = testing_support::ReadWholeFile(record);
+  const auto recording = nlohmann::json::parse(text, nullptr, false);
+  EXPECT_TRUE(recording.is_object() && recording.contains("events")) << "the recording is written: " << text;
 }
 
 INSTANTIATE_TEST_SUITE_P(Losses, DisplayLossTest,

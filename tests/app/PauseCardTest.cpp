@@ -31,8 +31,10 @@
 #include "support/FakeAudioOutput.h"
 #include "support/FakeHapticOutput.h"
 #include "support/SceneTestContext.h"
+#include "support/ReadWholeFile.h"
 
 namespace {
+using testing_support::ReadWholeFile;
 using app_test::SdlInputScript;
 using engine::services;
 using Device = SdlInputScript::Device;
@@ -168,13 +170,6 @@ struct Played {
   }
 };
 
-std::string Slurp(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // Plays the game in a 512x1024 window for `frames` frames, recording, with the script's events.
 // `atFrame`, when given, runs before each look with the frames run so far (a test's own hand in
 // the game).
@@ -200,8 +195,8 @@ Played Play(SdlInputScript& script, std::uint64_t frames, std::function<void(std
                                                 "--screen", "512x1024", "--frames", std::to_string(frames),
                                                 "--record", record, "--stats", "--watch", kHead},
                                                hooks);
-  played.recording = Slurp(record);
-  played.progress = Slurp(dir.path() / "progress.json");
+  played.recording = ReadWholeFile(record);
+  played.progress = ReadWholeFile(dir.path() / "progress.json");
   EXPECT_LE(played.looks.size(), frames + kSpareLooks) << "the run was stuck in a pause";
   EXPECT_TRUE(script.done()) << "the run ended before the script did";
   return played;

@@ -16,13 +16,11 @@
 #include <thread>
 
 #include "support/SceneTestContext.h"
+#include "support/ReadWholeFile.h"
 
 namespace app_test {
 namespace {
-std::string Slurp(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testing_support::ReadWholeFile;
 
 void Redirect(const std::string& path, int fd) {
   const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -77,8 +75,8 @@ ProgramResult RunProgramProcess(const std::vector<std::string>& args, const Prog
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   result.status = WIFEXITED(status) && !result.timedOut ? WEXITSTATUS(status) : -1;
-  if (options.stdoutPath.empty()) result.out = Slurp(outPath);
-  result.errors = Slurp(errPath);
+  if (options.stdoutPath.empty()) result.out = ReadWholeFile(outPath);
+  result.errors = ReadWholeFile(errPath);
   return result;
 }
 

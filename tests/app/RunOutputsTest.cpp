@@ -17,17 +17,14 @@
 #include "engine/graphics/Bitmap.h"
 #include "engine/services/InputRecording.h"
 #include "support/SceneTestContext.h"
+#include "support/ReadWholeFile.h"
 
 namespace {
+using testing_support::ReadWholeFile;
 namespace fs = std::filesystem;
 using app_test::ProgramOptions;
 using app_test::RunProgramProcess;
 using testing_support::TempDir;
-
-std::string Slurp(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::vector<std::string> Entries(const fs::path& folder) {
   std::vector<std::string> names;
@@ -75,7 +72,7 @@ TEST_P(AnOutputCutShort, LeavesTheEarlierFileWholeAndFailsTheRun) {
   const auto run = RunProgramProcess(args, options);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.errors.rfind(GetParam().said, 0), 0u) << run.errors;
-  EXPECT_EQ(Slurp(out), "an earlier output");
+  EXPECT_EQ(ReadWholeFile(out), "an earlier output");
   EXPECT_EQ(Entries(out.parent_path()), std::vector<std::string>{"out"}) << "a temporary was left";
 }
 
@@ -117,7 +114,7 @@ TEST(RunOutputs, AScreenshotIsWrittenWhole) {
   const auto picture = engine::LoadPng(shot.string());
   ASSERT_TRUE(picture) << picture.error().reason;
   EXPECT_EQ((*picture)->width, 270);
-  const std::string bytes = Slurp(shot);
+  const std::string bytes = ReadWholeFile(shot);
   EXPECT_EQ(bytes.substr(bytes.size() - 8, 4), "IEND");
 }
 

@@ -21,15 +21,12 @@
 #include "ProgramProcess.h"
 #include "engine/services/InputRecording.h"
 #include "support/SceneTestContext.h"
+#include "support/ReadWholeFile.h"
 
 namespace {
+using testing_support::ReadWholeFile;
 namespace fs = std::filesystem;
 using testing_support::TempDir;
-
-std::string Slurp(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 struct Mode {
   const char* name;
@@ -53,7 +50,7 @@ TEST_P(AStopSignal, EndsTheRunWithItsOutputsWritten) {
   options.whileRunning = [&](pid_t program) {
     // The lock file holds the program's id once its services are set up; a little later it plays.
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (Slurp(data / "lock").empty() && std::chrono::steady_clock::now() < giveUp) {
+    while (ReadWholeFile(data / "lock").empty() && std::chrono::steady_clock::now() < giveUp) {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -67,7 +64,7 @@ TEST_P(AStopSignal, EndsTheRunWithItsOutputsWritten) {
   const auto stats = nlohmann::json::parse(run.out, nullptr, false);
   ASSERT_TRUE(stats.is_object()) << run.out;
   EXPECT_LT(stats["frames"].get<unsigned long long>(), engine::kLongestRunFrames);
-  EXPECT_NO_THROW(engine::ParseInputRecording(Slurp(recording), recording.string()));
+  EXPECT_NO_THROW(engine::ParseInputRecording(ReadWholeFile(recording), recording.string()));
 }
 
 INSTANTIATE_TEST_SUITE_P(

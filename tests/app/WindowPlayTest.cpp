@@ -22,8 +22,10 @@
 #include "engine/render/Renderer.h"
 #include "engine/services/Services.h"
 #include "support/SceneTestContext.h"
+#include "support/ReadWholeFile.h"
 
 namespace {
+using testing_support::ReadWholeFile;
 using app_test::RunResult;
 using app_test::SdlInputScript;
 using engine::services;
@@ -32,13 +34,6 @@ using engine::services;
 constexpr int kWidth = 512;
 constexpr int kHeight = 1024;
 constexpr const char* kHead = "Snake/HeadAnchor/Head";
-
-std::string Slurp(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // A tap that starts the level, then a drag up and to the right, held, then lifted.
 SdlInputScript TapAndDrag(SdlInputScript::Device device) {
@@ -76,7 +71,7 @@ WindowRun PlayInWindow(SdlInputScript& script, std::uint64_t frames, std::vector
   hooks.afterEvents = onEvents;
   WindowRun run;
   run.result = app_test::RunWindowedProgram(args, hooks, runner);
-  run.recording = Slurp(record);
+  run.recording = ReadWholeFile(record);
   return run;
 }
 
@@ -291,8 +286,8 @@ TEST(WindowPlay, KilledRightAfterTheBackgroundTheProgressAndAnalyticsAreKept) {
 
   engine::PersistentStore store;
   store.Open(dir);
-  EXPECT_EQ(store.GetInt("level", 1), 2) << Slurp(progress);
-  std::istringstream lines(Slurp(dir / engine::AnalyticsReporter::kFileName));
+  EXPECT_EQ(store.GetInt("level", 1), 2) << ReadWholeFile(progress);
+  std::istringstream lines(ReadWholeFile(dir / engine::AnalyticsReporter::kFileName));
   std::vector<nlohmann::json> events;
   for (std::string line; std::getline(lines, line);) events.push_back(nlohmann::json::parse(line, nullptr, false));
   ASSERT_GE(events.size(), 2u);

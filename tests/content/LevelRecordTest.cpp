@@ -14,6 +14,7 @@
 #include "engine/ui/TextLabel.h"
 #include "game/GameManager.h"
 #include "game/LevelRecord.h"
+#include "support/ReadWholeFile.h"
 
 namespace {
 using content_test::GameRun;
@@ -24,10 +25,7 @@ std::string Text(const GameRun& run, const std::string& path) {
 }
 
 std::string Saved(const GameRun& run) {
-  std::ifstream in(run.dataDir() / "progress.json");
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return testing_support::ReadWholeFile(run.dataDir() / "progress.json");
 }
 
 void StartAndClearTheLevel(GameRun& run) {

@@ -21,13 +21,13 @@
 #include "engine/scene/Transform.h"
 #include "engine/services/Services.h"
 #include "engine/ui/Button.h"
+#include "support/ReadWholeFile.h"
 
 namespace {
 using content_test::GameRun;
 
 double FileLoudness(const std::string& path) {
-  std::ifstream in(engine::services.content.Resolve(path), std::ios::binary);
-  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::vector<std::uint8_t> bytes = testing_support::ReadFileBytes(engine::services.content.Resolve(path));
   const auto wav = soundgen::WavFile::Decode(bytes);
   if (!wav) throw std::runtime_error(path + ": " + wav.error().Message());
   return soundgen::MeasureLoudness(wav->samples, wav->sampleRate).integratedLufs;

@@ -9,6 +9,7 @@
 #include "engine/graphics/Material.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/services/Services.h"
+#include "support/ReadWholeFile.h"
 
 namespace flow_test {
 using engine::services;
@@ -17,11 +18,8 @@ namespace {
 constexpr const char* kScene = "levelflow/scenes/flow.json";
 
 std::string ReadText(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + file.string());
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  if (!std::filesystem::is_regular_file(file)) throw std::runtime_error("cannot read " + file.string());
+  return testing_support::ReadWholeFile(file);
 }
 
 nlohmann::json& ObjectNamed(nlohmann::json& scene, const std::string& name) {

@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "SceneTestContext.h"
+#include "support/ReadWholeFile.h"
 
 extern char** environ;
 
 namespace {
+using testing_support::ReadWholeFile;
 using testing_support::FixturesDir;
 
 struct ProgramRun {
@@ -21,13 +23,6 @@ struct ProgramRun {
   std::string out;
   std::string err;
 };
-
-std::string ReadAll(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // Runs the built program with these arguments (no shell in between) and collects its output.
 ProgramRun RunProgram(const std::vector<std::string>& args, const std::filesystem::path& outputDir) {
@@ -50,8 +45,8 @@ ProgramRun RunProgram(const std::vector<std::string>& args, const std::filesyste
   if (spawned != 0) return run;
   int status = 0;
   if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) run.status = WEXITSTATUS(status);
-  run.out = ReadAll(outFile);
-  run.err = ReadAll(errFile);
+  run.out = ReadWholeFile(outFile);
+  run.err = ReadWholeFile(errFile);
   return run;
 }
 
@@ -87,8 +82,8 @@ TEST(PortalRun, AReplayedTapAndDragReachesThePortalAndTheNextLevelIsBuiltAboveTh
   EXPECT_NEAR(snake[1].get<double>(), 25.5, 0.5);
 
   // What the run left in its data folder.
-  EXPECT_EQ(nlohmann::json::parse(ReadAll(data.path() / "progress.json"), nullptr, false)["level"], 2);
-  std::istringstream lines(ReadAll(data.path() / "analytics.jsonl"));
+  EXPECT_EQ(nlohmann::json::parse(ReadWholeFile(data.path() / "progress.json"), nullptr, false)["level"], 2);
+  std::istringstream lines(ReadWholeFile(data.path() / "analytics.jsonl"));
   std::vector<nlohmann::json> written;
   for (std::string line; std::getline(lines, line);) written.push_back(nlohmann::json::parse(line, nullptr, false));
   EXPECT_EQ(nlohmann::json(written), expectedEvents);

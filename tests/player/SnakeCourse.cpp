@@ -7,17 +7,16 @@
 
 #include "engine/graphics/Material.h"
 #include "engine/services/Services.h"
+#include "support/ReadWholeFile.h"
 
 namespace player_test {
 namespace {
 constexpr const char* kSceneFile = "player/scenes/course.json";
 
 nlohmann::json ReadScene() {
-  std::ifstream in(testing_support::FixturesDir() / kSceneFile);
-  if (!in) throw std::runtime_error(std::string("cannot read the fixture ") + kSceneFile);
-  std::stringstream text;
-  text << in.rdbuf();
-  return nlohmann::json::parse(text.str());
+  const std::filesystem::path file = testing_support::FixturesDir() / kSceneFile;
+  if (!std::filesystem::is_regular_file(file)) throw std::runtime_error(std::string("cannot read the fixture ") + kSceneFile);
+  return nlohmann::json::parse(testing_support::ReadWholeFile(file));
 }
 
 nlohmann::json& SnakeOf(nlohmann::json& scene) {

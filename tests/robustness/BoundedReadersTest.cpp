@@ -17,17 +17,14 @@
 #include "engine/services/InputRecording.h"
 #include "engine/services/PersistentStore.h"
 #include "support/SceneTestContext.h"
+#include "support/ReadWholeFile.h"
 
 namespace robustness {
 namespace {
+using testing_support::ReadWholeFile;
 namespace fs = std::filesystem;
 using engine::Content;
 using testing_support::TempDir;
-
-std::string ReadAll(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::string Brackets(std::size_t count) {
   return std::string(count, '[');
@@ -69,7 +66,7 @@ std::string ReadAsStore(const std::string& text) {
   store.Open(dir.path());
   if (store.lastProblem().empty()) return "";
   // Refused stores are set aside whole, not truncated or rewritten.
-  if (ReadFile(dir.path() / "progress.json.corrupt") != text) return "the refused file was not kept as it was";
+  if (ReadWholeFile(dir.path() / "progress.json.corrupt") != text) return "the refused file was not kept as it was";
   return store.lastProblem();
 }
 
@@ -138,7 +135,7 @@ TEST(BoundedRead, AnImageClaimingMoreThanTheBoundIsRefusedByItsHeader) {
   constexpr std::uint32_t kSide = engine::kMaxPngSide;
   const Claim claims[] = {{kSide, 2048, false}, {kSide + 1, 1, true}, {1, kSide + 1, true}, {4097, 4096, true}};
   for (const Claim& c : claims) {
-    std::string bytes = ReadAll(file);
+    std::string bytes = ReadWholeFile(file);
     // The header's width and height, big-endian, right after the signature and the chunk's head.
     for (int i = 0; i < 4; ++i) {
       bytes[16 + i] = static_cast<char>(c.width >> (24 - 8 * i));

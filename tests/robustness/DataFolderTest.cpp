@@ -46,7 +46,7 @@ TEST(DataFolder, ACorruptStoreIsSetAsideAndPlayStartsFromLevelOne) {
   EXPECT_EQ(report.firstLevelStarted, "1");
   EXPECT_EQ(report.levelsCompleted, kLevels);
   EXPECT_EQ(LevelOnDisk(dir.path()), 1 + kLevels) << "the new progress is saved in a fresh file";
-  EXPECT_EQ(ReadFile(dir.path() / "progress.json.corrupt"), garbage) << "the broken file is kept as it was";
+  EXPECT_EQ(ReadWholeFile(dir.path() / "progress.json.corrupt"), garbage) << "the broken file is kept as it was";
   EXPECT_NE(report.storeProblem.find("moved aside"), std::string::npos) << report.storeProblem;
 }
 
@@ -76,7 +76,7 @@ TEST(DataFolder, AReadOnlyFolderKeepsTheSavedLevelAndPlaysOn) {
 // one), and a file size limit, which fails writes the same way. Each leaves the saved file as it
 // was and returns false when it cannot be set up here.
 bool FillAFileSystem(const fs::path& data) {
-  const std::string saved = ReadFile(data / kProgress);
+  const std::string saved = ReadWholeFile(data / kProgress);
   if (::unshare(CLONE_NEWNS) != 0 || ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
       ::mount("tmpfs", data.c_str(), "tmpfs", 0, "size=16k") != 0) {
     return false;
@@ -180,7 +180,7 @@ TEST_P(SomethingInTheStoresPlace, IsSetAsideUntouchedAndPlayStartsFromLevelOne) 
   EXPECT_EQ(LevelOnDisk(data), 1 + kLevels);
   EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(data / kProgress)));
   EXPECT_TRUE(fs::exists(fs::symlink_status(data / "progress.json.corrupt")));
-  EXPECT_EQ(ReadFile(elsewhere), "{\"level\": 9}\n") << "what a link pointed at is never written";
+  EXPECT_EQ(ReadWholeFile(elsewhere), "{\"level\": 9}\n") << "what a link pointed at is never written";
   EXPECT_NE(report.storeProblem.find("not a regular file"), std::string::npos) << report.storeProblem;
 }
 
@@ -204,9 +204,9 @@ TEST(DataFolder, LinksPlantedWhereTheGameWritesAreReplacedNeverWrittenThrough) {
   fs::create_symlink(dir.path() / "victim3", data / "lock");
   const PlayReport report = PlayLevels(data, kLevels);
   EXPECT_EQ(report.levelsCompleted, kLevels);
-  EXPECT_EQ(ReadFile(dir.path() / "victim"), "precious");
-  EXPECT_EQ(ReadFile(dir.path() / "victim2"), "precious too");
-  EXPECT_EQ(ReadFile(dir.path() / "victim3"), "precious as well") << "the lock takes no link";
+  EXPECT_EQ(ReadWholeFile(dir.path() / "victim"), "precious");
+  EXPECT_EQ(ReadWholeFile(dir.path() / "victim2"), "precious too");
+  EXPECT_EQ(ReadWholeFile(dir.path() / "victim3"), "precious as well") << "the lock takes no link";
   EXPECT_EQ(LevelOnDisk(data), 1 + kLevels);
   EXPECT_NE(report.analyticsProblem.find("never written through"), std::string::npos) << report.analyticsProblem;
   EXPECT_EQ(report.eventsInMemory, 2 * kLevels);
@@ -243,7 +243,7 @@ TEST(DataFolder, ASecondRunOnTheFolderPlaysWithoutSavingAndProgressNeverGoesBack
         .dump();
   });
   // The lock file holds the first run's id once it has the folder.
-  while (first.running() && ReadFile(dir.path() / "lock").empty()) look();
+  while (first.running() && ReadWholeFile(dir.path() / "lock").empty()) look();
   // Set up (and its stored level read) while the first run is early; played once it is late.
   Child second([&] {
     return PlayLevels(dir.path(), 2, [&] {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "FuzzTargets.h"
+#include "support/ReadWholeFile.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -44,8 +45,7 @@ TEST_P(FuzzRegression, EveryKeptInputPassesTheFuzzChecks) {
   const std::vector<fs::path> files = KeptInputs(GetParam().folder);
   ASSERT_FALSE(files.empty()) << "no inputs kept for " << GetParam().folder;
   for (const fs::path& file : files) {
-    std::ifstream in(file, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string bytes = testing_support::ReadWholeFile(file);
     std::fprintf(stderr, "replaying %s\n", file.c_str());
     GetParam().input(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
   }

@@ -82,7 +82,7 @@ int AnalyticsLinesOnDisk(const fs::path& dataDir) {
 }
 
 bool AnalyticsLinesWhole(const fs::path& dataDir) {
-  const std::string text = ReadFile(dataDir / engine::AnalyticsReporter::kFileName);
+  const std::string text = ReadWholeFile(dataDir / engine::AnalyticsReporter::kFileName);
   if (text.empty()) return true;
   if (text.back() != '\n') return false;
   std::istringstream lines(text);
@@ -95,11 +95,6 @@ bool AnalyticsLinesWhole(const fs::path& dataDir) {
 void WriteFile(const fs::path& file, const std::string& text) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out << text;
-}
-
-std::string ReadFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 }  // namespace robustness

@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/ReadWholeFile.h"
+
 namespace robustness {
 
 struct PlayReport {
@@ -36,6 +38,6 @@ int AnalyticsLinesOnDisk(const std::filesystem::path& dataDir);
 // Whether the analytics file holds only whole lines of JSON (true when there is none).
 bool AnalyticsLinesWhole(const std::filesystem::path& dataDir);
 void WriteFile(const std::filesystem::path& file, const std::string& text);
-std::string ReadFile(const std::filesystem::path& file);
+using testing_support::ReadWholeFile;
 
 }  // namespace robustness

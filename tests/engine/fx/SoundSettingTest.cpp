@@ -12,6 +12,7 @@
 #include "engine/ui/TextLabel.h"
 #include "support/FakeAudioOutput.h"
 #include "support/SceneTestContext.h"
+#include "support/ReadWholeFile.h"
 
 namespace {
 using engine::services;
@@ -29,10 +30,8 @@ TEST(SoundSetting, MutingIsKeptUnderItsOwnKeyForTheNextRunAndLeavesTheLevelAlone
     EXPECT_TRUE(output.muted()) << "at once, on the output in use";
   }
   {
-    std::ifstream file(data.path() / engine::PersistentStore::kFileName);
-    std::stringstream text;
-    text << file.rdbuf();
-    EXPECT_NE(text.str().find("\"muted\""), std::string::npos) << text.str();
+    const std::string text = testing_support::ReadWholeFile(data.path() / engine::PersistentStore::kFileName);
+    EXPECT_NE(text.find("\"muted\""), std::string::npos) << text;
   }
   SceneTestContext nextRun({}, 1, data.path());
   FakeAudioOutput output;

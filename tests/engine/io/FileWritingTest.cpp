@@ -17,19 +17,14 @@
 #include "FailingFileCalls.h"
 #include "SceneTestContext.h"
 #include "engine/io/FileWriting.h"
+#include "support/ReadWholeFile.h"
 
 namespace {
+using testing_support::ReadWholeFile;
 using testing_support::FailingFileCalls;
 using testing_support::TempDir;
 using testing_support::WriteFaultCase;
 namespace fs = std::filesystem;
-
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // The reason a write failed, or "" when it did not.
 std::string Why(const snake::Result<void>& written) {
@@ -54,7 +49,7 @@ TEST(WriteOutputFile, ALinkTheUserNamedIsFollowedAndKept) {
     EXPECT_TRUE(engine::WriteOutputFile(link, "new").ok()) << c.what;
 
     EXPECT_TRUE(fs::is_symlink(link)) << c.what;
-    EXPECT_EQ(Slurp(file), "new") << c.what;
+    EXPECT_EQ(ReadWholeFile(file), "new") << c.what;
   }
 }
 
@@ -163,10 +158,10 @@ TEST_P(AnOutputWriteFault, KeepsTheEarlierFileOrWritesTheWholeNewOne) {
   }
   if (GetParam().reason) {
     EXPECT_EQ(why.rfind(GetParam().reason, 0), 0u) << why;
-    EXPECT_EQ(Slurp(out), "the earlier output");
+    EXPECT_EQ(ReadWholeFile(out), "the earlier output");
   } else {
     EXPECT_EQ(why, "");
-    EXPECT_EQ(Slurp(out), bytes);
+    EXPECT_EQ(ReadWholeFile(out), bytes);
   }
   EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"out.json"}) << "a temporary was left";
   EXPECT_EQ(&engine::OutputFileCalls(), &engine::SystemFileCalls()) << "the real calls are back";

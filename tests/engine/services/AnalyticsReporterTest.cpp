@@ -11,19 +11,14 @@
 #include "FailingFileCalls.h"
 #include "SceneTestContext.h"
 #include "engine/services/AnalyticsReporter.h"
+#include "support/ReadWholeFile.h"
 
 namespace {
+using testing_support::ReadWholeFile;
 using testing_support::Call;
 using testing_support::FileFault;
 using testing_support::TempDir;
 namespace fs = std::filesystem;
-
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 std::vector<std::string> Lines(const fs::path& p) {
   std::ifstream in(p);
@@ -80,7 +75,7 @@ TEST(AnalyticsReporter, ATornLastLineNeverJoinsTheNextEvent) {
     a.LevelStarted("3");
   }
   const std::vector<std::string> lines = Lines(file);
-  ASSERT_EQ(lines.size(), 4u) << Slurp(file);
+  ASSERT_EQ(lines.size(), 4u) << ReadWholeFile(file);
   EXPECT_EQ(lines[1], "{\"completed\":tru");
   EXPECT_EQ(nlohmann::json::parse(lines[2]), (nlohmann::json{{"event", "level_started"}, {"level", "2"}}));
   EXPECT_EQ(nlohmann::json::parse(lines[3])["level"], "3");
@@ -93,7 +88,7 @@ TEST(AnalyticsReporter, AFileEndingInAWholeLineGetsNoEmptyLine) {
   engine::AnalyticsReporter a;
   a.Open(dir.path());
   a.LevelStarted("2");
-  EXPECT_EQ(Lines(file).size(), 2u) << Slurp(file);
+  EXPECT_EQ(Lines(file).size(), 2u) << ReadWholeFile(file);
 }
 
 TEST(AnalyticsReporter, ALinkInTheFilesPlaceIsNeverWrittenThrough) {
@@ -105,7 +100,7 @@ TEST(AnalyticsReporter, ALinkInTheFilesPlaceIsNeverWrittenThrough) {
   testing::internal::CaptureStderr();
   a.LevelStarted("1");
   const std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(Slurp(dir.path() / "victim"), "precious");
+  EXPECT_EQ(ReadWholeFile(dir.path() / "victim"), "precious");
   EXPECT_EQ(a.events().size(), 1u);
   EXPECT_NE(a.lastProblem().find("a link, which is never written through"), std::string::npos) << a.lastProblem();
   EXPECT_NE(err.find("analytics:"), std::string::npos);
@@ -173,7 +168,7 @@ TEST(AnalyticsReporter, EachStepFailedLeavesOnlyWholeLinesAndIsReported) {
       EXPECT_FALSE(flushed);
     }
     a.Close();
-    const std::string text = fs::exists(file) ? Slurp(file) : "";
+    const std::string text = fs::exists(file) ? ReadWholeFile(file) : "";
     EXPECT_EQ(Lines(file).size(), static_cast<std::size_t>(c.linesOnDisk)) << c.name << ": " << text;
     EXPECT_TRUE(text.empty() || text.back() == '\n') << c.name << ": a torn line stays: " << text;
     for (const std::string& line : Lines(file)) EXPECT_TRUE(nlohmann::json::accept(line)) << c.name << ": " << line;

@@ -13,16 +13,13 @@
 #include "SceneTestContext.h"
 #include "engine/services/DataFolderLock.h"
 #include "engine/services/Services.h"
+#include "support/ReadWholeFile.h"
 
 namespace {
+using testing_support::ReadWholeFile;
 using engine::DataFolderLock;
 using testing_support::TempDir;
 namespace fs = std::filesystem;
-
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // Whatever is planted at the lock file's name is left exactly as it was (never truncated, never
 // written through), and the run says that nothing guards the folder now.
@@ -53,7 +50,7 @@ TEST(DataFolderLock, SomethingPlantedAtItsNameIsLeftAloneAndSaidToLeaveTheFolder
     DataFolderLock lock;
     EXPECT_EQ(lock.Acquire(data), DataFolderLock::Outcome::kUnguarded) << c.name;
     EXPECT_FALSE(lock.held()) << c.name;
-    EXPECT_EQ(Slurp(outside), "precious, and longer than any process id") << c.name;
+    EXPECT_EQ(ReadWholeFile(outside), "precious, and longer than any process id") << c.name;
     EXPECT_FALSE(fs::exists(outside.string() + ".not")) << c.name << ": nothing made through the link";
     EXPECT_NE(lock.problem().find(c.kind), std::string::npos) << c.name << ": " << lock.problem();
     EXPECT_NE(lock.problem().find("a second run"), std::string::npos) << lock.problem();
@@ -81,7 +78,7 @@ TEST(DataFolderLock, AFileLongerThanAnIdIsLockedButNeverCut) {
   std::ofstream(dir.path() / DataFolderLock::kFileName) << text;
   DataFolderLock lock;
   EXPECT_EQ(lock.Acquire(dir.path()), DataFolderLock::Outcome::kHeld);
-  EXPECT_EQ(Slurp(dir.path() / DataFolderLock::kFileName), text);
+  EXPECT_EQ(ReadWholeFile(dir.path() / DataFolderLock::kFileName), text);
 }
 
 TEST(DataFolderLock, AFolderThatCannotBeMadeIsUnusable) {
@@ -119,7 +116,7 @@ TEST(DataFolderLock, TheServicesSayItOnceAndSaveOnlyWhereTheyCan) {
     EXPECT_EQ(engine::services.store.lastProblem(), "");
     EXPECT_EQ(engine::services.analytics.lastProblem(), "");
   }
-  EXPECT_EQ(Slurp(dir.path() / "outside"), "precious");
+  EXPECT_EQ(ReadWholeFile(dir.path() / "outside"), "precious");
   engine::services.Reset(1, {});
   EXPECT_EQ(engine::services.dataFolder.problem(), "") << "a fresh reset forgets the last folder's problem";
 }

@@ -15,8 +15,10 @@
 #include "SceneTestContext.h"
 #include "WatchedFileCalls.h"
 #include "engine/services/PersistentStore.h"
+#include "support/ReadWholeFile.h"
 
 namespace {
+using testing_support::ReadWholeFile;
 using engine::PersistentStore;
 using testing_support::Call;
 using testing_support::FailingFileCalls;
@@ -29,13 +31,6 @@ std::set<std::string> Entries(const fs::path& folder) {
   std::set<std::string> names;
   for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
   return names;
-}
-
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 TEST(PersistentStore, KeepsValuesAcrossOpens) {
@@ -92,7 +87,7 @@ TEST(PersistentStore, TheNewFileReachesTheDiskBeforeItTakesTheOldOnesPlace) {
   EXPECT_EQ(calls.log.front().rfind("create progress.json.tmp-", 0), 0u) << calls.log.front();
   const std::vector<std::string> after(calls.log.begin() + 1, calls.log.end());
   EXPECT_EQ(after, (std::vector<std::string>{"write", "sync", "close", "rename", "sync folder"}));
-  EXPECT_EQ(Slurp(dir.path() / "progress.json"), "{\"level\":2}\n");
+  EXPECT_EQ(ReadWholeFile(dir.path() / "progress.json"), "{\"level\":2}\n");
 }
 
 // Each save makes its temporary under a name of its own: a name already taken (a link planted
@@ -126,8 +121,8 @@ TEST(PersistentStore, ALinkPlantedAtTheTemporarysNameIsPassedOver) {
   };
   store.UseFileCalls(calls);
   store.SetInt("level", 6);
-  EXPECT_EQ(Slurp(dir.path() / "victim"), "precious");
-  EXPECT_EQ(Slurp(dir.path() / "data" / "progress.json"), "{\"level\":6}\n");
+  EXPECT_EQ(ReadWholeFile(dir.path() / "victim"), "precious");
+  EXPECT_EQ(ReadWholeFile(dir.path() / "data" / "progress.json"), "{\"level\":6}\n");
   EXPECT_TRUE(store.lastProblem().empty()) << store.lastProblem();
   EXPECT_EQ(std::count_if(calls.log.begin(), calls.log.end(), [](const std::string& c) { return c.rfind("create", 0) == 0; }),
             2);
@@ -146,10 +141,10 @@ TEST(PersistentStore, PlantedLinksAreReplacedAndWhatTheyPointAtIsUntouched) {
   store.Open(data);
   store.SetInt("level", 5);
   testing::internal::GetCapturedStderr();
-  EXPECT_EQ(Slurp(dir.path() / "victim"), "precious");
-  EXPECT_EQ(Slurp(dir.path() / "victim2"), "precious too");
+  EXPECT_EQ(ReadWholeFile(dir.path() / "victim"), "precious");
+  EXPECT_EQ(ReadWholeFile(dir.path() / "victim2"), "precious too");
   EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(data / "progress.json")));
-  EXPECT_EQ(Slurp(data / "progress.json"), "{\"level\":5}\n");
+  EXPECT_EQ(ReadWholeFile(data / "progress.json"), "{\"level\":5}\n");
   EXPECT_TRUE(fs::is_symlink(fs::symlink_status(data / "progress.json.corrupt")))
       << "the link in the store's place is set aside as it is, not read through";
 }
@@ -163,7 +158,7 @@ TEST(PersistentStore, ReadOnlyAccessReadsButNeverChangesTheFolder) {
   EXPECT_EQ(store.GetInt("level", 1), 4);
   store.SetInt("level", 5);
   EXPECT_EQ(store.GetInt("level", 1), 5) << "kept for this run";
-  EXPECT_EQ(Slurp(dir.path() / PersistentStore::kFileName), "{\"level\": 4}");
+  EXPECT_EQ(ReadWholeFile(dir.path() / PersistentStore::kFileName), "{\"level\": 4}");
   EXPECT_EQ(Entries(dir.path()), (std::set<std::string>{"progress.json", "progress.json.tmp-1-2-3"}));
 
   std::ofstream(dir.path() / PersistentStore::kFileName) << "{\"level\": ";
@@ -191,7 +186,7 @@ TEST(PersistentStore, SetsACorruptFileAsideAndStartsFromDefaults) {
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(store.GetInt("level", 1), 1) << text;
     EXPECT_TRUE(fs::exists(dir.path() / "progress.json.corrupt")) << text;
-    EXPECT_EQ(Slurp(dir.path() / "progress.json.corrupt"), text);
+    EXPECT_EQ(ReadWholeFile(dir.path() / "progress.json.corrupt"), text);
     EXPECT_NE(err.find("moved aside"), std::string::npos) << err;
     EXPECT_EQ(err.find('\n'), err.size() - 1) << "said in one line: " << err;
     store.SetInt("level", 2);  // and saving works again
@@ -230,7 +225,7 @@ TEST(PersistentStore, AKeyOfTheWrongTypeIsDroppedAloneAndTheFileKept) {
     EXPECT_NE(store.lastProblem().find(c.said), std::string::npos) << c.text << ": " << store.lastProblem();
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_EQ(Entries(dir.path()), std::set<std::string>{"progress.json"}) << c.text << ": nothing set aside";
-    EXPECT_EQ(Slurp(file), c.text) << "reading changes nothing";
+    EXPECT_EQ(ReadWholeFile(file), c.text) << "reading changes nothing";
   }
 }
 
@@ -242,7 +237,7 @@ TEST(PersistentStore, AnotherKeyKeepsItsValueWhileTheLevelIsDropped) {
   store.Open(dir.path());
   testing::internal::GetCapturedStderr();
   store.SetInt("level", 2);
-  EXPECT_EQ(Slurp(dir.path() / PersistentStore::kFileName), "{\"best\":12,\"level\":2}\n");
+  EXPECT_EQ(ReadWholeFile(dir.path() / PersistentStore::kFileName), "{\"best\":12,\"level\":2}\n");
 }
 
 // A file set aside never takes the place of one set aside before, however many there are; when
@@ -281,17 +276,17 @@ TEST(PersistentStore, ASetAsideFileNeverReplacesAnother) {
     for (int n = 0; n < c.asideBefore; ++n) {
       const fs::path before =
           dir.path() / (n == 0 ? std::string("progress.json.corrupt") : "progress.json.corrupt." + std::to_string(n));
-      ASSERT_EQ(Slurp(before), "aside " + std::to_string(n)) << c.name;
+      ASSERT_EQ(ReadWholeFile(before), "aside " + std::to_string(n)) << c.name;
     }
     int holdingIt = 0;
-    for (const auto& entry : fs::directory_iterator(dir.path())) holdingIt += Slurp(entry.path()) == "{\"level\": ";
+    for (const auto& entry : fs::directory_iterator(dir.path())) holdingIt += ReadWholeFile(entry.path()) == "{\"level\": ";
     EXPECT_EQ(holdingIt, 1) << c.name << ": the broken file is kept once";
     EXPECT_EQ(store.GetInt("level", 1), 2) << c.name;
     EXPECT_EQ(Entries(dir.path()).size(), static_cast<std::size_t>(c.asideBefore + (c.setAside ? 2 : 1))) << c.name;
     if (c.setAside) {
-      EXPECT_EQ(Slurp(file), "{\"level\":2}\n") << c.name;
+      EXPECT_EQ(ReadWholeFile(file), "{\"level\":2}\n") << c.name;
     } else {
-      EXPECT_EQ(Slurp(file), "{\"level\": ") << c.name << ": never saved over";
+      EXPECT_EQ(ReadWholeFile(file), "{\"level\": ") << c.name << ": never saved over";
       EXPECT_NE(err.find("cannot be moved aside"), std::string::npos) << err;
     }
   }

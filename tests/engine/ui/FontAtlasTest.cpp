@@ -11,15 +11,12 @@
 
 #include "engine/graphics/Bitmap.h"
 #include "engine/ui/FontAtlas.h"
+#include "support/ReadWholeFile.h"
 
 namespace {
+using testing_support::ReadFileBytes;
 using engine::FontAtlas;
 using Bytes = std::vector<unsigned char>;
-
-Bytes ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::shared_ptr<const FontAtlas> FreshAtlas(const Bytes& font, int size) {
   auto atlas = FontAtlas::FromFontData(font, size);
@@ -59,7 +56,7 @@ TEST(FontAtlas, DrawnGlyphByGlyphItIsThePackersAtlasToThePixel) {
                         {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 128}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.file) + " at " + std::to_string(c.size));
-    const Bytes font = ReadFile(c.file);
+    const Bytes font = ReadFileBytes(c.file);
     ASSERT_FALSE(font.empty());
     const auto atlas = FreshAtlas(font, c.size);
     ASSERT_NE(nullptr, atlas);
@@ -107,7 +104,7 @@ TEST(FontAtlas, DrawnGlyphByGlyphItIsThePackersAtlasToThePixel) {
 }
 
 TEST(FontAtlas, DrawsAGlyphTheFirstTimeItIsFoundAndOnlyThen) {
-  const auto atlas = FreshAtlas(ReadFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"), 40);
+  const auto atlas = FreshAtlas(ReadFileBytes("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"), 40);
   ASSERT_NE(nullptr, atlas);
   const engine::Bitmap& bitmap = *atlas->bitmap();
   EXPECT_EQ(0, InkTotal(bitmap)) << "nothing is drawn before it is asked for";

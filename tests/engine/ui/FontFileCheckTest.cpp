@@ -15,16 +15,13 @@
 #include "engine/ui/FontAtlas.h"
 #include "engine/ui/FontFileCheck.h"
 #include "support/SceneTestContext.h"
+#include "support/ReadWholeFile.h"
 
 namespace {
+using testing_support::ReadFileBytes;
 using Bytes = std::vector<unsigned char>;
 const char* const kRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 const char* const kBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-
-Bytes ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::uint32_t U32(const Bytes& b, std::size_t at) {
   return std::uint32_t{b[at]} << 24 | std::uint32_t{b[at + 1]} << 16 | std::uint32_t{b[at + 2]} << 8 | b[at + 3];
@@ -67,7 +64,7 @@ int GlyphOf(const Bytes& font, int codepoint) {
 
 TEST(FontFileCheck, TrustsTheRealFontsAndKernsTheirPairsAsTheRasteriserDoes) {
   for (const char* file : {kRegular, kBold}) {
-    Bytes font = ReadFile(file);
+    Bytes font = ReadFileBytes(file);
     const auto checked = engine::CheckFontFile(font);
     ASSERT_TRUE(checked) << file << ": " << checked.error().reason;
     const engine::FontFileCheck& check = *checked;
@@ -161,7 +158,7 @@ const Fault kFaults[] = {
 class FontFault : public testing::TestWithParam<Fault> {};
 
 TEST_P(FontFault, IsRefusedWithItsReasonAndNeverReachesTheRasteriser) {
-  Bytes font = ReadFile(kRegular);
+  Bytes font = ReadFileBytes(kRegular);
   GetParam().damage(font);
   const auto check = engine::CheckFontFile(font);
   ASSERT_FALSE(check);

@@ -1,0 +1,18 @@
+#include "ReadWholeFile.h"
+
+#include <fstream>
+#include <iterator>
+
+namespace testing_support {
+
+std::string ReadWholeFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& file) {
+  const std::string bytes = ReadWholeFile(file);
+  return {bytes.begin(), bytes.end()};
+}
+
+}  // namespace testing_support
