@@ -1,5 +1,7 @@
 #include "engine/io/Content.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cstdlib>
 #include <system_error>
