@@ -1,6 +1,6 @@
 #include "player/DangerWarning.h"
 
-#include "engine/fx/AudioSource.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/fx/HapticCue.h"
 #include "player/PlayerController.h"
 

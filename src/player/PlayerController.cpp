@@ -6,7 +6,7 @@
 #include "camera/CameraShake.h"
 #include "common/MathUtil.h"
 #include "engine/fx/AnimationController.h"
-#include "engine/fx/AudioSource.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/fx/ParticleEffect.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"

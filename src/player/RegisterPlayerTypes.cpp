@@ -1,6 +1,6 @@
 #include "player/RegisterPlayerTypes.h"
 
-#include "engine/fx/AudioSource.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/fx/GradientCodec.h"
 #include "engine/fx/HapticCue.h"
 #include "engine/io/ComponentRegistry.h"

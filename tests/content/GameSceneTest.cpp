@@ -9,7 +9,7 @@
 
 #include "GameRun.h"
 #include "autoplay/Autoplayer.h"
-#include "engine/fx/AudioSource.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/io/Content.h"
 #include "engine/scene/AuthoringFault.h"
 #include "engine/services/InputRecording.h"

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "SceneTestContext.h"
-#include "engine/fx/AudioSource.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "common/MathUtil.h"
-#include "engine/fx/AudioSource.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/fx/HapticCue.h"
 #include "engine/graphics/DrawLists.h"
 #include "engine/scene/SceneObject.h"

@@ -1,13 +1,10 @@
 #include "engine/fx/RegisterFxTypes.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/fx/AnimationCodecs.h"
 #include "engine/fx/AnimationController.h"
-#include "engine/fx/AudioClipCodec.h"
-#include "engine/fx/AudioSource.h"
 #include "engine/fx/GradientCodec.h"
 #include "engine/fx/HapticCue.h"
-#include "engine/fx/Music.h"
-#include "engine/fx/MusicTrackCodec.h"
 #include "engine/fx/ParticleEffect.h"
 #include "engine/fx/SoundSwitch.h"
 #include "engine/io/ComponentRegistry.h"
@@ -47,19 +44,12 @@ void RegisterFxTypes(ComponentRegistry& registry) {
       .Field("feel", &ParticleEffect::feel)
       .Method("Play", &ParticleEffect::Play)
       .Method("Stop", &ParticleEffect::Stop);
-  registry.Register<AudioSource>("AudioSource")
-      .Field("clip", &AudioSource::clip)
-      .Field("volume", &AudioSource::volume)
-      .Field("loop", &AudioSource::loop)
-      .Method("Play", &AudioSource::Play)
-      .Method("Stop", &AudioSource::Stop);
   registry.Register<HapticCue>("HapticCue")
       .Field("strength", &HapticCue::strength)
       .Field("seconds", &HapticCue::seconds)
       .Field("every", &HapticCue::every)
       .Method("Play", &HapticCue::Play)
       .Method("Stop", &HapticCue::Stop);
-  registry.Register<Music>("Music").Field("clip", &Music::clip).Field("volume", &Music::volume);
   registry.Register<SoundSwitch>("SoundSwitch")
       .Field("label", &SoundSwitch::label)
       .Field("icon", &SoundSwitch::icon)

@@ -1,5 +1,6 @@
 #include "engine/loop/RegisterEngineTypes.h"
 
+#include "engine/audio/RegisterAudioTypes.h"
 #include "engine/fx/RegisterFxTypes.h"
 #include "engine/graphics/RegisterGraphicsTypes.h"
 #include "engine/physics/RegisterPhysicsTypes.h"
@@ -10,6 +11,7 @@ namespace engine {
 void RegisterEngineTypes(ComponentRegistry& registry) {
   RegisterPhysicsTypes(registry);
   RegisterGraphicsTypes(registry);
+  RegisterAudioTypes(registry);
   RegisterFxTypes(registry);
   RegisterUiTypes(registry);
 }

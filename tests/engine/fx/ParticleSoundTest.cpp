@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/fx/AudioSource.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/fx/ParticleEffect.h"
 #include "support/SceneTestContext.h"
 

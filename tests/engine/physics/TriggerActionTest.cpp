@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PhysicsTestScene.h"
-#include "engine/fx/AudioSource.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/TriggerAction.h"
 #include "engine/scene/AuthoringFault.h"
 

@@ -17,7 +17,7 @@
 #include <string>
 #include <thread>
 
-#include "engine/fx/AudioSource.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/platform/AudioDevice.h"
 #include "support/SceneTestContext.h"
 

@@ -5,7 +5,7 @@
 // A looping source plays until Stop(), or until it is destroyed with its scene; a loop the output
 // refuses (every channel busy, a clip it cannot decode) is not on, and starts when asked again.
 
-#include "engine/fx/AudioClip.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/scene/Component.h"
 #include "engine/services/AudioOutput.h"
 

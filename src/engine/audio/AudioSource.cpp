@@ -1,4 +1,4 @@
-#include "engine/fx/AudioSource.h"
+#include "engine/audio/AudioSource.h"
 
 #include "engine/io/SceneFileError.h"
 #include "engine/scene/Scene.h"

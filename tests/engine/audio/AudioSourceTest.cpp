@@ -4,9 +4,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/fx/AudioClipCodec.h"
-#include "engine/fx/MusicTrackCodec.h"
-#include "engine/fx/AudioSource.h"
+#include "engine/audio/AudioClipCodec.h"
+#include "engine/audio/MusicTrackCodec.h"
+#include "engine/audio/AudioSource.h"
 #include "support/FakeAudioOutput.h"
 #include "support/SceneTestContext.h"
 

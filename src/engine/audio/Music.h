@@ -2,7 +2,7 @@
 // The scene's music. It starts with the scene's first frame and is left playing when the scene
 // goes, so reloading a scene with the same music (Retry) carries on without a break.
 
-#include "engine/fx/MusicTrack.h"
+#include "engine/audio/MusicTrack.h"
 #include "engine/scene/Component.h"
 
 namespace engine {

@@ -1,4 +1,4 @@
-#include "engine/fx/MusicTrackCodec.h"
+#include "engine/audio/MusicTrackCodec.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "engine/fx/AudioClipCodec.h"
+#include "engine/audio/AudioClipCodec.h"
 
 #include "engine/io/FieldFileHead.h"
 

@@ -3,7 +3,7 @@
 // be inside the content folder and pass the music's trust boundary (engine/io/MusicHeader.h), so a
 // wrong file is refused when the scene loads rather than when the music starts.
 
-#include "engine/fx/MusicTrack.h"
+#include "engine/audio/MusicTrack.h"
 #include "engine/io/FieldCodec.h"
 
 namespace engine {

@@ -2,7 +2,7 @@
 // Sound clips in scene files: the content path of a WAV file, or null. The file must be inside the
 // content folder and start as a RIFF/WAVE file, so a wrong path is refused when the scene loads.
 
-#include "engine/fx/AudioClip.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/io/FieldCodec.h"
 
 namespace engine {

@@ -1,4 +1,4 @@
-#include "engine/fx/Music.h"
+#include "engine/audio/Music.h"
 
 #include "engine/services/Services.h"
 

@@ -1,0 +1,10 @@
+#pragma once
+// The component types of engine/audio, into the run's registry.
+
+namespace engine {
+
+class ComponentRegistry;
+
+void RegisterAudioTypes(ComponentRegistry& registry);
+
+}  // namespace engine
