@@ -6,7 +6,7 @@
 #include "game/StoredProgress.h"
 #include "palette/RegisterPaletteTypes.h"
 #include "player/RegisterPlayerTypes.h"
-#include "ui/RegisterUiGraphicTypes.h"
+#include "widgets/RegisterUiGraphicTypes.h"
 
 namespace app {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectLayout.h"
-#include "ui/RoundedRect.h"
+#include "widgets/RoundedRect.h"
 
 namespace game {
 namespace {

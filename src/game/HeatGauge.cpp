@@ -8,7 +8,7 @@
 #include "engine/ui/RectLayout.h"
 #include "player/DangerWarning.h"
 #include "player/PlayerController.h"
-#include "ui/RoundedRect.h"
+#include "widgets/RoundedRect.h"
 
 namespace game {
 using engine::services;

@@ -15,7 +15,7 @@
 #include "game/SteeringHint.h"
 #include "game/VibrationSwitch.h"
 #include "player/PlayerController.h"
-#include "ui/RoundedRect.h"
+#include "widgets/RoundedRect.h"
 
 namespace game {
 

@@ -10,7 +10,7 @@
 #include "game/GameManager.h"
 #include "game/SteeringGuide.h"
 #include "player/PlayerController.h"
-#include "ui/RoundedRect.h"
+#include "widgets/RoundedRect.h"
 
 namespace game {
 using engine::services;

@@ -7,8 +7,8 @@
 
 #include "GameRun.h"
 #include "game/GameManager.h"
-#include "ui/RoundedRect.h"
-#include "ui/ShadowFade.h"
+#include "widgets/RoundedRect.h"
+#include "widgets/ShadowFade.h"
 
 namespace {
 using content_test::GameRun;

@@ -10,7 +10,7 @@
 #include "engine/ui/RectLayout.h"
 #include "game/HeatGauge.h"
 #include "player/PlayerController.h"
-#include "ui/RoundedRect.h"
+#include "widgets/RoundedRect.h"
 
 namespace {
 using content_test::GameRun;

@@ -35,7 +35,7 @@
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/Icon.h"
 #include "game/GameManager.h"
-#include "ui/RoundedRect.h"
+#include "widgets/RoundedRect.h"
 
 namespace {
 using content_test::GameRun;

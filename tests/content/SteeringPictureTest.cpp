@@ -16,7 +16,7 @@
 #include "engine/ui/RectLayout.h"
 #include "game/GameManager.h"
 #include "game/SteeringHint.h"
-#include "ui/RoundedRect.h"
+#include "widgets/RoundedRect.h"
 
 namespace {
 using content_test::GameRun;

@@ -4,7 +4,7 @@
 #include "engine/render/RenderTest.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectLayout.h"
-#include "ui/RoundedRect.h"
+#include "widgets/RoundedRect.h"
 
 namespace {
 using render_test::PixelNear;

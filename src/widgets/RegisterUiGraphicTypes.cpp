@@ -1,12 +1,12 @@
-#include "ui/RegisterUiGraphicTypes.h"
+#include "widgets/RegisterUiGraphicTypes.h"
 
 #include "engine/io/ComponentRegistry.h"
-#include "ui/RoundedRect.h"
-#include "ui/ShadowFade.h"
+#include "widgets/RoundedRect.h"
+#include "widgets/ShadowFade.h"
 
 namespace game {
 
-// The component types of src/ui.
+// The component types of src/widgets.
 void RegisterUiGraphicTypes(engine::ComponentRegistry& registry) {
   registry.Register<RoundedRect>("RoundedRect")
       .Inherits<engine::Image>()

@@ -1,4 +1,4 @@
-#include "ui/RoundedRect.h"
+#include "widgets/RoundedRect.h"
 
 #include "engine/graphics/Material.h"
 #include "engine/ui/RectLayout.h"

@@ -1,10 +1,10 @@
-#include "ui/ShadowFade.h"
+#include "widgets/ShadowFade.h"
 
 #include <algorithm>
 
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
-#include "ui/RoundedRect.h"
+#include "widgets/RoundedRect.h"
 
 namespace game {
 namespace {

@@ -3,7 +3,7 @@
 #include <ostream>
 #include <string>
 
-#include "ui/RoundedRect.h"
+#include "widgets/RoundedRect.h"
 
 inline void PrintTo(const Vec4& v, std::ostream* os) {
   *os << "(" << v.x << ", " << v.y << ", " << v.z << ", " << v.w << ")";
