@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "engine/fx/SoundSwitch.h"
 #include "engine/io/ComponentRegistry.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
@@ -12,6 +11,7 @@
 #include "engine/ui/PauseCard.h"
 #include "engine/ui/UiSystem.h"
 #include "game/VibrationSwitch.h"
+#include "widgets/SoundSwitch.h"
 
 namespace app {
 using engine::services;

@@ -11,7 +11,6 @@
 #include "app/StopSignals.h"
 #include "app/WindowIcon.h"
 #include "app/WindowMode.h"
-#include "engine/fx/SoundSetting.h"
 #include "engine/platform/AudioDevice.h"
 #include "engine/platform/HapticDevice.h"
 #include "engine/platform/PointerDevice.h"
@@ -19,6 +18,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/services/Services.h"
 #include "engine/ui/FontAtlas.h"
+#include "game/SoundSetting.h"
 
 namespace app {
 using engine::services;

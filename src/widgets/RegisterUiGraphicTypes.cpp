@@ -1,8 +1,11 @@
 #include "widgets/RegisterUiGraphicTypes.h"
 
 #include "engine/io/ComponentRegistry.h"
+#include "engine/ui/Icon.h"
+#include "engine/ui/TextLabel.h"
 #include "widgets/RoundedRect.h"
 #include "widgets/ShadowFade.h"
+#include "widgets/SoundSwitch.h"
 
 namespace game {
 
@@ -25,6 +28,12 @@ void RegisterUiGraphicTypes(engine::ComponentRegistry& registry) {
       .EnumField("fillStyle", &RoundedRect::fillStyle,
                  {"None", "HorizontalForward", "HorizontalBackwards", "VerticalForward", "VerticalBackwards"});
   registry.Register<ShadowFade>("ShadowFade");
+  registry.Register<engine::SoundSwitch>("SoundSwitch")
+      .Field("label", &engine::SoundSwitch::label)
+      .Field("icon", &engine::SoundSwitch::icon)
+      .Field("soundOnText", &engine::SoundSwitch::soundOnText)
+      .Field("soundOffText", &engine::SoundSwitch::soundOffText)
+      .Method("Toggle", &engine::SoundSwitch::Toggle);
 }
 
 }  // namespace game

@@ -6,10 +6,7 @@
 #include "engine/fx/GradientCodec.h"
 #include "engine/fx/HapticCue.h"
 #include "engine/fx/ParticleEffect.h"
-#include "engine/fx/SoundSwitch.h"
 #include "engine/io/ComponentRegistry.h"
-#include "engine/ui/Icon.h"
-#include "engine/ui/TextLabel.h"
 
 namespace engine {
 
@@ -50,12 +47,6 @@ void RegisterFxTypes(ComponentRegistry& registry) {
       .Field("every", &HapticCue::every)
       .Method("Play", &HapticCue::Play)
       .Method("Stop", &HapticCue::Stop);
-  registry.Register<SoundSwitch>("SoundSwitch")
-      .Field("label", &SoundSwitch::label)
-      .Field("icon", &SoundSwitch::icon)
-      .Field("soundOnText", &SoundSwitch::soundOnText)
-      .Field("soundOffText", &SoundSwitch::soundOffText)
-      .Method("Toggle", &SoundSwitch::Toggle);
   registry.Register<AnimationController>("AnimationController")
       .Field("parameters", &AnimationController::parameters)
       .Field("states", &AnimationController::states)

@@ -1,8 +1,8 @@
-#include "engine/fx/SoundSwitch.h"
+#include "widgets/SoundSwitch.h"
 
-#include "engine/fx/SoundSetting.h"
 #include "engine/ui/Icon.h"
 #include "engine/ui/TextLabel.h"
+#include "game/SoundSetting.h"
 
 namespace engine {
 

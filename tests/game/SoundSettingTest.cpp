@@ -6,13 +6,13 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/fx/SoundSetting.h"
-#include "engine/fx/SoundSwitch.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/TextLabel.h"
+#include "game/SoundSetting.h"
 #include "support/FakeAudioOutput.h"
 #include "support/SceneTestContext.h"
 #include "support/ReadWholeFile.h"
+#include "widgets/SoundSwitch.h"
 
 namespace {
 using engine::services;

@@ -1,4 +1,4 @@
-#include "engine/fx/SoundSetting.h"
+#include "game/SoundSetting.h"
 
 #include "engine/services/Services.h"
 
