@@ -29,9 +29,9 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
-#include "engine/runtime/Time.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/Services.h"
+#include "engine/time/Time.h"
 #include "player/PlayerController.h"
 
 namespace {

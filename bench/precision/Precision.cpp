@@ -23,9 +23,9 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
-#include "engine/runtime/Time.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/Services.h"
+#include "engine/time/Time.h"
 
 namespace {
 using harness::kPlatformLayer;

@@ -7,8 +7,8 @@
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
-#include "engine/runtime/Time.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/time/Time.h"
 #include "player/PlayerController.h"
 
 namespace autoplay {

@@ -7,10 +7,10 @@
 #include <memory>
 
 #include "common/Color.h"
-#include "engine/runtime/Sequence.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/time/Sequence.h"
 
 namespace engine {
 class Image;

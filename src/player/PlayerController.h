@@ -17,11 +17,11 @@
 #include "common/Vec.h"
 #include "engine/fx/Gradient.h"
 #include "engine/io/Template.h"
-#include "engine/runtime/Sequence.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/SceneSettings.h"
+#include "engine/time/Sequence.h"
 
 namespace engine {
 class AudioSource;

@@ -5,8 +5,8 @@
 #include "SceneTestContext.h"
 #include "camera/CameraFollow.h"
 #include "camera/CameraShake.h"
-#include "engine/runtime/Random.h"
 #include "engine/services/Services.h"
+#include "engine/time/Random.h"
 
 namespace {
 using game::CameraFollow;

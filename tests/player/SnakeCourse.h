@@ -21,7 +21,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/graphics/MeshRenderer.h"
-#include "engine/runtime/Time.h"
+#include "engine/time/Time.h"
 #include "engine/scene/SceneObject.h"
 #include "player/PlayerController.h"
 

@@ -22,13 +22,13 @@
 #include <vector>
 
 #include "common/Assert.h"
-#include "engine/runtime/Sequence.h"
-#include "engine/runtime/Time.h"
 #include "engine/scene/AuthoringFault.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/SceneSettings.h"
 #include "engine/scene/SceneSystem.h"
 #include "engine/scene/TypeName.h"
+#include "engine/time/Sequence.h"
+#include "engine/time/Time.h"
 
 namespace engine {
 

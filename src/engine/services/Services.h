@@ -12,8 +12,6 @@
 
 #include "engine/io/ComponentRegistry.h"
 #include "engine/io/Content.h"
-#include "engine/runtime/Random.h"
-#include "engine/runtime/Time.h"
 #include "engine/services/AnalyticsReporter.h"
 #include "engine/services/AudioOutput.h"
 #include "engine/services/DataFolderLock.h"
@@ -22,6 +20,8 @@
 #include "engine/services/Pointer.h"
 #include "engine/services/SceneLoading.h"
 #include "engine/services/ServiceCaches.h"
+#include "engine/time/Random.h"
+#include "engine/time/Time.h"
 
 namespace engine {
 

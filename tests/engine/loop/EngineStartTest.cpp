@@ -11,8 +11,8 @@
 #include "engine/io/ComponentRegistry.h"
 #include "engine/loop/EngineStart.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/runtime/Random.h"
 #include "engine/services/Services.h"
+#include "engine/time/Random.h"
 #include "support/SceneTestContext.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
-#include "engine/runtime/Time.h"
+#include "engine/time/Time.h"
 #include "support/SceneTestContext.h"
 
 namespace physics_test {

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/runtime/Random.h"
+#include "engine/time/Random.h"
 
 namespace {
 

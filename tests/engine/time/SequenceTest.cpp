@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "SceneTestContext.h"
-#include "engine/runtime/Sequence.h"
+#include "engine/time/Sequence.h"
 
 namespace {
 using engine::Sequence;

@@ -2,9 +2,9 @@
 
 #include "FakeComponents.h"
 #include "SceneTestContext.h"
-#include "engine/runtime/Sequence.h"
 #include "engine/scene/AuthoringFault.h"
 #include "engine/scene/Ref.h"
+#include "engine/time/Sequence.h"
 
 namespace {
 using testing_support::HookRecorder;

@@ -14,7 +14,7 @@
 #include <exception>
 #include <functional>
 
-#include "engine/runtime/Coroutine.h"
+#include "engine/time/Coroutine.h"
 
 namespace engine {
 

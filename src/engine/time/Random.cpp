@@ -1,4 +1,4 @@
-#include "engine/runtime/Random.h"
+#include "engine/time/Random.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/runtime/Sequence.h"
+#include "engine/time/Sequence.h"
 
 namespace engine {
 
