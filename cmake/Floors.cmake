@@ -2,8 +2,8 @@
 # folders that links only the floors below it:
 #
 #   common
-#   runtime < scene < io < services                      (core)
-#   graphics, physics < ui < fx                          (world)
+#   time < scene < io < services                         (core)
+#   graphics < ui, audio < fx; physics                   (world)
 #   render, platform                                     (GL and the operating system)
 #   loop                                                 (the frame driver, engine assembly)
 #   game < autoplay < app
