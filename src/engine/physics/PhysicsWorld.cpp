@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "engine/physics/PhysicsWorldImpl.h"
+#include "engine/physics/detail/PhysicsWorldImpl.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {

@@ -6,8 +6,8 @@
 
 #include <cmath>
 
-#include "engine/physics/PhysicsWorldImpl.h"
 #include "engine/physics/RayShapes.h"
+#include "engine/physics/detail/PhysicsWorldImpl.h"
 
 namespace engine {
 namespace {

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <iterator>
 
-#include "engine/physics/PhysicsWorldImpl.h"
-#include "engine/physics/TriggerAction.h"
+#include "engine/physics/detail/PhysicsWorldImpl.h"
+#include "engine/physics/detail/TriggerAction.h"
 #include "engine/scene/AuthoringFault.h"
 #include "engine/scene/Scene.h"
 

@@ -5,7 +5,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
-#include "engine/physics/TriggerAction.h"
+#include "engine/physics/detail/TriggerAction.h"
 
 namespace engine {
 

@@ -9,7 +9,7 @@
 #include <random>
 #include <set>
 
-#include "engine/physics/RayGrid.h"
+#include "engine/physics/detail/RayGrid.h"
 
 namespace {
 using engine::RayGrid;

@@ -2,7 +2,7 @@
 
 #include "PhysicsTestScene.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/physics/TriggerAction.h"
+#include "engine/physics/detail/TriggerAction.h"
 #include "engine/scene/AuthoringFault.h"
 
 namespace {

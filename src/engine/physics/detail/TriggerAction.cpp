@@ -1,4 +1,4 @@
-#include "engine/physics/TriggerAction.h"
+#include "engine/physics/detail/TriggerAction.h"
 
 #include <functional>
 #include <typeindex>

@@ -22,12 +22,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/physics/BulletConvert.h"
 #include "engine/physics/BulletMemory.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/RayGrid.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/physics/detail/BulletConvert.h"
+#include "engine/physics/detail/RayGrid.h"
 #include "engine/scene/SceneSettings.h"
 #include "engine/scene/Transform.h"
 

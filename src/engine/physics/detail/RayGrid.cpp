@@ -1,4 +1,4 @@
-#include "engine/physics/RayGrid.h"
+#include "engine/physics/detail/RayGrid.h"
 
 #include <algorithm>
 #include <bit>
