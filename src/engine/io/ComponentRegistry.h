@@ -155,7 +155,7 @@ class ComponentTypeBuilder {
   ComponentTypeBuilder& Inherits() {
     static_assert(std::is_base_of_v<Base, T>);
     const ComponentType* base = registry_.Find(std::type_index(typeid(Base)));
-    SNAKE_ASSERT(base, "register the base type before the types that inherit its fields");
+    SNAKE_ASSERT_OR(base, "register the base type before the types that inherit its fields", return *this);
     type_.fields.insert(type_.fields.begin(), base->fields.begin(), base->fields.end());
     type_.methods.insert(base->methods.begin(), base->methods.end());
     return *this;

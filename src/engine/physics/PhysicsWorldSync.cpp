@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "common/Assert.h"
 #include "engine/physics/detail/PhysicsWorldImpl.h"
 #include "engine/scene/AuthoringFault.h"
 #include "engine/scene/Scene.h"
@@ -69,7 +70,7 @@ void PhysicsWorld::Impl::Sync(bool beforeTick) {
 }
 
 void PhysicsWorld::Impl::QueueMembership(int slot) {
-  if (slot < 0) return;
+  SNAKE_ASSERT_OR(slot >= 0, "only a collider in the world says it changed", return);
   ColliderRecord& c = *colliders[static_cast<std::size_t>(slot)];
   if (c.membershipQueued) return;
   c.membershipQueued = true;
@@ -78,13 +79,13 @@ void PhysicsWorld::Impl::QueueMembership(int slot) {
 }
 
 void PhysicsWorld::Impl::NoteFieldsChanged(int slot) {
-  if (slot < 0) return;
+  SNAKE_ASSERT_OR(slot >= 0, "only a collider in the world says its fields changed", return);
   colliders[static_cast<std::size_t>(slot)]->fieldsChanged = true;
   QueueMembership(slot);
 }
 
 void PhysicsWorld::Impl::NoteMoved(int slot) {
-  if (slot < 0) return;
+  SNAKE_ASSERT_OR(slot >= 0, "only a collider in the world says it moved", return);
   ColliderRecord& c = *colliders[static_cast<std::size_t>(slot)];
   // Out of the world its pose is read when it joins. (A move of the body carrying it as a whole
   // never comes here: Collider::TransformChanged settles that.)

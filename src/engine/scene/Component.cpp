@@ -1,5 +1,6 @@
 #include "engine/scene/Component.h"
 
+#include "common/Assert.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/TypeName.h"
@@ -27,7 +28,8 @@ void Component::SetEnabled(bool enabled) {
 bool Component::IsActiveAndEnabled() const { return enabled_ && object_ && object_->activeInHierarchy(); }
 
 void Component::WatchChanges() {
-  if (watchesChanges_ || !object_) return;
+  SNAKE_ASSERT_OR(object_, "a component watches changes only once it is on an object", return);
+  if (watchesChanges_) return;
   watchesChanges_ = true;
   object_->AddChangeWatcher();
 }

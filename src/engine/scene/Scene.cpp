@@ -50,10 +50,13 @@ void Scene::RootAdded(Transform& t) { roots_.push_back(&t); }
 
 void Scene::RootRemoved(Transform& t) {
   auto it = std::find(roots_.begin(), roots_.end(), &t);
-  if (it != roots_.end()) roots_.erase(it);
+  SNAKE_ASSERT_OR(it != roots_.end(), "only a root leaves the scene's roots", return);
+  roots_.erase(it);
 }
 
 void Scene::RegisterComponent(Component& component) {
+  // Its object goes with the scene, and with it every component: one added now would never run.
+  SNAKE_ASSERT_OR(!destroying_, "a component added to an object of a scene being destroyed", return);
   uncreated_.push_back(&component);
   unstarted_.push_back(&component);
   NoteMayStart();
@@ -80,7 +83,7 @@ void Scene::UnregisterComponent(Component& component) {
 }
 
 void Scene::EndBuild() {
-  SNAKE_ASSERT(building_ > 0, "EndBuild without BeginBuild");
+  SNAKE_ASSERT_OR(building_ > 0, "EndBuild without BeginBuild", return);
   if (--building_ == 0) CreatePendingComponents();
 }
 
@@ -209,7 +212,7 @@ void Scene::DeliverTriggerEntry(SceneObject& bodyObject, Collider& other) {
 
 void Scene::StartSequence(Component& owner, Sequence sequence) {
   Sequence::Handle h = sequence.Release();
-  if (!h) return;
+  SNAKE_ASSERT_OR(h, "a sequence starts once", return);
   h.resume();
   h.promise().StampWait(time_.time(), time_.frameCount());
   if (h.promise().exception) {

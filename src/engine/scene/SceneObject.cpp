@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/Assert.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -21,7 +22,8 @@ void SceneObject::SetName(std::string name) {
 }
 
 void SceneObject::SetLayer(int layer) {
-  if (layer < 0 || layer >= kLayerCount) layer = 0;
+  // A scene file's layer is checked as it is read.
+  SNAKE_ASSERT_OR(layer >= 0 && layer < kLayerCount, "a layer is one of the 32", layer = 0);
   if (layer_ == layer) return;
   layer_ = layer;
   MarkStructureChanged();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "common/Assert.h"
 #include "engine/scene/AuthoringFault.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
@@ -66,8 +67,7 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
 
 void Transform::SetParentKeepLocal(Transform* parent) {
   if (parent == parent_) return;
-  // A transform can never become its own ancestor.
-  if (parent && parent->IsChildOf(*this)) return;
+  SNAKE_ASSERT_OR(!parent || !parent->IsChildOf(*this), "a transform cannot become its own ancestor", return);
   Scene& scene = object_->scene();
   const bool wasActive = object_->activeInHierarchy();
   if (parent_) {
@@ -92,7 +92,7 @@ void Transform::SetParentKeepLocal(Transform* parent) {
 
 void Transform::SetParent(Transform* parent) {
   if (parent == parent_) return;
-  if (parent && parent->IsChildOf(*this)) return;
+  SNAKE_ASSERT_OR(!parent || !parent->IsChildOf(*this), "a transform cannot become its own ancestor", return);
   const Vec3 worldPosition = position();
   const Quat worldRotation = rotation();
   const Vec3 worldScale = lossyScale();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "PromiseCatcher.h"
 #include "SceneTestContext.h"
 #include "engine/scene/AuthoringFault.h"
 
@@ -117,7 +118,9 @@ TEST(Transform, CannotBecomeItsOwnAncestor) {
   SceneTestContext ctx;
   auto& a = ctx.Create("A");
   auto& b = ctx.Create("B", &a);
+  testing_support::PromiseCatcher caught;  // a broken promise, which the test build stops at
   a.transform().SetParent(&b.transform());
+  EXPECT_EQ(caught.count(), testing_support::Caught(1));
   EXPECT_EQ(a.transform().parent(), nullptr);
   EXPECT_EQ(b.transform().parent(), &a.transform());
 }
