@@ -44,7 +44,6 @@ class Shader {
   void Use() const;
   // -1 when the program has no such uniform (unused ones are compiled away).
   int Location(std::string_view uniform) const;
-  bool Has(std::string_view uniform) const { return Location(uniform) >= 0; }
 
   // Each sets the uniform when the program has it, and does nothing otherwise.
   void Set(std::string_view uniform, float value) const;

@@ -28,10 +28,6 @@ const Material& FallbackUiMaterial() {
 
 }  // namespace
 
-std::vector<Graphic*> UiPass::DrawList(Scene& scene) {
-  return CollectUiDrawList(scene);
-}
-
 Mat4 UiPass::LocalToClip(const Graphic& graphic, float& pixelsPerUnit) {
   // Up through each layout, as RectLayout places points: scaled about its pivot, then put at the
   // pivot in the parent, until a parent without a layout (the canvas).

@@ -34,8 +34,6 @@ class UiPass {
 
   void Draw(Scene& scene, RenderFrame& frame);
 
-  // The graphics in draw order.
-  static std::vector<Graphic*> DrawList(Scene& scene);
   // Local layout units of the graphic to clip space for a screen of services.screen's size, and
   // the screen pixels one local unit spans there.
   static Mat4 LocalToClip(const Graphic& graphic, float& pixelsPerUnit);

@@ -50,7 +50,6 @@ class Transform {
   // Both at once, as SetPosition then SetRotation would set them, with one change told.
   void SetPositionAndRotation(Vec3 world, Quat worldRotation);
   Vec3 eulerAngles() const { return rotation().EulerAngles(); }
-  void SetEulerAngles(Vec3 degrees) { SetRotation(Quat::Euler(degrees)); }
   // Product of the local scales up the hierarchy (no shear is modelled).
   Vec3 lossyScale() const;
   // Local axes in world space.

@@ -48,18 +48,13 @@ void SceneLoading::Load(int index) {
   // scene's components set theirs as they are created.
   current_.reset();
   current_ = BuildScene(d, content_, types_, time_, faults_);
-  currentIndex_ = index;
   ++loadsDone_;
 }
 
-void SceneLoading::SetCurrent(std::unique_ptr<Scene> scene, int index) {
-  current_ = std::move(scene);
-  currentIndex_ = index;
-}
+void SceneLoading::SetCurrent(std::unique_ptr<Scene> scene) { current_ = std::move(scene); }
 
 void SceneLoading::Unload() {
   current_.reset();
-  currentIndex_ = -1;
   pending_ = -1;
 }
 

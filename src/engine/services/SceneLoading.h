@@ -29,7 +29,6 @@ class SceneLoading {
   };
 
   void SetBuildList(std::vector<Entry> entries) { buildList_ = std::move(entries); }
-  const std::vector<Entry>& buildList() const { return buildList_; }
 
   // Parses every scene of the build list and builds the first, so a bad file is refused before
   // play. Raises SceneFileError.
@@ -42,10 +41,9 @@ class SceneLoading {
   void ProcessPendingLoad();
 
   Scene* current() const { return current_.get(); }
-  int currentIndex() const { return currentIndex_; }
   int loadsDone() const { return loadsDone_; }
   // Puts a scene in place directly (tests build scenes in code).
-  void SetCurrent(std::unique_ptr<Scene> scene, int index = 0);
+  void SetCurrent(std::unique_ptr<Scene> scene);
   void Unload();
 
  private:
@@ -57,7 +55,6 @@ class SceneLoading {
   std::vector<Entry> buildList_;
   std::vector<SceneDescription> descriptions_;
   std::unique_ptr<Scene> current_;
-  int currentIndex_ = -1;
   int pending_ = -1;
   int loadsDone_ = 0;
 };

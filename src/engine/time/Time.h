@@ -14,7 +14,6 @@ class Time {
   float frameDeltaTime() const { return frameDeltaTime_; }
   double time() const { return time_; }  // game seconds since the run began, at this frame
   std::uint64_t frameCount() const { return frameCount_; }  // frames begun so far, from 1
-  bool inPhysicsStep() const { return inPhysicsStep_; }
   std::uint64_t physicsTicks() const { return physicsTicks_; }
 
   // The frame loop's side.

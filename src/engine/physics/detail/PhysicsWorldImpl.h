@@ -78,7 +78,6 @@ struct ColliderRecord {
   std::uint64_t rayVisit = 0;  // the ray cast that last tested it
 
   bool InCompound() const { return inWorld && !trigger && body >= 0; }
-  bool HasOwnObject() const { return inWorld && (trigger || body < 0); }
 };
 
 struct BodyRecord {

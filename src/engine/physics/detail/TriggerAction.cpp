@@ -13,7 +13,6 @@
 namespace engine {
 
 void TriggerAction::Fire() {
-  ++fireCount_;
   CallMethodByName(services.types, target ? *target : object(), method, "a trigger action on '" + object().Path() + "'");
 }
 

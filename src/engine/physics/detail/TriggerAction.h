@@ -21,10 +21,6 @@ class TriggerAction : public Component {
   // Calls the method now. Raises an AuthoringFault when no method is named or no component of
   // the target has it.
   void Fire();
-  int fireCount() const { return fireCount_; }
-
- private:
-  int fireCount_ = 0;
 };
 
 }  // namespace engine
