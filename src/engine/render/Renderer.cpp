@@ -60,7 +60,11 @@ namespace {
 // A colour and depth target for reading frames back.
 class OffscreenTarget {
  public:
+  OffscreenTarget() = default;
   ~OffscreenTarget() { Release(); }
+  // It owns GL objects, which a copy would free a second time.
+  OffscreenTarget(const OffscreenTarget&) = delete;
+  OffscreenTarget& operator=(const OffscreenTarget&) = delete;
 
   unsigned Bind(int width, int height) {
     if (width != width_ || height != height_ || !fbo_) Create(width, height);
