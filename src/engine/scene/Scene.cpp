@@ -104,12 +104,11 @@ void Scene::CreatePendingComponents() {
 
 bool Scene::TypeLeavesHook(const std::vector<const std::type_info*>& idleTypes, Component& c, int hook) {
   static_assert(sizeof(Component::idleTypesChecked_) / sizeof(Component::idleTypesChecked_[0]) == kHookCount);
-  // Only the types found since this component was last compared; one type, one type_info here
-  // (everything is linked into one program), so the addresses tell.
-  const std::type_info* type = &typeid(c);
+  // Only the types found since this component was last compared.
+  const std::type_info& type = typeid(c);
   auto& checked = c.idleTypesChecked_[hook];
   for (std::size_t i = checked; i < idleTypes.size(); ++i) {
-    if (idleTypes[i] == type) return true;
+    if (*idleTypes[i] == type) return true;
   }
   checked = static_cast<std::uint16_t>(std::min<std::size_t>(idleTypes.size(), 0xffff));
   return false;

@@ -66,9 +66,10 @@ class SceneObject {
   template <class T>
   T* GetComponent() const {
     for (const auto& c : components_) {
-      // Exactly T, told by the type's name symbol (one per type in the program), is the usual
-      // case and needs no walk of the class hierarchy.
-      if (typeid(*c).name() == typeid(T).name()) return static_cast<T*>(c.get());
+      // Exactly T is the usual case and needs no walk of the class hierarchy. (type_info's own
+      // comparison holds across shared libraries, where two copies of one type's name may exist.)
+      const Component& component = *c;
+      if (typeid(component) == typeid(T)) return static_cast<T*>(c.get());
       if (auto* typed = dynamic_cast<T*>(c.get())) return typed;
     }
     return nullptr;
