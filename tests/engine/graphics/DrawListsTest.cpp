@@ -138,7 +138,10 @@ TEST(DrawLists, StayWhatAWalkFindsThroughManyChanges) {
         break;
       case 2: {
         engine::SceneObject* parent = random() % 4 == 0 ? nullptr : pick();
-        pick()->transform().SetParent(parent ? &parent->transform() : nullptr);
+        engine::Transform& child = pick()->transform();
+        // Never under itself or its own descendant: a broken promise, which the test build stops at.
+        if (parent && parent->transform().IsChildOf(child)) break;
+        child.SetParent(parent ? &parent->transform() : nullptr);
         break;
       }
       case 3:
