@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/render/ShaderSourceCheck.h"
+#include "engine/render/detail/ShaderSourceCheck.h"
 
 namespace {
 

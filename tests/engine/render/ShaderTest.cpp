@@ -5,7 +5,7 @@
 #include <string>
 
 #include "RenderTest.h"
-#include "engine/render/Shader.h"
+#include "engine/render/detail/Shader.h"
 
 namespace render_test {
 namespace {

@@ -5,7 +5,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectLayout.h"
-#include "engine/render/UiPass.h"
+#include "engine/render/detail/UiPass.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UIMeshBuilder.h"
 

@@ -1,4 +1,4 @@
-#include "engine/render/ShaderSourceCheck.h"
+#include "engine/render/detail/ShaderSourceCheck.h"
 
 #include <algorithm>
 #include <map>

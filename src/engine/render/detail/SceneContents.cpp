@@ -1,4 +1,4 @@
-#include "engine/render/SceneContents.h"
+#include "engine/render/detail/SceneContents.h"
 
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/DirectionalLight.h"

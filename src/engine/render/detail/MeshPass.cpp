@@ -1,4 +1,4 @@
-#include "engine/render/MeshPass.h"
+#include "engine/render/detail/MeshPass.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,8 +6,8 @@
 
 #include "engine/graphics/Material.h"
 #include "engine/graphics/MeshRenderer.h"
-#include "engine/render/Gl.h"
-#include "engine/render/RenderFrame.h"
+#include "engine/render/detail/Gl.h"
+#include "engine/render/detail/RenderFrame.h"
 #include "engine/scene/SceneObject.h"
 
 namespace engine {

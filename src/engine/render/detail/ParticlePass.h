@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "engine/render/GpuMesh.h"
+#include "engine/render/detail/GpuMesh.h"
 
 namespace engine {
 

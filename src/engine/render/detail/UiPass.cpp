@@ -1,12 +1,12 @@
-#include "engine/render/UiPass.h"
+#include "engine/render/detail/UiPass.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <string>
 
 #include "engine/graphics/Material.h"
-#include "engine/render/Gl.h"
-#include "engine/render/RenderFrame.h"
+#include "engine/render/detail/Gl.h"
+#include "engine/render/detail/RenderFrame.h"
 #include "engine/scene/AuthoringFault.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/Services.h"

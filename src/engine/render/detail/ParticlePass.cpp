@@ -1,8 +1,8 @@
-#include "engine/render/ParticlePass.h"
+#include "engine/render/detail/ParticlePass.h"
 
 #include "engine/fx/ParticleEffect.h"
-#include "engine/render/Gl.h"
-#include "engine/render/RenderFrame.h"
+#include "engine/render/detail/Gl.h"
+#include "engine/render/detail/RenderFrame.h"
 #include "engine/scene/Component.h"
 
 // Particle effects are simulated in engine/fx; this pass only reads their live particles.

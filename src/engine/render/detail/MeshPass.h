@@ -10,7 +10,7 @@
 
 #include "engine/graphics/Mesh.h"
 #include "engine/graphics/ShadowFit.h"
-#include "engine/render/GpuMesh.h"
+#include "engine/render/detail/GpuMesh.h"
 
 namespace engine {
 

@@ -1,9 +1,9 @@
-#include "engine/render/SkyPass.h"
+#include "engine/render/detail/SkyPass.h"
 
 #include "engine/graphics/SkyRenderer.h"
-#include "engine/render/Gl.h"
-#include "engine/render/RenderFrame.h"
-#include "engine/render/Shader.h"
+#include "engine/render/detail/Gl.h"
+#include "engine/render/detail/RenderFrame.h"
+#include "engine/render/detail/Shader.h"
 
 namespace engine {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/render/Shader.h"
+#include "engine/render/detail/Shader.h"
 
 #include <cstdio>
 #include <utility>
@@ -6,9 +6,9 @@
 #include "engine/io/DataFile.h"
 #include "engine/io/SceneFileError.h"
 #include "engine/graphics/Material.h"
-#include "engine/render/Gl.h"
-#include "engine/render/ShaderPrelude.h"
-#include "engine/render/ShaderSourceCheck.h"
+#include "engine/render/detail/Gl.h"
+#include "engine/render/detail/ShaderPrelude.h"
+#include "engine/render/detail/ShaderSourceCheck.h"
 #include "engine/services/Services.h"
 
 namespace engine {

@@ -7,10 +7,10 @@
 #include "common/Quat.h"
 #include "common/Vec.h"
 #include "engine/graphics/ShadowFit.h"
-#include "engine/render/GpuMesh.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/Shader.h"
-#include "engine/render/TextureCache.h"
+#include "engine/render/detail/GpuMesh.h"
+#include "engine/render/detail/Shader.h"
+#include "engine/render/detail/TextureCache.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
-#include "engine/render/MultisampleTarget.h"
+#include "engine/render/detail/MultisampleTarget.h"
 
 #include <algorithm>
 
-#include "engine/render/Gl.h"
+#include "engine/render/detail/Gl.h"
 
 namespace engine {
 

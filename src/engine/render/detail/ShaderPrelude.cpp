@@ -1,4 +1,4 @@
-#include "engine/render/ShaderPrelude.h"
+#include "engine/render/detail/ShaderPrelude.h"
 
 #include <algorithm>
 

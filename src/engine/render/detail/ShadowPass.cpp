@@ -1,11 +1,11 @@
-#include "engine/render/ShadowPass.h"
+#include "engine/render/detail/ShadowPass.h"
 
 #include <algorithm>
 
 #include "engine/graphics/Camera.h"
-#include "engine/render/Gl.h"
-#include "engine/render/MeshPass.h"
-#include "engine/render/RenderFrame.h"
+#include "engine/render/detail/Gl.h"
+#include "engine/render/detail/MeshPass.h"
+#include "engine/render/detail/RenderFrame.h"
 #include "engine/scene/Transform.h"
 
 namespace engine {

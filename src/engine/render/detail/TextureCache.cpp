@@ -1,8 +1,8 @@
-#include "engine/render/TextureCache.h"
+#include "engine/render/detail/TextureCache.h"
 
 #include "engine/graphics/Bitmap.h"
-#include "engine/render/Gl.h"
-#include "engine/render/Shader.h"
+#include "engine/render/detail/Gl.h"
+#include "engine/render/detail/Shader.h"
 
 namespace engine {
 namespace {

@@ -1,10 +1,10 @@
-#include "engine/render/GpuMesh.h"
+#include "engine/render/detail/GpuMesh.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <iterator>
 
-#include "engine/render/Gl.h"
+#include "engine/render/detail/Gl.h"
 
 namespace engine {
 namespace {
