@@ -8,11 +8,11 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/platform/DisplayGuard.h"
-#include "engine/platform/DrawableBound.h"
-#include "engine/platform/GlContext.h"
 #include "engine/platform/PointerDevice.h"
 #include "engine/platform/PointerMapping.h"
+#include "engine/platform/detail/DisplayGuard.h"
+#include "engine/platform/detail/DrawableBound.h"
+#include "engine/platform/detail/GlContext.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/platform/DrawableBound.h"
+#include "engine/platform/detail/DrawableBound.h"
 #include "engine/services/Pointer.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/platform/GlContext.h"
 #include "engine/platform/Window.h"
+#include "engine/platform/detail/GlContext.h"
 
 namespace {
 using engine::GlApi;

@@ -1,4 +1,4 @@
-#include "engine/platform/GlContext.h"
+#include "engine/platform/detail/GlContext.h"
 
 #include <SDL.h>
 

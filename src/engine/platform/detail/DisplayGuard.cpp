@@ -1,4 +1,4 @@
-#include "engine/platform/DisplayGuard.h"
+#include "engine/platform/detail/DisplayGuard.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>

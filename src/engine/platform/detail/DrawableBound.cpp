@@ -1,4 +1,4 @@
-#include "engine/platform/DrawableBound.h"
+#include "engine/platform/detail/DrawableBound.h"
 
 #include <algorithm>
 #include <cmath>
