@@ -1,9 +1,9 @@
 #include "engine/audio/RegisterAudioTypes.h"
 
-#include "engine/audio/AudioClipCodec.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/Music.h"
-#include "engine/audio/MusicTrackCodec.h"
+#include "engine/audio/detail/AudioClipCodec.h"
+#include "engine/audio/detail/MusicTrackCodec.h"
 #include "engine/io/ComponentRegistry.h"
 
 namespace engine {

@@ -1,11 +1,11 @@
 #include "engine/fx/RegisterFxTypes.h"
 
 #include "engine/audio/AudioSource.h"
-#include "engine/fx/AnimationCodecs.h"
 #include "engine/fx/AnimationController.h"
 #include "engine/fx/GradientCodec.h"
 #include "engine/fx/HapticCue.h"
 #include "engine/fx/ParticleEffect.h"
+#include "engine/fx/detail/AnimationCodecs.h"
 #include "engine/io/ComponentRegistry.h"
 
 namespace engine {

@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/audio/AudioClipCodec.h"
-#include "engine/audio/MusicTrackCodec.h"
+#include "engine/audio/detail/AudioClipCodec.h"
+#include "engine/audio/detail/MusicTrackCodec.h"
 #include "engine/audio/AudioSource.h"
 #include "support/FakeAudioOutput.h"
 #include "support/SceneTestContext.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <memory>
 
-#include "engine/fx/AnimationCodecs.h"
+#include "engine/fx/detail/AnimationCodecs.h"
 #include "engine/fx/AnimationController.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/Material.h"

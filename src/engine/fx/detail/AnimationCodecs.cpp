@@ -1,4 +1,4 @@
-#include "engine/fx/AnimationCodecs.h"
+#include "engine/fx/detail/AnimationCodecs.h"
 
 #include <algorithm>
 #include <initializer_list>

@@ -1,4 +1,4 @@
-#include "engine/audio/MusicTrackCodec.h"
+#include "engine/audio/detail/MusicTrackCodec.h"
 
 #include <string>
 

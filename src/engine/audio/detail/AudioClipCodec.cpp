@@ -1,4 +1,4 @@
-#include "engine/audio/AudioClipCodec.h"
+#include "engine/audio/detail/AudioClipCodec.h"
 
 #include "engine/io/FieldFileHead.h"
 
