@@ -1,7 +1,7 @@
 #include "camera/RegisterCameraTypes.h"
 
 #include "camera/CameraFollow.h"
-#include "camera/CameraShake.h"
+#include "camera/detail/CameraShake.h"
 #include "engine/io/ComponentRegistry.h"
 
 namespace game {

@@ -14,7 +14,7 @@
 #include "engine/services/Services.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/TextLabel.h"
-#include "game/CheckpointGate.h"
+#include "game/detail/CheckpointGate.h"
 #include "player/PlayerController.h"
 
 namespace game {

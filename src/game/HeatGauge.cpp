@@ -6,8 +6,8 @@
 #include "common/MathUtil.h"
 #include "engine/services/Services.h"
 #include "engine/ui/RectLayout.h"
-#include "player/DangerWarning.h"
 #include "player/PlayerController.h"
+#include "player/detail/DangerWarning.h"
 #include "widgets/RoundedRect.h"
 
 namespace game {

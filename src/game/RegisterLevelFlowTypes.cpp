@@ -11,7 +11,7 @@
 #include "game/GameManager.h"
 #include "game/HeatGauge.h"
 #include "game/LevelRecord.h"
-#include "game/SteeringGuide.h"
+#include "game/detail/SteeringGuide.h"
 #include "game/SteeringHint.h"
 #include "game/VibrationSwitch.h"
 #include "player/PlayerController.h"

@@ -6,9 +6,9 @@
 #include "engine/graphics/Camera.h"
 #include "engine/services/Services.h"
 #include "engine/ui/RectLayout.h"
-#include "game/DragPicture.h"
 #include "game/GameManager.h"
-#include "game/SteeringGuide.h"
+#include "game/detail/DragPicture.h"
+#include "game/detail/SteeringGuide.h"
 #include "player/PlayerController.h"
 #include "widgets/RoundedRect.h"
 

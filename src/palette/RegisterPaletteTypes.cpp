@@ -1,8 +1,8 @@
 #include "palette/RegisterPaletteTypes.h"
 
 #include "engine/io/ComponentRegistry.h"
-#include "palette/Colors.h"
-#include "palette/PaletteRows.h"
+#include "palette/detail/Colors.h"
+#include "palette/detail/PaletteRows.h"
 
 namespace game {
 

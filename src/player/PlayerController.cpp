@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "camera/CameraFollow.h"
-#include "camera/CameraShake.h"
+#include "camera/detail/CameraShake.h"
 #include "common/MathUtil.h"
 #include "engine/fx/AnimationController.h"
 #include "engine/audio/AudioSource.h"
@@ -16,7 +16,7 @@
 #include "engine/scene/Require.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/Services.h"
-#include "game/CheckpointGate.h"
+#include "game/detail/CheckpointGate.h"
 #include "game/GameManager.h"
 
 namespace game {

@@ -5,9 +5,9 @@
 #include "engine/fx/HapticCue.h"
 #include "engine/io/ComponentRegistry.h"
 #include "engine/physics/RigidBody.h"
-#include "player/DangerWarning.h"
-#include "player/ParentRB.h"
 #include "player/PlayerController.h"
+#include "player/detail/DangerWarning.h"
+#include "player/detail/ParentRB.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 
 #include "SceneTestContext.h"
 #include "camera/CameraFollow.h"
-#include "camera/CameraShake.h"
+#include "camera/detail/CameraShake.h"
 #include "engine/services/Services.h"
 #include "engine/time/Random.h"
 

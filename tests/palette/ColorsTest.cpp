@@ -8,7 +8,7 @@
 
 #include "engine/io/ComponentRegistry.h"
 #include "engine/io/SceneFileError.h"
-#include "palette/Colors.h"
+#include "palette/detail/Colors.h"
 #include "SceneTestContext.h"
 
 namespace {

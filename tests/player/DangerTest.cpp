@@ -8,7 +8,7 @@
 
 #include "PlayerControllerTestAccess.h"
 #include "SnakeCourse.h"
-#include "camera/CameraShake.h"
+#include "camera/detail/CameraShake.h"
 #include "common/MathUtil.h"
 #include "engine/fx/ParticleEffect.h"
 #include "engine/graphics/Material.h"

@@ -1,4 +1,4 @@
-#include "palette/PaletteRows.h"
+#include "palette/detail/PaletteRows.h"
 
 namespace game {
 

@@ -1,8 +1,8 @@
-#include "game/SteeringGuide.h"
+#include "game/detail/SteeringGuide.h"
 
 #include "engine/services/Services.h"
-#include "game/DragPicture.h"
 #include "game/GameManager.h"
+#include "game/detail/DragPicture.h"
 #include "player/PlayerController.h"
 
 namespace game {

@@ -1,6 +1,6 @@
-#include "palette/Colors.h"
+#include "palette/detail/Colors.h"
 
-#include "palette/PaletteRows.h"
+#include "palette/detail/PaletteRows.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "player/DangerWarning.h"
+#include "player/detail/DangerWarning.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/fx/HapticCue.h"

@@ -1,4 +1,4 @@
-#include "player/ParentRB.h"
+#include "player/detail/ParentRB.h"
 
 #include "engine/physics/Collider.h"
 #include "engine/scene/SceneObject.h"

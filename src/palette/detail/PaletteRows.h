@@ -6,7 +6,7 @@
 #include <span>
 
 #include "common/Color.h"
-#include "palette/Colors.h"
+#include "palette/detail/Colors.h"
 
 namespace game {
 

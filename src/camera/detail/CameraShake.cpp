@@ -1,4 +1,4 @@
-#include "camera/CameraShake.h"
+#include "camera/detail/CameraShake.h"
 
 #include "engine/scene/Transform.h"
 #include "engine/services/Services.h"

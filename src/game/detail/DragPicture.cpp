@@ -1,4 +1,4 @@
-#include "game/DragPicture.h"
+#include "game/detail/DragPicture.h"
 
 #include <algorithm>
 
