@@ -12,10 +12,38 @@
 # #include of a floor above does not compile; and a check program links the whole floor with
 # nothing above it, so a call into a floor above does not link. build/floors.txt lists the floors
 # for scripts/check-layers.
+#
+# Each source folder has a public face and may have a private part, its detail/ folder: the
+# headers only the floor itself includes. The link folder other floors see leaves detail/ out, so
+# an #include of another floor's detail/ header does not compile; the floor's own files reach it
+# through a second link folder (build/floors-detail/<target>) that holds only the detail/ parts.
+# A test of a floor's internals asks for them by name: it links <target>_detail.
 
 option(SNAKE_CHECK_FLOORS "Link each floor alone to prove it needs nothing above it" ON)
 
 file(WRITE "${PROJECT_BINARY_DIR}/floors.txt" "# target: folders | floors it links\n")
+
+# Makes <face> a folder of links to every entry of <source> but its detail/ folder, and takes out
+# the links whose entry has gone (a header moved into detail/ leaves the face).
+function(snake_floor_face source face)
+  if(IS_SYMLINK "${face}")
+    file(REMOVE "${face}")  # a build made before the faces linked the whole folder: the link only
+  endif()
+  file(MAKE_DIRECTORY "${face}")
+  file(GLOB entries CONFIGURE_DEPENDS LIST_DIRECTORIES true RELATIVE "${source}" "${source}/*")
+  list(REMOVE_ITEM entries detail)
+  file(GLOB linked LIST_DIRECTORIES true RELATIVE "${face}" "${face}/*")
+  foreach(entry IN LISTS linked)
+    if(NOT entry IN_LIST entries)
+      file(REMOVE "${face}/${entry}")
+    endif()
+  endforeach()
+  foreach(entry IN LISTS entries)
+    if(NOT IS_SYMLINK "${face}/${entry}")
+      file(CREATE_LINK "${source}/${entry}" "${face}/${entry}" SYMBOLIC)
+    endif()
+  endforeach()
+endfunction()
 
 # snake_floor(<target> FOLDERS <folders under src/>... [FLOORS <floors below>...]
 #             [LIBRARIES <outside libraries, private>...] [PUBLIC_LIBRARIES <outside, public>...])
@@ -24,16 +52,24 @@ function(snake_floor target)
   cmake_parse_arguments(PARSE_ARGV 1 F "" "" "FOLDERS;FLOORS;LIBRARIES;PUBLIC_LIBRARIES")
   add_library(${target} STATIC)
   set(root "${PROJECT_BINARY_DIR}/floors/${target}")
+  set(inner "${PROJECT_BINARY_DIR}/floors-detail/${target}")
   foreach(folder IN LISTS F_FOLDERS)
-    get_filename_component(parent "${root}/${folder}" DIRECTORY)
-    file(MAKE_DIRECTORY "${parent}")
-    if(NOT IS_SYMLINK "${root}/${folder}")
-      file(CREATE_LINK "${PROJECT_SOURCE_DIR}/src/${folder}" "${root}/${folder}" SYMBOLIC)
+    set(source "${PROJECT_SOURCE_DIR}/src/${folder}")
+    snake_floor_face("${source}" "${root}/${folder}")
+    file(MAKE_DIRECTORY "${inner}/${folder}")
+    if(EXISTS "${source}/detail" AND NOT IS_SYMLINK "${inner}/${folder}/detail")
+      file(CREATE_LINK "${source}/detail" "${inner}/${folder}/detail" SYMBOLIC)
+    elseif(NOT EXISTS "${source}/detail" AND IS_SYMLINK "${inner}/${folder}/detail")
+      file(REMOVE "${inner}/${folder}/detail")
     endif()
-    add_subdirectory("${PROJECT_SOURCE_DIR}/src/${folder}" "${PROJECT_BINARY_DIR}/src/${folder}")
+    add_subdirectory("${source}" "${PROJECT_BINARY_DIR}/src/${folder}")
   endforeach()
-  target_include_directories(${target} PUBLIC "${root}")
+  target_include_directories(${target} PUBLIC "${root}" PRIVATE "${inner}")
   target_link_libraries(${target} PUBLIC ${F_FLOORS} ${F_PUBLIC_LIBRARIES} PRIVATE snake_warnings ${F_LIBRARIES})
+  # The named way in for tests of the floor's internals.
+  add_library(${target}_detail INTERFACE)
+  target_include_directories(${target}_detail INTERFACE "${inner}")
+  target_link_libraries(${target}_detail INTERFACE ${target})
   string(REPLACE ";" " " folders "${F_FOLDERS}")
   string(REPLACE ";" " " floors "${F_FLOORS}")
   file(APPEND "${PROJECT_BINARY_DIR}/floors.txt" "${target}: ${folders} | ${floors}\n")
