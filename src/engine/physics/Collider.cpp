@@ -2,34 +2,35 @@
 
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/physics/detail/PhysicsWorldMembers.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 
 namespace engine {
 
 void NoteColliderFieldChanged(Collider& owner) {
-  if (owner.world_) owner.world_->FieldsChanged(owner);
+  if (owner.world_) PhysicsWorldMembers::FieldsChanged(*owner.world_, owner);
 }
 
 Collider::~Collider() {
-  if (world_) world_->Remove(*this);
+  if (world_) PhysicsWorldMembers::Remove(*world_, *this);
 }
 
 void Collider::Created() {
   world_ = scene().FindSystem<PhysicsWorld>();
   if (!world_) return;
-  world_->Add(*this);
+  PhysicsWorldMembers::Add(*world_, *this);
   WatchChanges();
 }
 
 void Collider::HierarchyChanged() {
-  if (world_) world_->Restructured(*this);
+  if (world_) PhysicsWorldMembers::Restructured(*world_, *this);
 }
 
 void Collider::TransformChanged(const Transform& origin, TransformChange change) {
   // The common case, a body carrying its colliders, is settled here: nothing to tell.
   if (change == TransformChange::Pose && carrier_ && (&origin == carrier_ || carrier_->IsChildOf(origin))) return;
-  if (world_) world_->Moved(*this);
+  if (world_) PhysicsWorldMembers::Moved(*world_, *this);
 }
 
 RigidBody* Collider::attachedRigidbody() const {

@@ -13,6 +13,7 @@
 
 namespace engine {
 
+class PhysicsWorldMembers;
 class RigidBody;
 
 // A collider's shape in its object's local units, before scale.
@@ -43,8 +44,8 @@ class Collider : public Component {
   void TransformChanged(const Transform& origin, TransformChange change) override;
 
  private:
-  friend class PhysicsWorld;
   friend class PhysicsWorld::Impl;
+  friend class PhysicsWorldMembers;
   friend void NoteColliderFieldChanged(Collider& owner);
   PhysicsWorld* world_ = nullptr;
   int slot_ = -1;  // the world's handle, -1 while it is not known to a world

@@ -162,34 +162,4 @@ std::uint64_t PhysicsWorld::raycastCount() const {
   return impl_->raycasts;
 }
 
-void PhysicsWorld::Add(Collider& collider) {
-  impl_->Add(collider);
-}
-void PhysicsWorld::Remove(Collider& collider) {
-  impl_->Remove(collider);
-}
-void PhysicsWorld::Add(RigidBody& body) {
-  impl_->Add(body);
-}
-void PhysicsWorld::Remove(RigidBody& body) {
-  impl_->Remove(body);
-}
-void PhysicsWorld::Restructured(Collider& collider) {
-  impl_->QueueMembership(collider.slot_);
-}
-void PhysicsWorld::Moved(Collider& collider) {
-  impl_->NoteMoved(collider.slot_);
-}
-void PhysicsWorld::FieldsChanged(Collider& collider) {
-  impl_->NoteFieldsChanged(collider.slot_);
-}
-void PhysicsWorld::Restructured(RigidBody&) {
-  impl_->bodiesRestructured = impl_->changesPending = true;
-}
-void PhysicsWorld::Moved(RigidBody& body) {
-  // The pose the world itself writes back after a tick is the pose it keeps already.
-  if (impl_->writingBack == &body) return;
-  impl_->bodiesMoved = impl_->changesPending = true;
-}
-
 }  // namespace engine

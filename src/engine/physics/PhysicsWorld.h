@@ -18,8 +18,6 @@
 
 namespace engine {
 
-class Collider;
-class RigidBody;
 class Scene;
 
 class PhysicsWorld : public SceneSystem {
@@ -50,21 +48,11 @@ class PhysicsWorld : public SceneSystem {
   // Ray casts answered since the world was made, hits and misses alike.
   std::uint64_t raycastCount() const;
 
-  // The components' side: they join when created, leave when destroyed, and say what changed
-  // in between (their hooks call these).
-  void Add(Collider& collider);
-  void Remove(Collider& collider);
-  void Add(RigidBody& body);
-  void Remove(RigidBody& body);
-  void Restructured(Collider& collider);
-  void Moved(Collider& collider);
-  void FieldsChanged(Collider& collider);
-  void Restructured(RigidBody& body);
-  void Moved(RigidBody& body);
-
   class Impl;
 
  private:
+  // Colliders and bodies reach the world through this (detail/PhysicsWorldMembers.h).
+  friend class PhysicsWorldMembers;
   std::unique_ptr<Impl> impl_;
 };
 

@@ -10,6 +10,8 @@
 
 namespace engine {
 
+class PhysicsWorldMembers;
+
 class RigidBody : public Component {
  public:
   // Constraint flags: a set bit freezes that world axis of motion.
@@ -49,8 +51,8 @@ class RigidBody : public Component {
   void TransformChanged(const Transform& origin, TransformChange change) override;
 
  private:
-  friend class PhysicsWorld;
   friend class PhysicsWorld::Impl;
+  friend class PhysicsWorldMembers;
   PhysicsWorld* world_ = nullptr;
   int slot_ = -1;
   Vec3 velocity_{};

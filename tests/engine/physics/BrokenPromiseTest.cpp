@@ -9,6 +9,7 @@
 
 #include "PhysicsTestScene.h"
 #include "PromiseCatcher.h"
+#include "engine/physics/detail/PhysicsWorldMembers.h"
 
 namespace {
 using namespace physics_test;
@@ -34,7 +35,7 @@ bool HitsAt(SceneTestContext& ctx, float x) { return World(ctx).Raycast({x, 10, 
 engine::BoxCollider& RemovedBox(SceneTestContext& ctx) {
   engine::BoxCollider& box = AddBox(ctx, "Box", {0, 0, 0}, {1, 1, 1});
   EXPECT_TRUE(HitsAt(ctx, 0));
-  World(ctx).Remove(box);
+  engine::PhysicsWorldMembers::Remove(World(ctx), box);
   return box;
 }
 
@@ -69,7 +70,7 @@ const BrokenPromise kPromises[] = {
        EXPECT_NEAR(body.velocity().y, engine::PhysicsWorld::kGravity.y * 11 * engine::Time::kFixedDeltaTime, 1e-3f);
        // Leaving once takes it out: no second record goes on carrying it (its own leaving at the
        // end then finds it gone).
-       World(ctx).Remove(body);
+       engine::PhysicsWorldMembers::Remove(World(ctx), body);
        const Vec3 left = object.transform().position();
        Tick(ctx, 10);
        EXPECT_EQ(object.transform().position(), left);
@@ -77,15 +78,15 @@ const BrokenPromise kPromises[] = {
     {"a collider leaves twice", "only a collider in the world leaves it", 2,
      [](SceneTestContext& ctx) {
        engine::BoxCollider& box = RemovedBox(ctx);
-       World(ctx).Remove(box);
+       engine::PhysicsWorldMembers::Remove(World(ctx), box);
        EXPECT_FALSE(HitsAt(ctx, 0));
        Tick(ctx, 3);
      }},
     {"a body leaves twice", "only a rigid body in the world leaves it", 2,
      [](SceneTestContext& ctx) {
        engine::RigidBody& body = AddBall(ctx, "Ball", {0, 0, 0});
-       World(ctx).Remove(body);
-       World(ctx).Remove(body);
+       engine::PhysicsWorldMembers::Remove(World(ctx), body);
+       engine::PhysicsWorldMembers::Remove(World(ctx), body);
        Tick(ctx, 3);
        EXPECT_EQ(body.transform().position(), (Vec3{0, 0, 0})) << "out of the world, nothing moves it";
      }},
