@@ -13,24 +13,13 @@ void NoteColliderFieldChanged(Collider& owner) {
 }
 
 Collider::~Collider() {
-  if (world_) PhysicsWorldMembers::Remove(*world_, *this);
-}
-
-void Collider::Created() {
-  world_ = scene().FindSystem<PhysicsWorld>();
-  if (!world_) return;
-  PhysicsWorldMembers::Add(*world_, *this);
-  WatchChanges();
-}
-
-void Collider::HierarchyChanged() {
-  if (world_) PhysicsWorldMembers::Restructured(*world_, *this);
+  Leave();
 }
 
 void Collider::TransformChanged(const Transform& origin, TransformChange change) {
   // The common case, a body carrying its colliders, is settled here: nothing to tell.
   if (change == TransformChange::Pose && carrier_ && (&origin == carrier_ || carrier_->IsChildOf(origin))) return;
-  if (world_) PhysicsWorldMembers::Moved(*world_, *this);
+  Moved();
 }
 
 RigidBody* Collider::attachedRigidbody() const {

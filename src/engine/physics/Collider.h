@@ -8,8 +8,8 @@
 
 #include "common/Vec.h"
 #include "engine/physics/ColliderField.h"
+#include "engine/physics/PhysicsMember.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/scene/Component.h"
 
 namespace engine {
 
@@ -26,7 +26,7 @@ struct ColliderShape {
   constexpr bool operator==(const ColliderShape&) const = default;
 };
 
-class Collider : public Component {
+class Collider : public PhysicsMember<Collider> {
  public:
   ~Collider() override;
 
@@ -39,16 +39,12 @@ class Collider : public Component {
   RigidBody* attachedRigidbody() const;
 
  protected:
-  void Created() override;
-  void HierarchyChanged() override;
   void TransformChanged(const Transform& origin, TransformChange change) override;
 
  private:
   friend class PhysicsWorld::Impl;
   friend class PhysicsWorldMembers;
   friend void NoteColliderFieldChanged(Collider& owner);
-  PhysicsWorld* world_ = nullptr;
-  int slot_ = -1;  // the world's handle, -1 while it is not known to a world
   // The transform of the body whose compound holds it, set by the world: a move of that body, or
   // of anything above it, as a whole leaves its place in the body as it was.
   const Transform* carrier_ = nullptr;

@@ -5,14 +5,14 @@
 // transform follows the body.
 
 #include "common/Vec.h"
+#include "engine/physics/PhysicsMember.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/scene/Component.h"
 
 namespace engine {
 
 class PhysicsWorldMembers;
 
-class RigidBody : public Component {
+class RigidBody : public PhysicsMember<RigidBody> {
  public:
   // Constraint flags: a set bit freezes that world axis of motion.
   static constexpr int kFreezePositionX = 2;
@@ -46,15 +46,11 @@ class RigidBody : public Component {
   void AddImpulse(Vec3 impulse) { queuedImpulse_ += impulse; }
 
  protected:
-  void Created() override;
-  void HierarchyChanged() override;
   void TransformChanged(const Transform& origin, TransformChange change) override;
 
  private:
   friend class PhysicsWorld::Impl;
   friend class PhysicsWorldMembers;
-  PhysicsWorld* world_ = nullptr;
-  int slot_ = -1;
   Vec3 velocity_{};
   Vec3 angularVelocity_{};
   Vec3 queuedImpulse_{};
