@@ -14,6 +14,8 @@
 
 #include "engine/physics/BulletMemory.h"
 
+using namespace snake;
+
 namespace {
 std::uint64_t allocations = 0;
 int tracesLeft = 0;
@@ -52,7 +54,7 @@ void* AllocateAligned(std::size_t size, std::align_val_t align) {
 
 }  // namespace
 
-namespace harness {
+namespace snake::harness {
 std::uint64_t HeapAllocations() {
   return allocations;
 }
@@ -63,7 +65,7 @@ std::uint64_t PhysicsLibraryAllocations() {
 void TraceNextAllocations(int count) {
   tracesLeft = count;
 }
-}  // namespace harness
+}  // namespace snake::harness
 
 void* operator new(std::size_t size) {
   return Allocate(size);

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace harness {
+namespace snake::harness {
 
 std::uint64_t HeapAllocations();
 // Of those, the ones the physics library made.
@@ -12,4 +12,4 @@ std::uint64_t PhysicsLibraryAllocations();
 // Writes the call stacks of the next `count` allocations to stderr.
 void TraceNextAllocations(int count);
 
-}  // namespace harness
+}  // namespace snake::harness

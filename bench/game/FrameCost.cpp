@@ -32,6 +32,8 @@
 #include "game/GameManager.h"
 #include "player/PlayerController.h"
 
+using namespace snake;
+
 namespace {
 using Clock = std::chrono::steady_clock;
 

@@ -20,6 +20,8 @@
 #include "engine/io/SceneFileError.h"
 #include "engine/services/Services.h"
 
+using namespace snake;
+
 int main(int argc, char** argv) {
   int levels = 16;
   std::string count;

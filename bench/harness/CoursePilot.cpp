@@ -6,7 +6,9 @@
 #include "game/GameManager.h"
 #include "player/PlayerController.h"
 
-namespace harness {
+using namespace snake;
+
+namespace snake::harness {
 namespace {
 constexpr float kRadiansPerDegree = 0.017453292f;
 
@@ -62,4 +64,4 @@ void CoursePilot::Feed(engine::Pointer& pointer, float frameTime) {
   state_ = State::Steering;
 }
 
-}  // namespace harness
+}  // namespace snake::harness

@@ -7,11 +7,11 @@
 
 #include "common/Vec.h"
 
-namespace engine {
+namespace snake::engine {
 class Pointer;
 }
 
-namespace harness {
+namespace snake::harness {
 
 class CoursePilot {
  public:
@@ -43,4 +43,4 @@ class CoursePilot {
   std::uint64_t presses_ = 0;
 };
 
-}  // namespace harness
+}  // namespace snake::harness

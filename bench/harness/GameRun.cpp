@@ -11,7 +11,9 @@
 #include "game/GameManager.h"
 #include "player/PlayerController.h"
 
-namespace harness {
+using namespace snake;
+
+namespace snake::harness {
 using engine::services;
 
 namespace {
@@ -108,4 +110,4 @@ int GameRun::levelsFailed() const {
   return failed_;
 }
 
-}  // namespace harness
+}  // namespace snake::harness

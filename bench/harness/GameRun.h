@@ -13,18 +13,18 @@
 #include "engine/loop/EngineStart.h"
 #include "engine/loop/FrameLoop.h"
 
-namespace engine {
+namespace snake::engine {
 class Pointer;
 class Scene;
-}  // namespace engine
-namespace autoplay {
+}  // namespace snake::engine
+namespace snake::autoplay {
 class Autoplayer;
 }
-namespace game {
+namespace snake::game {
 class PlayerController;
 }
 
-namespace harness {
+namespace snake::harness {
 
 struct GameRunSettings {
   std::filesystem::path content;           // laid over the game's own content; empty plays the game's own
@@ -93,4 +93,4 @@ double ThreadCpuSeconds();
 std::filesystem::path FixturesDir();
 std::filesystem::path GameContentDir();
 
-}  // namespace harness
+}  // namespace snake::harness

@@ -2,7 +2,9 @@
 
 #include <valgrind/callgrind.h>
 
-namespace harness::count {
+using namespace snake;
+
+namespace snake::harness::count {
 namespace {
 // Whether counting is on now: callgrind's client requests only toggle, so this keeps the state.
 bool on = false;
@@ -45,4 +47,4 @@ void End(const char* label) {
   on = false;
 }
 
-}  // namespace harness::count
+}  // namespace snake::harness::count

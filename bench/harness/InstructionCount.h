@@ -9,7 +9,7 @@
 // built-in player's planning), unless Begin was told to count everything. Outside callgrind every
 // call does nothing.
 
-namespace harness::count {
+namespace snake::harness::count {
 
 bool UnderCallgrind();
 void Begin(bool countPausedParts = false);
@@ -17,4 +17,4 @@ void Pause();
 void Resume();
 void End(const char* label);
 
-}  // namespace harness::count
+}  // namespace snake::harness::count

@@ -5,7 +5,9 @@
 
 #include "engine/scene/Scene.h"
 
-namespace harness {
+using namespace snake;
+
+namespace snake::harness {
 namespace {
 bool Finite(Vec3 v) {
   return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
@@ -26,4 +28,4 @@ std::string FirstNonFinitePose(const engine::Scene& scene) {
   return {};
 }
 
-}  // namespace harness
+}  // namespace snake::harness

@@ -3,13 +3,13 @@
 
 #include <string>
 
-namespace engine {
+namespace snake::engine {
 class Scene;
 }
 
-namespace harness {
+namespace snake::harness {
 
 // The path of the first object whose world position or rotation is not finite; empty when all are.
 std::string FirstNonFinitePose(const engine::Scene& scene);
 
-}  // namespace harness
+}  // namespace snake::harness

@@ -6,7 +6,9 @@
 
 #include <cstdio>
 
-namespace harness {
+using namespace snake;
+
+namespace snake::harness {
 
 std::uint64_t ResidentBytes() {
   std::FILE* f = std::fopen("/proc/self/statm", "r");
@@ -30,4 +32,4 @@ std::uint64_t HeapInUseBytes() {
   return info.uordblks + info.hblkhd;
 }
 
-}  // namespace harness
+}  // namespace snake::harness

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-namespace harness {
+namespace snake::harness {
 
 // Resident set size now, in bytes (0 when it cannot be read).
 std::uint64_t ResidentBytes();
@@ -13,4 +13,4 @@ std::uint64_t PeakResidentBytes();
 // the resident size it falls again after a passing peak, so steady growth shows as a leak.
 std::uint64_t HeapInUseBytes();
 
-}  // namespace harness
+}  // namespace snake::harness

@@ -5,7 +5,7 @@
 #include "engine/scene/SceneSettings.h"
 #include "player/PlayerController.h"
 
-namespace harness {
+namespace snake::harness {
 
 constexpr int kPlatformLayer = 8;
 constexpr int kSnakeLayer = 9;
@@ -19,4 +19,4 @@ inline engine::SceneSettings SnakeSceneSettings() {
   return settings;
 }
 
-}  // namespace harness
+}  // namespace snake::harness

@@ -30,6 +30,8 @@
 #include "ProbeWorld.h"
 #include "TickTimer.h"
 
+using namespace snake;
+
 namespace {
 
 constexpr float kTick = 0.02f;

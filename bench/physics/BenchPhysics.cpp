@@ -34,6 +34,8 @@
 #include "engine/time/Time.h"
 #include "player/PlayerController.h"
 
+using namespace snake;
+
 namespace {
 
 // The game's own numbers: the body's constraints while steering (no z, no turning), the probe's

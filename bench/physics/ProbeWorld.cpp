@@ -7,7 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
-namespace probe {
+using namespace snake;
+
+namespace snake::probe {
 namespace {
 using Json = nlohmann::json;
 
@@ -135,4 +137,4 @@ World ReadWorldFile(const std::string& path) {
   }
 }
 
-}  // namespace probe
+}  // namespace snake::probe

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace probe {
+namespace snake::probe {
 
 enum class Mode { Grounded, Airborne };
 const char* ModeName(Mode mode);
@@ -68,4 +68,4 @@ inline constexpr int kMemberCounts[] = {1, 14, 40, 100};
 bool ParseCounts(const std::string& text, std::vector<int>& counts);
 inline constexpr Mode kModes[] = {Mode::Grounded, Mode::Airborne};
 
-}  // namespace probe
+}  // namespace snake::probe

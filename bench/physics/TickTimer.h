@@ -7,7 +7,7 @@
 #include <chrono>
 #include <cstdio>
 
-namespace probe {
+namespace snake::probe {
 
 // Nanoseconds per call of tick(), the fastest of `batches` batches of about batchSeconds each.
 template <class Tick>
@@ -51,4 +51,4 @@ inline void PrintCase(const char* program, const char* world, const char* mode, 
   std::fflush(stdout);
 }
 
-}  // namespace probe
+}  // namespace snake::probe

@@ -27,6 +27,8 @@
 #include "engine/services/Services.h"
 #include "engine/time/Time.h"
 
+using namespace snake;
+
 namespace {
 using harness::kPlatformLayer;
 using harness::kProbeDirections;

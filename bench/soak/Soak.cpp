@@ -36,6 +36,8 @@
 #include "engine/services/Services.h"
 #include "player/PlayerController.h"
 
+using namespace snake;
+
 namespace {
 namespace fs = std::filesystem;
 using engine::services;

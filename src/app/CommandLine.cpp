@@ -7,7 +7,7 @@
 #include "engine/services/InputRecording.h"
 #include "engine/services/Pointer.h"
 
-namespace app {
+namespace snake::app {
 namespace {
 template <class T>
 bool ParseNumber(const std::string& text, T& out, T lo, T hi) {
@@ -171,4 +171,4 @@ snake::Result<Options> ParseCommandLine(int argc, char** argv) {
   return o;
 }
 
-}  // namespace app
+}  // namespace snake::app

@@ -9,7 +9,7 @@
 #include "common/Result.h"
 #include "engine/services/Pointer.h"
 
-namespace app {
+namespace snake::app {
 
 struct Options {
   bool headless = false;
@@ -38,4 +38,4 @@ struct Options {
 snake::Result<Options> ParseCommandLine(int argc, char** argv);
 const char* UsageText();
 
-}  // namespace app
+}  // namespace snake::app

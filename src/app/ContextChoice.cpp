@@ -4,7 +4,7 @@
 
 #include "engine/services/Pointer.h"
 
-namespace app {
+namespace snake::app {
 
 engine::WindowSettings WindowSettingsFor(const Options& options, const engine::DeviceProfile& device) {
   engine::WindowSettings settings;
@@ -32,4 +32,4 @@ snake::Result<void> PictureFits(const engine::Window& window, int width, int hei
                                window.glVersion() + ")");
 }
 
-}  // namespace app
+}  // namespace snake::app

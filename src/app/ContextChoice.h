@@ -9,7 +9,7 @@
 #include "engine/platform/DeviceProfile.h"
 #include "engine/platform/Window.h"
 
-namespace app {
+namespace snake::app {
 
 engine::WindowSettings WindowSettingsFor(const Options& options, const engine::DeviceProfile& device);
 // One line on stderr, prefixed with `who`, when the context fell back to ES.
@@ -17,4 +17,4 @@ void ReportFallback(const engine::Window& window, const char* who);
 // Fails, with a one-line reason, when a width x height picture is larger than the context draws.
 snake::Result<void> PictureFits(const engine::Window& window, int width, int height);
 
-}  // namespace app
+}  // namespace snake::app

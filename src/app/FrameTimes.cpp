@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace app {
+namespace snake::app {
 
 void FrameTimes::Add(double milliseconds) {
   if (std::isfinite(milliseconds) && milliseconds >= 0.0) times_.push_back(milliseconds);
@@ -36,4 +36,4 @@ nlohmann::json FrameTimes::Summary() const {
           {"over_20ms", LongerThan(kLongFrameMilliseconds)}};
 }
 
-}  // namespace app
+}  // namespace snake::app

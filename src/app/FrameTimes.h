@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace app {
+namespace snake::app {
 
 class FrameTimes {
  public:
@@ -28,4 +28,4 @@ class FrameTimes {
   std::vector<double> times_;
 };
 
-}  // namespace app
+}  // namespace snake::app

@@ -2,7 +2,7 @@
 
 #include "engine/ui/PauseOverlay.h"
 
-namespace app {
+namespace snake::app {
 
 bool PauseView::WhilePaused(engine::Scene* scene, bool redraw, Shows shows) {
   if (!scene) return false;
@@ -19,4 +19,4 @@ void PauseView::Resume(engine::Scene* scene) {
   showing_ = false;
 }
 
-}  // namespace app
+}  // namespace snake::app

@@ -5,11 +5,11 @@
 // the still frame is drawn when the pause begins, when what it shows changes and when the window
 // changes size, and the overlays are gone before play goes on.
 
-namespace engine {
+namespace snake::engine {
 class Scene;
 }
 
-namespace app {
+namespace snake::app {
 
 class PauseView {
  public:
@@ -27,4 +27,4 @@ class PauseView {
   Shows shows_ = Shows::Overlays;
 };
 
-}  // namespace app
+}  // namespace snake::app

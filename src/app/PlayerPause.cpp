@@ -13,7 +13,7 @@
 #include "game/VibrationSwitch.h"
 #include "widgets/SoundSwitch.h"
 
-namespace app {
+namespace snake::app {
 using engine::services;
 
 namespace {
@@ -136,4 +136,4 @@ void PlayerPause::Click(engine::Scene& scene, engine::Button& button) {
   Close();
 }
 
-}  // namespace app
+}  // namespace snake::app

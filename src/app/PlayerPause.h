@@ -12,12 +12,12 @@
 
 #include "engine/platform/PointerDevice.h"
 
-namespace engine {
+namespace snake::engine {
 class Button;
 class Scene;
-}  // namespace engine
+}  // namespace snake::engine
 
-namespace app {
+namespace snake::app {
 
 class PlayerPause : public engine::PressClaim {
  public:
@@ -54,4 +54,4 @@ class PlayerPause : public engine::PressClaim {
   engine::Button* cardButton_ = nullptr;
 };
 
-}  // namespace app
+}  // namespace snake::app

@@ -8,7 +8,7 @@
 #include "player/RegisterPlayerTypes.h"
 #include "widgets/RegisterUiGraphicTypes.h"
 
-namespace app {
+namespace snake::app {
 namespace {
 
 void RegisterGameTypes(engine::ComponentRegistry& registry) {
@@ -28,4 +28,4 @@ engine::EngineStart ProgramStart() {
   return start;
 }
 
-}  // namespace app
+}  // namespace snake::app

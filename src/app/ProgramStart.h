@@ -5,8 +5,8 @@
 
 #include "engine/loop/EngineStart.h"
 
-namespace app {
+namespace snake::app {
 
 engine::EngineStart ProgramStart();
 
-}  // namespace app
+}  // namespace snake::app

@@ -8,7 +8,7 @@
 #include "app/StopSignals.h"
 #include "app/WindowMode.h"
 
-namespace app {
+namespace snake::app {
 namespace {
 constexpr float kHeadlessFrameTime = 1.0f / 60.0f;
 
@@ -36,4 +36,4 @@ int Run(const Options& options, const char* argv0) {
   return RunWindowed(*session);
 }
 
-}  // namespace app
+}  // namespace snake::app

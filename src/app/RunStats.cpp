@@ -6,7 +6,7 @@
 #include "engine/scene/AuthoringFault.h"
 #include "engine/services/Services.h"
 
-namespace app {
+namespace snake::app {
 using engine::services;
 
 nlohmann::json MakeRunStats(const RunFigures& figures, const std::vector<std::string>& watch) {
@@ -45,4 +45,4 @@ nlohmann::json MakeRunStats(const RunFigures& figures, const std::vector<std::st
   return stats;
 }
 
-}  // namespace app
+}  // namespace snake::app

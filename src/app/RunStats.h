@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace app {
+namespace snake::app {
 
 class FrameTimes;
 
@@ -22,4 +22,4 @@ struct RunFigures {
 // went wrong (authoring faults, store and analytics problems).
 nlohmann::json MakeRunStats(const RunFigures& figures, const std::vector<std::string>& watch);
 
-}  // namespace app
+}  // namespace snake::app

@@ -13,7 +13,7 @@
 #include "engine/platform/Window.h"
 #include "engine/services/Services.h"
 
-namespace app {
+namespace snake::app {
 using engine::services;
 
 namespace {
@@ -93,4 +93,4 @@ int RunScreenshot(Session& session, float frameTime) {
   return written && !failed ? 0 : 1;
 }
 
-}  // namespace app
+}  // namespace snake::app

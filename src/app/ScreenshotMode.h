@@ -1,6 +1,6 @@
 #pragma once
 
-namespace app {
+namespace snake::app {
 
 class Session;
 
@@ -8,4 +8,4 @@ class Session;
 // size and writes it as a PNG; the run then ends, unless --frames asks for more.
 int RunScreenshot(Session& session, float frameTime);
 
-}  // namespace app
+}  // namespace snake::app

@@ -19,7 +19,7 @@
 #include "engine/platform/DeviceProfile.h"
 #include "engine/services/Services.h"
 
-namespace app {
+namespace snake::app {
 using engine::services;
 namespace fs = std::filesystem;
 
@@ -187,4 +187,4 @@ int Session::Finish(double wallSeconds) {
   return autoplayer_ && autoplayer_->gaveUp() ? 1 : 0;
 }
 
-}  // namespace app
+}  // namespace snake::app

@@ -14,7 +14,7 @@
 #include "engine/loop/FrameLoop.h"
 #include "engine/services/InputRecording.h"
 
-namespace app {
+namespace snake::app {
 
 class Session {
  public:
@@ -66,4 +66,4 @@ class Session {
   std::uint64_t framesRun_ = 0;
 };
 
-}  // namespace app
+}  // namespace snake::app

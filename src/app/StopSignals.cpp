@@ -2,7 +2,7 @@
 
 #include <signal.h>
 
-namespace app {
+namespace snake::app {
 namespace {
 volatile sig_atomic_t stopSignal = 0;
 struct sigaction earlierInterrupt;
@@ -34,4 +34,4 @@ int StopSignal() {
   return stopSignal;
 }
 
-}  // namespace app
+}  // namespace snake::app

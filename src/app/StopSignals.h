@@ -4,7 +4,7 @@
 // would die on the spot with nothing written, and the offscreen video driver would take the
 // signals for a window's quit that no screenshot run ever reads.
 
-namespace app {
+namespace snake::app {
 
 // Catches the two signals for as long as it lives (before any window is opened, so the video
 // layer keeps its hands off them), then puts the earlier handlers back.
@@ -27,4 +27,4 @@ inline int StopStatus(int signal) {
   return 128 + signal;
 }
 
-}  // namespace app
+}  // namespace snake::app

@@ -10,7 +10,7 @@
 #include "engine/platform/Window.h"
 #include "engine/services/Services.h"
 
-namespace app {
+namespace snake::app {
 
 void ShowGameIcon(engine::Window& window) {
   constexpr const char* kIcon = "icons/snake-ascent.png";
@@ -41,4 +41,4 @@ void ShowGameIcon(engine::Window& window) {
   std::fprintf(stderr, "snake-ascent: no window icon (%s): %s\n", kIcon, error.c_str());
 }
 
-}  // namespace app
+}  // namespace snake::app

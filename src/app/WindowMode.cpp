@@ -11,7 +11,7 @@
 #include "app/Session.h"
 #endif
 
-namespace app {
+namespace snake::app {
 
 #ifdef __EMSCRIPTEN__
 namespace {
@@ -67,4 +67,4 @@ int RunWindowed(Session& session, const WindowModeHooks& hooks) {
 }
 #endif
 
-}  // namespace app
+}  // namespace snake::app

@@ -4,11 +4,11 @@
 #include <functional>
 #include <memory>
 
-namespace engine {
+namespace snake::engine {
 class Renderer;
 }
 
-namespace app {
+namespace snake::app {
 
 class Session;
 
@@ -54,4 +54,4 @@ class WindowRun {
 // Starts, steps and finishes a window run under the platform's own loop. Returns the exit status.
 int RunWindowed(Session& session, const WindowModeHooks& hooks = {});
 
-}  // namespace app
+}  // namespace snake::app

@@ -20,7 +20,7 @@
 #include "engine/ui/FontAtlas.h"
 #include "game/SoundSetting.h"
 
-namespace app {
+namespace snake::app {
 using engine::services;
 using Clock = std::chrono::steady_clock;
 
@@ -300,4 +300,4 @@ int WindowRun::Finish() {
   return s.status;
 }
 
-}  // namespace app
+}  // namespace snake::app

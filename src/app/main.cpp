@@ -8,6 +8,8 @@
 #include "app/CommandLine.h"
 #include "app/Run.h"
 
+using namespace snake;
+
 int main(int argc, char** argv) {
   const auto options = app::ParseCommandLine(argc, argv);
   if (!options) {

@@ -17,7 +17,7 @@
 #include "game/GameManager.h"
 #include "player/PlayerController.h"
 
-namespace autoplay {
+namespace snake::autoplay {
 using engine::services;
 
 namespace {
@@ -366,4 +366,4 @@ void Autoplayer::Steer(engine::Pointer& pointer, Vec2 head) {
   pointer.MoveTo(Anchor() + toward * (reach / length));
 }
 
-}  // namespace autoplay
+}  // namespace snake::autoplay

@@ -18,18 +18,18 @@
 #include "autoplay/Course.h"
 #include "common/Vec.h"
 
-namespace engine {
+namespace snake::engine {
 class Collider;
 class Pointer;
 class SceneObject;
-}  // namespace engine
+}  // namespace snake::engine
 
-namespace game {
+namespace snake::game {
 class GameManager;
 class PlayerController;
-}  // namespace game
+}  // namespace snake::game
 
-namespace autoplay {
+namespace snake::autoplay {
 
 class Planner;
 
@@ -116,4 +116,4 @@ class Autoplayer {
   game::PlayerController* snake_ = nullptr;
 };
 
-}  // namespace autoplay
+}  // namespace snake::autoplay

@@ -11,7 +11,7 @@
 #include "engine/time/Time.h"
 #include "player/PlayerController.h"
 
-namespace autoplay {
+namespace snake::autoplay {
 namespace {
 constexpr float kCos30 = 0.8660254f;
 // World units by which a ray misses a box for certain, whatever the rounding of the exact test.
@@ -338,4 +338,4 @@ Rules ReadRules(const game::PlayerController& snake) {
   return rules;
 }
 
-}  // namespace autoplay
+}  // namespace snake::autoplay

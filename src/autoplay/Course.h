@@ -10,15 +10,15 @@
 #include "common/Vec.h"
 #include "engine/scene/SceneSettings.h"
 
-namespace engine {
+namespace snake::engine {
 class SceneObject;
 }
 
-namespace game {
+namespace snake::game {
 class PlayerController;
 }
 
-namespace autoplay {
+namespace snake::autoplay {
 
 // This far from the route being flown, the plan no longer holds and the player lets go.
 constexpr float kOffRoute = 1.2f;
@@ -93,4 +93,4 @@ std::vector<Box> ReadGates(engine::SceneObject& level);
 // Reads the movement rules from the snake's settings and its head collider.
 Rules ReadRules(const game::PlayerController& snake);
 
-}  // namespace autoplay
+}  // namespace snake::autoplay

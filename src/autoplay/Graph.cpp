@@ -5,7 +5,7 @@
 #include <cstring>
 #include <limits>
 
-namespace autoplay {
+namespace snake::autoplay {
 namespace {
 constexpr float kNodeClearance = 0.07f;  // nodes sit this much beyond touching a box
 constexpr float kPassClearance = 0.02f;  // a flight keeps this much beyond touching
@@ -357,4 +357,4 @@ int Graph::FindDropLanding(int from, float& height) const {
   return best;
 }
 
-}  // namespace autoplay
+}  // namespace snake::autoplay

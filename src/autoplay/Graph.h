@@ -18,7 +18,7 @@
 #include "autoplay/Limits.h"
 #include "common/Vec.h"
 
-namespace autoplay {
+namespace snake::autoplay {
 
 class Graph {
  public:
@@ -142,4 +142,4 @@ class Graph {
   std::vector<std::pair<float, Crossing>> found_;  // scratch for Measure
 };
 
-}  // namespace autoplay
+}  // namespace snake::autoplay

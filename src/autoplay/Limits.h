@@ -7,7 +7,7 @@
 
 #include <cstddef>
 
-namespace autoplay {
+namespace snake::autoplay {
 
 struct Limits {
   std::size_t boxes = 256;        // solid boxes and checkpoints
@@ -20,4 +20,4 @@ struct Limits {
   std::size_t work = 1u << 22;    // flights and earlier visits looked at in one plan
 };
 
-}  // namespace autoplay
+}  // namespace snake::autoplay

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-namespace autoplay {
+namespace snake::autoplay {
 namespace {
 constexpr float kHeatMargin = 0.85f;  // share of the calm-to-shaking time a route may use
 // Carried by its body, the head loses a little of its speed to gravity and to what it slides
@@ -264,4 +264,4 @@ Leg Planner::TraceBack(LabelIndex goalLabel, Vec2 head) const {
   return leg;
 }
 
-}  // namespace autoplay
+}  // namespace snake::autoplay

@@ -23,7 +23,7 @@
 #include "autoplay/Limits.h"
 #include "common/Vec.h"
 
-namespace autoplay {
+namespace snake::autoplay {
 
 struct Leg {
   enum class End { None, Rest, Drop, Goal };
@@ -134,4 +134,4 @@ class Planner {
   std::size_t work_ = 0;    // flights and earlier visits looked at in this plan
 };
 
-}  // namespace autoplay
+}  // namespace snake::autoplay

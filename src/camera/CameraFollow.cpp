@@ -3,7 +3,7 @@
 #include "common/MathUtil.h"
 #include "engine/services/Services.h"
 
-namespace game {
+namespace snake::game {
 
 CameraFollow::~CameraFollow() {
   if (ins == this) ins = nullptr;
@@ -24,4 +24,4 @@ void CameraFollow::LateFrameUpdate() {
   transform().SetLocalPosition(FollowStep(current, desired, vel, smoothSpeed, engine::services.time.deltaTime()));
 }
 
-}  // namespace game
+}  // namespace snake::game

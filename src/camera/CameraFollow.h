@@ -8,7 +8,7 @@
 #include "engine/scene/Ref.h"
 #include "engine/scene/Transform.h"
 
-namespace game {
+namespace snake::game {
 
 class CameraFollow : public engine::Component {
  public:
@@ -31,4 +31,4 @@ class CameraFollow : public engine::Component {
   void LateFrameUpdate() override;
 };
 
-}  // namespace game
+}  // namespace snake::game

@@ -4,7 +4,7 @@
 #include "camera/detail/CameraShake.h"
 #include "engine/io/ComponentRegistry.h"
 
-namespace game {
+namespace snake::game {
 
 void RegisterCameraTypes(engine::ComponentRegistry& registry) {
   registry.Register<CameraFollow>("CameraFollow")
@@ -14,4 +14,4 @@ void RegisterCameraTypes(engine::ComponentRegistry& registry) {
   registry.Register<CameraShake>("CameraShake").Field("axisShake", &CameraShake::axisShake);
 }
 
-}  // namespace game
+}  // namespace snake::game

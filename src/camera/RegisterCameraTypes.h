@@ -1,12 +1,12 @@
 #pragma once
 // The component types of the camera (CameraFollow, CameraShake), into the run's registry.
 
-namespace engine {
+namespace snake::engine {
 class ComponentRegistry;
 }
 
-namespace game {
+namespace snake::game {
 
 void RegisterCameraTypes(engine::ComponentRegistry& registry);
 
-}  // namespace game
+}  // namespace snake::game

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace snake {
+
 namespace {
 std::uint8_t ToByte(float channel) {
   // NaN counts as 0; nearbyint rounds halves to even in the default rounding mode.
@@ -32,3 +34,5 @@ ColorF HsvToRgb(float h, float s, float v) {
     default: return {v, p, q, 1.0f};
   }
 }
+
+}  // namespace snake

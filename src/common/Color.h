@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+namespace snake {
+
 struct Rgba8 {
   std::uint8_t r = 0;
   std::uint8_t g = 0;
@@ -38,3 +40,5 @@ constexpr ColorF operator*(ColorF x, ColorF y) { return {x.r * y.r, x.g * y.g, x
 
 // The hexcone conversion: hue 0..1 around the whole circle (0 and 1 are red), alpha 1.
 ColorF HsvToRgb(float h, float s, float v);
+
+}  // namespace snake

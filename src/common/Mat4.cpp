@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace snake {
+
 
 Mat4 Mat4::Translation(Vec3 t) {
   Mat4 r;
@@ -108,3 +110,4 @@ Mat4 operator*(const Mat4& a, const Mat4& b) {
   return r;
 }
 
+}  // namespace snake

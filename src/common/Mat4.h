@@ -6,6 +6,8 @@
 #include "common/Quat.h"
 #include "common/Vec.h"
 
+namespace snake {
+
 
 struct Mat4 {
   std::array<float, 16> m{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
@@ -34,3 +36,4 @@ struct Mat4 {
 
 Mat4 operator*(const Mat4& a, const Mat4& b);
 
+}  // namespace snake

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace snake {
+
 Quat Lerp(Quat a, Quat b, float t) {
   const float k = Clamp01(t);
   if (k >= 1.0f) return b;
@@ -39,3 +41,5 @@ Vec3 SmoothDamp(Vec3 current, Vec3 target, Vec3& velocity, float smoothTime, flo
   }
   return next;
 }
+
+}  // namespace snake

@@ -5,6 +5,8 @@
 #include "common/Quat.h"
 #include "common/Vec.h"
 
+namespace snake {
+
 constexpr float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
 constexpr float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
 
@@ -24,3 +26,5 @@ Vec3 MoveTowards(Vec3 current, Vec3 target, float maxDistance);
 // Critically damped step towards target with time constant smoothTime. Never overshoots;
 // a dt of zero returns current and leaves velocity unchanged. velocity is carried in and out.
 Vec3 SmoothDamp(Vec3 current, Vec3 target, Vec3& velocity, float smoothTime, float dt);
+
+}  // namespace snake

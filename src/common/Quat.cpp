@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace snake {
+
 namespace {
 constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
 constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
@@ -73,3 +75,5 @@ Vec3 operator*(Quat q, Vec3 v) {
   const Vec3 t = Cross(u, v) * 2.0f;
   return v + t * q.w + Cross(u, t);
 }
+
+}  // namespace snake

@@ -4,6 +4,8 @@
 
 #include "common/Vec.h"
 
+namespace snake {
+
 struct Quat {
   float x = 0.0f;
   float y = 0.0f;
@@ -28,3 +30,5 @@ struct Quat {
 Quat operator*(Quat a, Quat b);
 Vec3 operator*(Quat q, Vec3 v);
 constexpr float Dot(Quat a, Quat b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+
+}  // namespace snake

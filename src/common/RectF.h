@@ -1,5 +1,7 @@
 #pragma once
 
+namespace snake {
+
 // x, y of the lower-left corner, then width and height.
 struct RectF {
   float x = 0.0f;
@@ -14,3 +16,5 @@ struct RectF {
   }
   constexpr bool operator==(const RectF&) const = default;
 };
+
+}  // namespace snake

@@ -1,5 +1,7 @@
 #include "common/Vec.h"
 
+namespace snake {
+
 Vec2 Vec2::ClampedToLength1() const {
   const float sq = SquaredLength();
   if (sq > 1.0f) return *this / std::sqrt(sq);
@@ -11,3 +13,5 @@ Vec3 Vec3::Normalized() const {
   if (len > 1e-12f) return *this / len;
   return {};
 }
+
+}  // namespace snake

@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+namespace snake {
+
 struct Vec2 {
   float x = 0.0f;
   float y = 0.0f;
@@ -64,3 +66,5 @@ constexpr Vec2 Scale(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
 constexpr Vec3 Scale(Vec3 a, Vec3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
 inline float Distance(Vec3 a, Vec3 b) { return (a - b).Length(); }
 inline float Distance(Vec2 a, Vec2 b) { return (a - b).Length(); }
+
+}  // namespace snake

@@ -17,7 +17,7 @@
 #include "game/detail/CheckpointGate.h"
 #include "player/PlayerController.h"
 
-namespace game {
+namespace snake::game {
 using engine::services;
 using engine::Instance;
 using engine::Require;
@@ -172,4 +172,4 @@ engine::Sequence GameManager::LevelTransition() {
   gradientColoring = false;
 }
 
-}  // namespace game
+}  // namespace snake::game

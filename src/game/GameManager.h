@@ -12,14 +12,14 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/time/Sequence.h"
 
-namespace engine {
+namespace snake::engine {
 class Image;
 class Material;
 class ParticleEffect;
 class TextLabel;
-}  // namespace engine
+}  // namespace snake::engine
 
-namespace game {
+namespace snake::game {
 
 class GameManager : public engine::Component {
  public:
@@ -84,4 +84,4 @@ class GameManager : public engine::Component {
   engine::Sequence LevelTransition();
 };
 
-}  // namespace game
+}  // namespace snake::game

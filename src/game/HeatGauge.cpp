@@ -10,7 +10,7 @@
 #include "player/detail/DangerWarning.h"
 #include "widgets/RoundedRect.h"
 
-namespace game {
+namespace snake::game {
 using engine::services;
 
 namespace {
@@ -63,4 +63,4 @@ void HeatGauge::LateFrameUpdate() {
   layout.transform().SetLocalScale({s, s, 1.0f});
 }
 
-}  // namespace game
+}  // namespace snake::game

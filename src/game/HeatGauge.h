@@ -9,11 +9,11 @@
 #include "engine/scene/Ref.h"
 #include "engine/scene/SceneObject.h"
 
-namespace engine {
+namespace snake::engine {
 class RectLayout;
 }
 
-namespace game {
+namespace snake::game {
 
 class PlayerController;
 class RoundedRect;
@@ -39,4 +39,4 @@ class HeatGauge : public engine::Component {
   Vec2 restPosition_{};
 };
 
-}  // namespace game
+}  // namespace snake::game

@@ -6,7 +6,7 @@
 #include "engine/ui/TextLabel.h"
 #include "game/GameManager.h"
 
-namespace game {
+namespace snake::game {
 using engine::services;
 
 std::int32_t LevelRecord::Best(std::int32_t storedBest, std::int32_t level) {
@@ -43,4 +43,4 @@ void LevelRecord::LateFrameUpdate() {
   Show(*gameOverText, levelWords + "   " + bestWords);
 }
 
-}  // namespace game
+}  // namespace snake::game

@@ -11,11 +11,11 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 
-namespace engine {
+namespace snake::engine {
 class TextLabel;
 }
 
-namespace game {
+namespace snake::game {
 
 class LevelRecord : public engine::Component {
  public:
@@ -45,4 +45,4 @@ class LevelRecord : public engine::Component {
   std::int32_t best_ = 0;
 };
 
-}  // namespace game
+}  // namespace snake::game

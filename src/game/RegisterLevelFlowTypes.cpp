@@ -17,7 +17,7 @@
 #include "player/PlayerController.h"
 #include "widgets/RoundedRect.h"
 
-namespace game {
+namespace snake::game {
 
 void RegisterLevelFlowTypes(engine::ComponentRegistry& registry) {
   registry
@@ -76,4 +76,4 @@ void RegisterLevelFlowTypes(engine::ComponentRegistry& registry) {
       .Method("Toggle", &VibrationSwitch::Toggle);
 }
 
-}  // namespace game
+}  // namespace snake::game

@@ -1,12 +1,12 @@
 #pragma once
 // The component types of the level flow (GameManager and what it drives), into the run's registry.
 
-namespace engine {
+namespace snake::engine {
 class ComponentRegistry;
 }
 
-namespace game {
+namespace snake::game {
 
 void RegisterLevelFlowTypes(engine::ComponentRegistry& registry);
 
-}  // namespace game
+}  // namespace snake::game

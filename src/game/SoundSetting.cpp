@@ -2,7 +2,7 @@
 
 #include "engine/services/Services.h"
 
-namespace engine {
+namespace snake::engine {
 
 bool SoundMuted() {
   return services.store.GetInt(kMutedKey, 0) != 0;
@@ -21,4 +21,4 @@ void ApplySoundSetting() {
   if (services.audio) services.audio->SetMuted(SoundMuted());
 }
 
-}  // namespace engine
+}  // namespace snake::engine

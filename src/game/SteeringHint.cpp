@@ -12,7 +12,7 @@
 #include "player/PlayerController.h"
 #include "widgets/RoundedRect.h"
 
-namespace game {
+namespace snake::game {
 using engine::services;
 
 namespace {
@@ -116,4 +116,4 @@ void SteeringHint::Draw() {
   }
 }
 
-}  // namespace game
+}  // namespace snake::game

@@ -10,11 +10,11 @@
 #include "engine/scene/Ref.h"
 #include "engine/scene/SceneObject.h"
 
-namespace engine {
+namespace snake::engine {
 class Camera;
 }
 
-namespace game {
+namespace snake::game {
 
 class PlayerController;
 class RoundedRect;
@@ -61,4 +61,4 @@ class SteeringHint : public engine::Component {
   float clock_ = 0.0f;
 };
 
-}  // namespace game
+}  // namespace snake::game

@@ -4,10 +4,10 @@
 
 #include "engine/services/PersistentStore.h"
 
-namespace game {
+namespace snake::game {
 
 void LimitStoredProgress(engine::PersistentStore& store) {
   store.LimitInt("level", 1, std::numeric_limits<int>::max());
 }
 
-}  // namespace game
+}  // namespace snake::game

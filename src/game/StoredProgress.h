@@ -3,12 +3,12 @@
 // so a stored level below it (or any other value the game cannot use) makes the store's file
 // corrupt, and play starts from level 1 instead of failing on a level that does not exist.
 
-namespace engine {
+namespace snake::engine {
 class PersistentStore;
 }
 
-namespace game {
+namespace snake::game {
 
 void LimitStoredProgress(engine::PersistentStore& store);
 
-}  // namespace game
+}  // namespace snake::game

@@ -4,7 +4,7 @@
 #include "engine/ui/Icon.h"
 #include "engine/ui/TextLabel.h"
 
-namespace game {
+namespace snake::game {
 
 void VibrationSwitch::Toggle() {
   engine::ToggleVibration();
@@ -22,4 +22,4 @@ void VibrationSwitch::ShowSetting() {
   if (icon) icon->SetShape(on ? engine::Icon::Shape::VibrationOn : engine::Icon::Shape::VibrationOff);
 }
 
-}  // namespace game
+}  // namespace snake::game

@@ -8,12 +8,12 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 
-namespace engine {
+namespace snake::engine {
 class Icon;
 class TextLabel;
-}  // namespace engine
+}  // namespace snake::engine
 
-namespace game {
+namespace snake::game {
 
 class VibrationSwitch : public engine::Component {
  public:
@@ -31,4 +31,4 @@ class VibrationSwitch : public engine::Component {
   void FrameUpdate() override;
 };
 
-}  // namespace game
+}  // namespace snake::game

@@ -4,7 +4,7 @@
 #include "palette/detail/Colors.h"
 #include "palette/detail/PaletteRows.h"
 
-namespace game {
+namespace snake::game {
 
 // The component types of src/palette.
 void RegisterPaletteTypes(engine::ComponentRegistry& registry) {
@@ -12,4 +12,4 @@ void RegisterPaletteTypes(engine::ComponentRegistry& registry) {
   for (const PaletteRow& row : PaletteRows()) colors.Field(row.name, row.member);
 }
 
-}  // namespace game
+}  // namespace snake::game

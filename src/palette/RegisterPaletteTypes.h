@@ -1,12 +1,12 @@
 #pragma once
 // The component types of the named colour palette, into the run's registry.
 
-namespace engine {
+namespace snake::engine {
 class ComponentRegistry;
 }
 
-namespace game {
+namespace snake::game {
 
 void RegisterPaletteTypes(engine::ComponentRegistry& registry);
 
-}  // namespace game
+}  // namespace snake::game

@@ -19,7 +19,7 @@
 #include "game/detail/CheckpointGate.h"
 #include "game/GameManager.h"
 
-namespace game {
+namespace snake::game {
 using engine::SceneObject;
 using engine::services;
 using engine::Instance;
@@ -370,4 +370,4 @@ void PlayerController::ResetForNextLevel() {
   deadZone = ScreenDeadZone();
 }
 
-}  // namespace game
+}  // namespace snake::game

@@ -23,13 +23,13 @@
 #include "engine/scene/SceneSettings.h"
 #include "engine/time/Sequence.h"
 
-namespace engine {
+namespace snake::engine {
 class AudioSource;
 class Collider;
 class RigidBody;
-}  // namespace engine
+}  // namespace snake::engine
 
-namespace game {
+namespace snake::game {
 
 class PlayerController : public engine::Component {
  public:
@@ -120,4 +120,4 @@ class PlayerController : public engine::Component {
   std::int32_t ScreenDeadZone() const;
 };
 
-}  // namespace game
+}  // namespace snake::game

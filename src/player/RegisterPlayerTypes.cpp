@@ -9,7 +9,7 @@
 #include "player/detail/DangerWarning.h"
 #include "player/detail/ParentRB.h"
 
-namespace game {
+namespace snake::game {
 
 void RegisterPlayerTypes(engine::ComponentRegistry& registry) {
   registry.Register<PlayerController>("PlayerController")
@@ -37,4 +37,4 @@ void RegisterPlayerTypes(engine::ComponentRegistry& registry) {
       .Field("rumble", &DangerWarning::rumble);
 }
 
-}  // namespace game
+}  // namespace snake::game

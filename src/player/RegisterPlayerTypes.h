@@ -1,12 +1,12 @@
 #pragma once
 // The component types of the snake player (PlayerController, ParentRB), into the run's registry.
 
-namespace engine {
+namespace snake::engine {
 class ComponentRegistry;
 }
 
-namespace game {
+namespace snake::game {
 
 void RegisterPlayerTypes(engine::ComponentRegistry& registry);
 
-}  // namespace game
+}  // namespace snake::game

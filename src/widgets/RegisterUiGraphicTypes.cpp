@@ -7,7 +7,7 @@
 #include "widgets/ShadowFade.h"
 #include "widgets/SoundSwitch.h"
 
-namespace game {
+namespace snake::game {
 
 // The component types of src/widgets.
 void RegisterUiGraphicTypes(engine::ComponentRegistry& registry) {
@@ -36,4 +36,4 @@ void RegisterUiGraphicTypes(engine::ComponentRegistry& registry) {
       .Method("Toggle", &engine::SoundSwitch::Toggle);
 }
 
-}  // namespace game
+}  // namespace snake::game

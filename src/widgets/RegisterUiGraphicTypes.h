@@ -1,12 +1,12 @@
 #pragma once
 // The component types of the rounded-rectangle graphic, into the run's registry.
 
-namespace engine {
+namespace snake::engine {
 class ComponentRegistry;
 }
 
-namespace game {
+namespace snake::game {
 
 void RegisterUiGraphicTypes(engine::ComponentRegistry& registry);
 
-}  // namespace game
+}  // namespace snake::game

@@ -3,7 +3,7 @@
 #include "engine/graphics/Material.h"
 #include "engine/ui/RectLayout.h"
 
-namespace game {
+namespace snake::game {
 namespace {
 constexpr Vec2 kShadowLayer{0.0f, 1.0f};
 constexpr Vec2 kBodyLayer{0.0f, 0.0f};
@@ -156,4 +156,4 @@ bool RoundedRect::IsRaycastLocationValid(Vec2 screenPoint, const engine::Camera*
   return true;
 }
 
-}  // namespace game
+}  // namespace snake::game

@@ -20,7 +20,7 @@
 #include "common/Vec.h"
 #include "engine/ui/Graphic.h"
 
-namespace game {
+namespace snake::game {
 
 class RoundedRect : public engine::Image {
  public:
@@ -74,4 +74,4 @@ class RoundedRect : public engine::Image {
   void AssignMaterial();
 };
 
-}  // namespace game
+}  // namespace snake::game

@@ -6,7 +6,7 @@
 #include "engine/scene/Transform.h"
 #include "widgets/RoundedRect.h"
 
-namespace game {
+namespace snake::game {
 namespace {
 
 void Collect(engine::Transform& t, std::vector<RoundedRect*>& out) {
@@ -37,4 +37,4 @@ void ShadowFade::LateFrameUpdate() {
   }
 }
 
-}  // namespace game
+}  // namespace snake::game

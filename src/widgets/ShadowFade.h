@@ -9,7 +9,7 @@
 
 #include "engine/scene/Component.h"
 
-namespace game {
+namespace snake::game {
 
 class RoundedRect;
 
@@ -31,4 +31,4 @@ class ShadowFade : public engine::Component {
   std::vector<Faded> faded_;
 };
 
-}  // namespace game
+}  // namespace snake::game

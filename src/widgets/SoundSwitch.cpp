@@ -4,7 +4,7 @@
 #include "engine/ui/TextLabel.h"
 #include "game/SoundSetting.h"
 
-namespace engine {
+namespace snake::engine {
 
 void SoundSwitch::Toggle() {
   ToggleSoundMuted();
@@ -26,4 +26,4 @@ void SoundSwitch::ShowSetting() {
   if (icon) icon->SetShape(muted ? Icon::Shape::SoundOff : Icon::Shape::SoundOn);
 }
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -8,7 +8,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 
-namespace engine {
+namespace snake::engine {
 
 class Icon;
 class TextLabel;
@@ -29,4 +29,4 @@ class SoundSwitch : public Component {
   void FrameUpdate() override;
 };
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -13,6 +13,8 @@
 #include "engine/services/DataFolderLock.h"
 #include "support/SceneTestContext.h"
 
+using namespace snake;
+
 namespace {
 namespace fs = std::filesystem;
 

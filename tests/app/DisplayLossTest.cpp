@@ -19,6 +19,8 @@
 #include "OwnDisplay.h"
 #include "support/ReadWholeFile.h"
 
+using namespace snake;
+
 namespace {
 using app_test::GameWindow;
 using app_test::XvfbServer;

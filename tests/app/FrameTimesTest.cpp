@@ -10,6 +10,8 @@
 #include "app/FrameTimes.h"
 #include "engine/services/Services.h"
 
+using namespace snake;
+
 namespace {
 
 TEST(FrameTimes, PercentilesAreTheNearestRankOfTheFramesKept) {

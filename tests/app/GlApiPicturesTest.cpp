@@ -11,6 +11,8 @@
 #include "engine/graphics/Bitmap.h"
 #include "support/SceneTestContext.h"
 
+using namespace snake;
+
 namespace {
 using app_test::RunProgram;
 using app_test::RunResult;

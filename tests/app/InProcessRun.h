@@ -14,7 +14,7 @@
 #include "app/WindowMode.h"
 #include "support/SceneTestContext.h"
 
-namespace app_test {
+namespace snake::app_test {
 
 struct RunResult {
   int status = -1;
@@ -67,4 +67,4 @@ inline RunResult RunWindowedProgram(std::vector<std::string> args, const app::Wi
   });
 }
 
-}  // namespace app_test
+}  // namespace snake::app_test

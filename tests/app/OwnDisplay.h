@@ -13,7 +13,7 @@
 
 #include "XvfbServer.h"
 
-namespace app_test {
+namespace snake::app_test {
 
 // The server is up once a client gets in, and it is ours when its screen is as wide as asked.
 // A loaded machine may take seconds to start one: it is given ten.
@@ -46,4 +46,4 @@ inline ::Window GameWindow() {
   return info.info.x11.window;
 }
 
-}  // namespace app_test
+}  // namespace snake::app_test

@@ -11,6 +11,8 @@
 #include "engine/ui/UiSystem.h"
 #include "support/SceneTestContext.h"
 
+using namespace snake;
+
 namespace {
 using testing_support::SceneTestContext;
 

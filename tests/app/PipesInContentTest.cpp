@@ -13,6 +13,8 @@
 #include "ProgramProcess.h"
 #include "support/SceneTestContext.h"
 
+using namespace snake;
+
 namespace {
 namespace fs = std::filesystem;
 using app_test::ProgramOptions;

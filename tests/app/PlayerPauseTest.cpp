@@ -12,6 +12,8 @@
 #include "engine/services/Pointer.h"
 #include "support/SceneTestContext.h"
 
+using namespace snake;
+
 namespace {
 using testing_support::SceneTestContext;
 

@@ -18,7 +18,9 @@
 #include "support/SceneTestContext.h"
 #include "support/ReadWholeFile.h"
 
-namespace app_test {
+using namespace snake;
+
+namespace snake::app_test {
 namespace {
 using testing_support::ReadWholeFile;
 
@@ -80,4 +82,4 @@ ProgramResult RunProgramProcess(const std::vector<std::string>& args, const Prog
   return result;
 }
 
-}  // namespace app_test
+}  // namespace snake::app_test

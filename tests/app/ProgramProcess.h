@@ -10,7 +10,7 @@
 
 #include <sys/types.h>
 
-namespace app_test {
+namespace snake::app_test {
 
 struct ProgramOptions {
   std::string stdoutPath;          // empty: kept and returned
@@ -32,4 +32,4 @@ struct ProgramResult {
 // `args` without the program name.
 ProgramResult RunProgramProcess(const std::vector<std::string>& args, const ProgramOptions& options = {});
 
-}  // namespace app_test
+}  // namespace snake::app_test

@@ -19,6 +19,8 @@
 #include "support/SceneTestContext.h"
 #include "support/ReadWholeFile.h"
 
+using namespace snake;
+
 namespace {
 using testing_support::ReadWholeFile;
 namespace fs = std::filesystem;

@@ -10,6 +10,8 @@
 #include "app/CommandLine.h"
 #include "support/SceneTestContext.h"
 
+using namespace snake;
+
 namespace {
 
 struct ScreenCase {

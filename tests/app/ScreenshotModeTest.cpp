@@ -10,6 +10,8 @@
 #include "engine/graphics/Bitmap.h"
 #include "support/SceneTestContext.h"
 
+using namespace snake;
+
 namespace {
 
 using app_test::RunProgram;

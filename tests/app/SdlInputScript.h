@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace app_test {
+namespace snake::app_test {
 
 class SdlInputScript {
  public:
@@ -122,4 +122,4 @@ class SdlInputScript {
   std::size_t next_ = 0;
 };
 
-}  // namespace app_test
+}  // namespace snake::app_test

@@ -15,6 +15,8 @@
 #include "ProgramProcess.h"
 #include "support/SceneTestContext.h"
 
+using namespace snake;
+
 namespace {
 namespace fs = std::filesystem;
 using testing_support::TempDir;

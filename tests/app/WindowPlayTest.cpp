@@ -24,6 +24,8 @@
 #include "support/SceneTestContext.h"
 #include "support/ReadWholeFile.h"
 
+using namespace snake;
+
 namespace {
 using testing_support::ReadWholeFile;
 using app_test::RunResult;

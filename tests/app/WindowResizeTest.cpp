@@ -15,6 +15,8 @@
 // Last: Xlib's macros (None, Bool, ...) would rewrite the headers above.
 #include "OwnDisplay.h"
 
+using namespace snake;
+
 namespace {
 
 struct Size {

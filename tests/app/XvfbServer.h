@@ -13,7 +13,7 @@
 #include <cstdio>
 #include <string>
 
-namespace app_test {
+namespace snake::app_test {
 
 class XvfbServer {
  public:
@@ -67,4 +67,4 @@ class XvfbServer {
   std::string display_;
 };
 
-}  // namespace app_test
+}  // namespace snake::app_test

@@ -13,6 +13,8 @@
 
 #include "app/InProcessRun.h"
 
+using namespace snake;
+
 namespace {
 
 using app_test::RunResult;

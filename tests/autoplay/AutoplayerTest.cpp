@@ -13,6 +13,8 @@
 #include "game/GameManager.h"
 #include "support/SceneTestContext.h"
 
+using namespace snake;
+
 namespace {
 using engine::services;
 

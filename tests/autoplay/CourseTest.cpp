@@ -9,6 +9,8 @@
 
 #include "autoplay/Course.h"
 
+using namespace snake;
+
 namespace {
 using autoplay::Box;
 using autoplay::Course;

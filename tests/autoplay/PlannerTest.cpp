@@ -10,6 +10,8 @@
 #include "autoplay/Course.h"
 #include "autoplay/Planner.h"
 
+using namespace snake;
+
 namespace {
 using autoplay::Box;
 using autoplay::Course;

@@ -8,6 +8,8 @@
 #include "engine/services/Services.h"
 #include "engine/time/Random.h"
 
+using namespace snake;
+
 namespace {
 using game::CameraFollow;
 using game::CameraShake;

@@ -9,6 +9,8 @@
 #include "common/Assert.h"
 #include "PromiseCatcher.h"
 
+using namespace snake;
+
 namespace {
 using testing_support::PromiseCatcher;
 

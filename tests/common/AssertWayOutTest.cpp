@@ -7,6 +7,8 @@
 #define SNAKE_ASSERTS 0
 #include "common/Assert.h"
 
+using namespace snake;
+
 namespace {
 
 int conditionsAsked = 0;

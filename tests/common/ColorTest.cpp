@@ -3,6 +3,8 @@
 #include "common/Color.h"
 #include "common/MathUtil.h"
 
+using namespace snake;
+
 namespace {
 
 struct ByteCase {

@@ -5,6 +5,8 @@
 
 #include "common/MathUtil.h"
 
+using namespace snake;
+
 namespace {
 
 void ExpectNear(Vec3 a, Vec3 b, float eps = 1e-5f) {

@@ -5,6 +5,8 @@
 
 #include "common/Result.h"
 
+using namespace snake;
+
 namespace {
 
 using snake::Error;

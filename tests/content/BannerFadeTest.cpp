@@ -10,6 +10,8 @@
 #include "widgets/RoundedRect.h"
 #include "widgets/ShadowFade.h"
 
+using namespace snake;
+
 namespace {
 using content_test::GameRun;
 

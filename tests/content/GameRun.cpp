@@ -9,7 +9,9 @@
 #include "engine/ui/RectLayout.h"
 #include "game/GameManager.h"
 
-namespace content_test {
+using namespace snake;
+
+namespace snake::content_test {
 using engine::services;
 
 GameRun::GameRun(const ProgressFile& progress) : GameRun(progress.text, 0) {}
@@ -74,4 +76,4 @@ Vec2 GameRun::ScreenCentre(const std::string& path) const {
   return Vec2{lowerLeft.x + r.width * 0.5f, lowerLeft.y + r.height * 0.5f} * layout->FindCanvas()->ScaleFactor();
 }
 
-}  // namespace content_test
+}  // namespace snake::content_test

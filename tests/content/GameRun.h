@@ -17,11 +17,11 @@
 #include "engine/services/Pointer.h"
 #include "support/SceneTestContext.h"
 
-namespace game {
+namespace snake::game {
 class GameManager;
 }
 
-namespace content_test {
+namespace snake::content_test {
 
 class GameRun {
  public:
@@ -63,4 +63,4 @@ class GameRun {
   Vec2 tapAt_{};
 };
 
-}  // namespace content_test
+}  // namespace snake::content_test

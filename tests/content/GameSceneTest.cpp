@@ -25,6 +25,8 @@
 #include "support/FakeAudioOutput.h"
 #include "support/FakeHapticOutput.h"
 
+using namespace snake;
+
 namespace {
 using content_test::GameRun;
 using engine::services;

@@ -12,6 +12,8 @@
 #include "player/PlayerController.h"
 #include "widgets/RoundedRect.h"
 
+using namespace snake;
+
 namespace {
 using content_test::GameRun;
 using engine::services;

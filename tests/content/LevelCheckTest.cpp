@@ -14,6 +14,8 @@
 #include "engine/services/Services.h"
 #include "support/SceneTestContext.h"
 
+using namespace snake;
+
 namespace {
 using Json = nlohmann::json;
 using engine::services;

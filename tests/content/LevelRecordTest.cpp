@@ -16,6 +16,8 @@
 #include "game/LevelRecord.h"
 #include "support/ReadWholeFile.h"
 
+using namespace snake;
+
 namespace {
 using content_test::GameRun;
 

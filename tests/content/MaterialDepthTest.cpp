@@ -17,6 +17,8 @@
 #include "engine/services/Services.h"
 #include "game/GameManager.h"
 
+using namespace snake;
+
 namespace {
 using content_test::GameRun;
 using engine::services;

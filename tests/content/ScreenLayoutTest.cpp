@@ -37,6 +37,8 @@
 #include "game/GameManager.h"
 #include "widgets/RoundedRect.h"
 
+using namespace snake;
+
 namespace {
 using content_test::GameRun;
 using engine::services;

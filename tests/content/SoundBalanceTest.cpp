@@ -23,6 +23,8 @@
 #include "engine/ui/Button.h"
 #include "support/ReadWholeFile.h"
 
+using namespace snake;
+
 namespace {
 using content_test::GameRun;
 

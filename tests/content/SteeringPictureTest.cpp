@@ -18,6 +18,8 @@
 #include "game/SteeringHint.h"
 #include "widgets/RoundedRect.h"
 
+using namespace snake;
+
 namespace {
 using content_test::GameRun;
 using engine::services;

@@ -11,7 +11,9 @@
 #include "engine/loop/FrameLoop.h"
 #include "engine/services/Services.h"
 
-namespace fuzz {
+using namespace snake;
+
+namespace snake::fuzz {
 namespace fs = std::filesystem;
 using engine::services;
 
@@ -71,4 +73,4 @@ void ContentFolderInput(const std::uint8_t* data, std::size_t size) {
   for (int frame = 0; frame < kFrames && !player.finished(); ++frame) loop.RunFrame(1.0f / 60.0f);
 }
 
-}  // namespace fuzz
+}  // namespace snake::fuzz

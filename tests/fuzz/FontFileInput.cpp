@@ -14,7 +14,9 @@
 #include "engine/ui/FontAtlas.h"
 #include "engine/ui/FontFileCheck.h"
 
-namespace fuzz {
+using namespace snake;
+
+namespace snake::fuzz {
 
 void FontFileInput(const std::uint8_t* data, std::size_t size) {
   std::vector<unsigned char> font(data, data + size);
@@ -40,4 +42,4 @@ void FontFileInput(const std::uint8_t* data, std::size_t size) {
   }
 }
 
-}  // namespace fuzz
+}  // namespace snake::fuzz

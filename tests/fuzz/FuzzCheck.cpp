@@ -5,7 +5,9 @@
 
 #include "FuzzTargets.h"
 
-namespace fuzz {
+using namespace snake;
+
+namespace snake::fuzz {
 
 void Check(bool condition, const std::string& message) {
   if (condition) return;
@@ -21,4 +23,4 @@ std::filesystem::path MakeScratchFolder(const std::string& name) {
   return fs::path(pattern);
 }
 
-}  // namespace fuzz
+}  // namespace snake::fuzz

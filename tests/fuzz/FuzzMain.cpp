@@ -5,6 +5,8 @@
 
 #include "FuzzTargets.h"
 
+using namespace snake;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::SNAKE_FUZZ_TARGET(data, size);
   return 0;

@@ -20,7 +20,7 @@
 #include <filesystem>
 #include <string>
 
-namespace fuzz {
+namespace snake::fuzz {
 
 void SceneFileInput(const std::uint8_t* data, std::size_t size);
 void StoreFileInput(const std::uint8_t* data, std::size_t size);
@@ -36,4 +36,4 @@ void Check(bool condition, const std::string& message);
 // when there is one; each call makes another.
 std::filesystem::path MakeScratchFolder(const std::string& name);
 
-}  // namespace fuzz
+}  // namespace snake::fuzz

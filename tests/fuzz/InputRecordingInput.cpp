@@ -5,7 +5,9 @@
 #include "engine/services/InputRecording.h"
 #include "engine/services/Pointer.h"
 
-namespace fuzz {
+using namespace snake;
+
+namespace snake::fuzz {
 
 void InputRecordingInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
@@ -39,4 +41,4 @@ void InputRecordingInput(const std::uint8_t* data, std::size_t size) {
   Check(player.finished(), "a replay left events unplayed");
 }
 
-}  // namespace fuzz
+}  // namespace snake::fuzz

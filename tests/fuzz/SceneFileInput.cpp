@@ -8,7 +8,9 @@
 #include "engine/loop/FrameLoop.h"
 #include "engine/services/Services.h"
 
-namespace fuzz {
+using namespace snake;
+
+namespace snake::fuzz {
 using engine::services;
 
 void SceneFileInput(const std::uint8_t* data, std::size_t size) {
@@ -30,4 +32,4 @@ void SceneFileInput(const std::uint8_t* data, std::size_t size) {
   for (int frame = 0; frame < 3; ++frame) loop.RunFrame(1.0f / 60.0f);
 }
 
-}  // namespace fuzz
+}  // namespace snake::fuzz

@@ -7,7 +7,9 @@
 #include "engine/io/MusicHeader.h"
 #include "engine/io/WavHeader.h"
 
-namespace fuzz {
+using namespace snake;
+
+namespace snake::fuzz {
 namespace {
 // The mixer as the game opens it (44.1 kHz, 16-bit, mono), once for the run; with no audio
 // driver at all only the header is read.
@@ -45,4 +47,4 @@ void SoundFileInput(const std::uint8_t* data, std::size_t size) {
   Mix_FreeChunk(chunk);
 }
 
-}  // namespace fuzz
+}  // namespace snake::fuzz

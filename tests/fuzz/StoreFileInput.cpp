@@ -6,7 +6,9 @@
 #include "FuzzTargets.h"
 #include "engine/services/PersistentStore.h"
 
-namespace fuzz {
+using namespace snake;
+
+namespace snake::fuzz {
 namespace fs = std::filesystem;
 
 namespace {
@@ -59,4 +61,4 @@ void StoreFileInput(const std::uint8_t* data, std::size_t size) {
   store.Close();
 }
 
-}  // namespace fuzz
+}  // namespace snake::fuzz

@@ -11,7 +11,9 @@
 #include "engine/services/Services.h"
 #include "support/ReadWholeFile.h"
 
-namespace flow_test {
+using namespace snake;
+
+namespace snake::flow_test {
 using engine::services;
 
 namespace {
@@ -157,4 +159,4 @@ Sky SkyOf(const game::GameManager& gm) {
   return {sky.GetColor("_TopColor"), sky.GetColor("_MiddleColor"), sky.GetColor("_BottomColor")};
 }
 
-}  // namespace flow_test
+}  // namespace snake::flow_test

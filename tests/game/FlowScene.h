@@ -20,7 +20,7 @@
 #include "game/GameManager.h"
 #include "player/PlayerController.h"
 
-namespace flow_test {
+namespace snake::flow_test {
 
 struct FlowOptions {
   std::function<void(nlohmann::json& scene)> edit;  // changes to the scene file before it is built
@@ -86,4 +86,4 @@ struct Sky {
 };
 Sky SkyOf(const game::GameManager& gm);
 
-}  // namespace flow_test
+}  // namespace snake::flow_test

@@ -15,6 +15,8 @@
 #include "engine/services/Services.h"
 #include "engine/ui/TextLabel.h"
 
+using namespace snake;
+
 namespace {
 using engine::services;
 using flow_test::FlowOptions;

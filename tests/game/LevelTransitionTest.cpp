@@ -19,6 +19,8 @@
 #include "engine/ui/TextLabel.h"
 #include "support/WatchedFileCalls.h"
 
+using namespace snake;
+
 namespace {
 using engine::services;
 using flow_test::FlowOptions;

@@ -9,6 +9,8 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/TextLabel.h"
 
+using namespace snake;
+
 namespace {
 using engine::services;
 using flow_test::FlowScene;

@@ -12,6 +12,8 @@
 #include "SceneTestContext.h"
 #include "support/ReadWholeFile.h"
 
+using namespace snake;
+
 extern char** environ;
 
 namespace {

@@ -14,6 +14,8 @@
 #include "support/ReadWholeFile.h"
 #include "widgets/SoundSwitch.h"
 
+using namespace snake;
+
 namespace {
 using engine::services;
 using testing_support::FakeAudioOutput;

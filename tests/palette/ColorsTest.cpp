@@ -11,6 +11,8 @@
 #include "palette/detail/Colors.h"
 #include "SceneTestContext.h"
 
+using namespace snake;
+
 namespace {
 
 using engine::ComponentRegistry;

@@ -8,6 +8,8 @@
 #include "PlayerControllerTestAccess.h"
 #include "SnakeCourse.h"
 
+using namespace snake;
+
 namespace {
 using game::PlayerControllerTestAccess;
 using player_test::Near;

@@ -10,6 +10,8 @@
 #include "engine/fx/AnimationController.h"
 #include "engine/graphics/Material.h"
 
+using namespace snake;
+
 namespace {
 using player_test::Settings;
 using player_test::SnakeCourse;

@@ -14,6 +14,8 @@
 #include "engine/graphics/Material.h"
 #include "engine/scene/AuthoringFault.h"
 
+using namespace snake;
+
 namespace {
 using game::PlayerControllerTestAccess;
 using player_test::AsPhysicsStep;

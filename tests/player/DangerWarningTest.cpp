@@ -10,6 +10,8 @@
 #include "support/FakeAudioOutput.h"
 #include "support/FakeHapticOutput.h"
 
+using namespace snake;
+
 namespace {
 using player_test::Settings;
 using player_test::SnakeCourse;

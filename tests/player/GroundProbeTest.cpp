@@ -9,6 +9,8 @@
 #include "SnakeCourse.h"
 #include "engine/physics/BoxCollider.h"
 
+using namespace snake;
+
 namespace {
 using game::PlayerControllerTestAccess;
 using player_test::Near;

@@ -12,6 +12,8 @@
 #include "engine/graphics/Material.h"
 #include "engine/scene/AuthoringFault.h"
 
+using namespace snake;
+
 namespace {
 using player_test::SnakeCourse;
 using player_test::TriggerLog;

@@ -6,7 +6,7 @@
 #include "engine/services/Services.h"
 #include "player/PlayerController.h"
 
-namespace game {
+namespace snake::game {
 
 struct PlayerControllerTestAccess {
   static void PhysicsStep(PlayerController& pc) {
@@ -35,4 +35,4 @@ struct PlayerControllerTestAccess {
   }
 };
 
-}  // namespace game
+}  // namespace snake::game

@@ -9,7 +9,9 @@
 #include "engine/services/Services.h"
 #include "support/ReadWholeFile.h"
 
-namespace player_test {
+using namespace snake;
+
+namespace snake::player_test {
 namespace {
 constexpr const char* kSceneFile = "player/scenes/course.json";
 
@@ -120,4 +122,4 @@ void AsPhysicsStep(const std::function<void()>& work) {
                                        << expected.g << ", " << expected.b << ", " << expected.a << ")";
 }
 
-}  // namespace player_test
+}  // namespace snake::player_test

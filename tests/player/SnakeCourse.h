@@ -25,7 +25,7 @@
 #include "engine/scene/SceneObject.h"
 #include "player/PlayerController.h"
 
-namespace player_test {
+namespace snake::player_test {
 
 // Controller settings in scene-file form: Settings{{"bodySphereMax", 1}, {"speed", 6}}.
 using Settings = nlohmann::json;
@@ -96,4 +96,4 @@ void AsPhysicsStep(const std::function<void()>& work);
 ::testing::AssertionResult Near(Vec3 actual, Vec3 expected, float tolerance);
 ::testing::AssertionResult Near(ColorF actual, ColorF expected, float tolerance);
 
-}  // namespace player_test
+}  // namespace snake::player_test

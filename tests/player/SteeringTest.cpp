@@ -10,6 +10,8 @@
 #include "SnakeCourse.h"
 #include "common/MathUtil.h"
 
+using namespace snake;
+
 namespace {
 using game::PlayerControllerTestAccess;
 using player_test::Near;

@@ -19,7 +19,9 @@
 #include "support/SceneTestContext.h"
 #include "support/ReadWholeFile.h"
 
-namespace robustness {
+using namespace snake;
+
+namespace snake::robustness {
 namespace {
 using testing_support::ReadWholeFile;
 namespace fs = std::filesystem;
@@ -150,4 +152,4 @@ TEST(BoundedRead, AnImageClaimingMoreThanTheBoundIsRefusedByItsHeader) {
 }
 
 }  // namespace
-}  // namespace robustness
+}  // namespace snake::robustness

@@ -10,7 +10,9 @@
 #include <cstdio>
 #include <exception>
 
-namespace robustness {
+using namespace snake;
+
+namespace snake::robustness {
 namespace {
 constexpr uid_t kNobody = 65534;
 
@@ -103,4 +105,4 @@ ChildResult RunInChild(const std::function<std::string()>& body, bool unprivileg
   return Child(body, unprivileged).Wait();
 }
 
-}  // namespace robustness
+}  // namespace snake::robustness

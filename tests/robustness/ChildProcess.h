@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-namespace robustness {
+namespace snake::robustness {
 
 struct ChildResult {
   int exitCode = -1;   // the body's status; -1 when the child died of a signal
@@ -41,4 +41,4 @@ class Child {
 // Runs body in a child process and waits for it.
 ChildResult RunInChild(const std::function<std::string()>& body, bool unprivileged = false);
 
-}  // namespace robustness
+}  // namespace snake::robustness

@@ -19,7 +19,9 @@
 #include "LevelPlay.h"
 #include "support/SceneTestContext.h"
 
-namespace robustness {
+using namespace snake;
+
+namespace snake::robustness {
 namespace {
 namespace fs = std::filesystem;
 using testing_support::TempDir;
@@ -272,4 +274,4 @@ TEST(DataFolder, ASecondRunOnTheFolderPlaysWithoutSavingAndProgressNeverGoesBack
 }
 
 }  // namespace
-}  // namespace robustness
+}  // namespace snake::robustness

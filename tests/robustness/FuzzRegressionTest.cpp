@@ -15,6 +15,8 @@
 #include "FuzzTargets.h"
 #include "support/ReadWholeFile.h"
 
+using namespace snake;
+
 namespace {
 namespace fs = std::filesystem;
 

@@ -18,7 +18,9 @@
 #include "engine/scene/Transform.h"
 #include "support/SceneTestContext.h"
 
-namespace robustness {
+using namespace snake;
+
+namespace snake::robustness {
 namespace {
 namespace fs = std::filesystem;
 using engine::services;
@@ -213,4 +215,4 @@ TEST_F(HostileContent, APipeInAPrefabsPlaceIsRefusedWithoutWaitingOnIt) {
 }
 
 }  // namespace
-}  // namespace robustness
+}  // namespace snake::robustness

@@ -20,7 +20,9 @@
 #include "player/PlayerController.h"
 #include "support/SceneTestContext.h"
 
-namespace robustness {
+using namespace snake;
+
+namespace snake::robustness {
 namespace {
 using engine::services;
 using testing_support::TempDir;
@@ -200,4 +202,4 @@ TEST(MonkeyRun, TenThousandRandomPointerEventsOverSeveralLevelsBreakNothing) {
 }
 
 }  // namespace
-}  // namespace robustness
+}  // namespace snake::robustness

@@ -10,7 +10,9 @@
 #include "engine/services/PersistentStore.h"
 #include "engine/services/Services.h"
 
-namespace robustness {
+using namespace snake;
+
+namespace snake::robustness {
 namespace fs = std::filesystem;
 using engine::services;
 
@@ -97,4 +99,4 @@ void WriteFile(const fs::path& file, const std::string& text) {
   out << text;
 }
 
-}  // namespace robustness
+}  // namespace snake::robustness

@@ -10,7 +10,7 @@
 
 #include "support/ReadWholeFile.h"
 
-namespace robustness {
+namespace snake::robustness {
 
 struct PlayReport {
   int levelsCompleted = 0;
@@ -40,4 +40,4 @@ bool AnalyticsLinesWhole(const std::filesystem::path& dataDir);
 void WriteFile(const std::filesystem::path& file, const std::string& text);
 using testing_support::ReadWholeFile;
 
-}  // namespace robustness
+}  // namespace snake::robustness

@@ -9,7 +9,9 @@
 
 #include "engine/physics/PhysicsTestScene.h"
 
-namespace robustness {
+using namespace snake;
+
+namespace snake::robustness {
 namespace {
 using testing_support::SceneTestContext;
 
@@ -189,4 +191,4 @@ TEST(PhysicsChangeTracking, ALayerChangedOnAColliderIsSeenByTheNextQuery) {
 }
 
 }  // namespace
-}  // namespace robustness
+}  // namespace snake::robustness

@@ -22,6 +22,8 @@
 #include "engine/services/PersistentStore.h"
 #include "support/SceneTestContext.h"
 
+using namespace snake;
+
 namespace {
 namespace fs = std::filesystem;
 using engine::PersistentStore;

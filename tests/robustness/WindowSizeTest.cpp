@@ -19,7 +19,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectLayout.h"
 
-namespace robustness {
+using namespace snake;
+
+namespace snake::robustness {
 namespace {
 using engine::services;
 
@@ -84,4 +86,4 @@ TEST(WindowSize, ShrunkToOnePixelAndBackDrawsTheSamePictureAgain) {
 }
 
 }  // namespace
-}  // namespace robustness
+}  // namespace snake::robustness

@@ -17,7 +17,7 @@
 
 #include "engine/io/FileWriting.h"
 
-namespace testing_support {
+namespace snake::testing_support {
 
 enum class Call { kCreate, kOpenForAppend, kWrite, kTruncate, kSync, kClose, kRename, kRenameNoReplace };
 
@@ -120,4 +120,4 @@ inline std::vector<WriteFaultCase> WriteFaultCases() {
   };
 }
 
-}  // namespace testing_support
+}  // namespace snake::testing_support

@@ -4,7 +4,9 @@
 
 #include "engine/services/Services.h"
 
-namespace testing_support {
+using namespace snake;
+
+namespace snake::testing_support {
 
 FakeAudioOutput::FakeAudioOutput() {
   engine::services.audio = this;
@@ -50,4 +52,4 @@ int FakeAudioOutput::LoopsSounding(const std::string& fileName) const {
   return sounding;
 }
 
-}  // namespace testing_support
+}  // namespace snake::testing_support

@@ -9,7 +9,7 @@
 
 #include "engine/services/AudioOutput.h"
 
-namespace testing_support {
+namespace snake::testing_support {
 
 class FakeAudioOutput : public engine::AudioOutput {
  public:
@@ -50,4 +50,4 @@ class FakeAudioOutput : public engine::AudioOutput {
   bool paused_ = false;
 };
 
-}  // namespace testing_support
+}  // namespace snake::testing_support

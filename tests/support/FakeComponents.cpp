@@ -1,6 +1,8 @@
 #include "FakeComponents.h"
 
-namespace testing_support {
+using namespace snake;
+
+namespace snake::testing_support {
 
 std::vector<std::string>& HookLog() {
   static std::vector<std::string> log;
@@ -34,4 +36,4 @@ void HookRecorder::TriggerEntry(engine::Collider& other) {
   HookLog().push_back(label + ":trigger");
 }
 
-}  // namespace testing_support
+}  // namespace snake::testing_support

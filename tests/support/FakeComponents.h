@@ -7,7 +7,7 @@
 
 #include "engine/scene/Component.h"
 
-namespace testing_support {
+namespace snake::testing_support {
 
 // Every hook call of every recorder, as "label:hook", in call order.
 std::vector<std::string>& HookLog();
@@ -35,4 +35,4 @@ class HookRecorder : public engine::Component {
   void TriggerEntry(engine::Collider& other) override;
 };
 
-}  // namespace testing_support
+}  // namespace snake::testing_support

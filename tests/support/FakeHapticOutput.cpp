@@ -2,7 +2,9 @@
 
 #include "engine/services/Services.h"
 
-namespace testing_support {
+using namespace snake;
+
+namespace snake::testing_support {
 
 FakeHapticOutput::FakeHapticOutput() {
   engine::services.haptics = this;
@@ -36,4 +38,4 @@ std::vector<FakeHapticOutput::Call> FakeHapticOutput::Stops() const {
   return found;
 }
 
-}  // namespace testing_support
+}  // namespace snake::testing_support

@@ -8,7 +8,7 @@
 
 #include "engine/services/HapticOutput.h"
 
-namespace testing_support {
+namespace snake::testing_support {
 
 class FakeHapticOutput : public engine::HapticOutput {
  public:
@@ -34,4 +34,4 @@ class FakeHapticOutput : public engine::HapticOutput {
   std::vector<Call> calls;
 };
 
-}  // namespace testing_support
+}  // namespace snake::testing_support

@@ -1,6 +1,8 @@
 #include "OffscreenContext.h"
 
-namespace testing_support {
+using namespace snake;
+
+namespace snake::testing_support {
 
 snake::Result<std::unique_ptr<engine::Window>> OpenOffscreenContext() {
   engine::WindowSettings settings;
@@ -10,4 +12,4 @@ snake::Result<std::unique_ptr<engine::Window>> OpenOffscreenContext() {
   return engine::Window::Open(settings);
 }
 
-}  // namespace testing_support
+}  // namespace snake::testing_support

@@ -6,9 +6,9 @@
 
 #include "engine/platform/Window.h"
 
-namespace testing_support {
+namespace snake::testing_support {
 
 // The context, or a one-line reason when none can be made here.
 snake::Result<std::unique_ptr<engine::Window>> OpenOffscreenContext();
 
-}  // namespace testing_support
+}  // namespace snake::testing_support

@@ -12,7 +12,7 @@
 
 #include "common/Assert.h"
 
-namespace testing_support {
+namespace snake::testing_support {
 
 class PromiseCatcher {
  public:
@@ -37,4 +37,4 @@ class PromiseCatcher {
 // promises are checked, none where they are not (the way out is taken either way).
 constexpr int Caught(int broken) { return snake::kAssertsOn ? broken : 0; }
 
-}  // namespace testing_support
+}  // namespace snake::testing_support

@@ -3,7 +3,9 @@
 #include <fstream>
 #include <iterator>
 
-namespace testing_support {
+using namespace snake;
+
+namespace snake::testing_support {
 
 std::string ReadWholeFile(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -15,4 +17,4 @@ std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& file) {
   return {bytes.begin(), bytes.end()};
 }
 
-}  // namespace testing_support
+}  // namespace snake::testing_support

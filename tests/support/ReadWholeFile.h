@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-namespace testing_support {
+namespace snake::testing_support {
 
 std::string ReadWholeFile(const std::filesystem::path& file);
 std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& file);
 
-}  // namespace testing_support
+}  // namespace snake::testing_support

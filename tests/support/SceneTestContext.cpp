@@ -9,7 +9,9 @@
 #include "engine/io/SceneFileError.h"
 #include "engine/io/SceneLoader.h"
 
-namespace testing_support {
+using namespace snake;
+
+namespace snake::testing_support {
 using engine::services;
 
 SceneTestContext::SceneTestContext(engine::SceneSettings settings, std::uint32_t seed,
@@ -68,4 +70,4 @@ TempDir::~TempDir() {
   std::filesystem::remove_all(path_, ec);
 }
 
-}  // namespace testing_support
+}  // namespace snake::testing_support

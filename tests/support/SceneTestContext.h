@@ -15,7 +15,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/services/Services.h"
 
-namespace testing_support {
+namespace snake::testing_support {
 
 class SceneTestContext {
  public:
@@ -64,4 +64,4 @@ class TempDir {
   std::filesystem::path path_;
 };
 
-}  // namespace testing_support
+}  // namespace snake::testing_support

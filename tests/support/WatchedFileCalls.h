@@ -14,7 +14,7 @@
 
 #include "engine/io/FileWriting.h"
 
-namespace testing_support {
+namespace snake::testing_support {
 
 class WatchedFileCalls : public engine::FileSystemCalls {
  public:
@@ -54,4 +54,4 @@ class WatchedFileCalls : public engine::FileSystemCalls {
   }
 };
 
-}  // namespace testing_support
+}  // namespace snake::testing_support

@@ -8,6 +8,8 @@
 
 #include "ColourVision.h"
 
+using namespace snake;
+
 namespace {
 using colourcheck::Rgb;
 using colourcheck::Simulate;

@@ -6,7 +6,9 @@
 #include "Loudness.h"
 #include "Synth.h"
 
-namespace soundgen {
+using namespace snake;
+
+namespace snake::soundgen {
 namespace {
 
 Buffer Sine(double hz, double seconds, double peak) {
@@ -58,4 +60,4 @@ TEST(Loudness, CallsSilenceSilence) {
 }
 
 }  // namespace
-}  // namespace soundgen
+}  // namespace snake::soundgen

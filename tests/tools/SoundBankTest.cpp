@@ -12,7 +12,9 @@
 #include "Synth.h"
 #include "WavFile.h"
 
-namespace soundgen {
+using namespace snake;
+
+namespace snake::soundgen {
 namespace {}  // namespace
 
 // Failures name the file rather than dumping the recipe's bytes.
@@ -155,4 +157,4 @@ TEST(Warning, ItsPartialsClimbThroughThePeriod) {
 }
 
 }  // namespace
-}  // namespace soundgen
+}  // namespace snake::soundgen

@@ -8,7 +8,9 @@
 #include "Synth.h"
 #include "WavFile.h"
 
-namespace soundgen {
+using namespace snake;
+
+namespace snake::soundgen {
 namespace {
 
 SoundLimits TenthOfASecond() {
@@ -160,4 +162,4 @@ TEST(SoundCheck, FlagsAFileAtTheWrongSampleRate) {
 }
 
 }  // namespace
-}  // namespace soundgen
+}  // namespace snake::soundgen

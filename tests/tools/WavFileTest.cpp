@@ -5,7 +5,9 @@
 
 #include "WavFile.h"
 
-namespace soundgen {
+using namespace snake;
+
+namespace snake::soundgen {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -128,4 +130,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<BadFile>& param) { return param.param.name; });
 
 }  // namespace
-}  // namespace soundgen
+}  // namespace snake::soundgen

@@ -5,6 +5,8 @@
 
 #include "widgets/RoundedRect.h"
 
+using namespace snake;
+
 inline void PrintTo(const Vec4& v, std::ostream* os) {
   *os << "(" << v.x << ", " << v.y << ", " << v.z << ", " << v.w << ")";
 }

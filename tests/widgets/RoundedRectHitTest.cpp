@@ -5,6 +5,8 @@
 
 #include "RoundedRectRig.h"
 
+using namespace snake;
+
 namespace {
 using testing_support::RoundedRectRig;
 

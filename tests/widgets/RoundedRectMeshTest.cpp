@@ -7,6 +7,8 @@
 
 #include "RoundedRectRig.h"
 
+using namespace snake;
+
 namespace {
 using engine::UIMeshBuilder;
 using engine::UIVertex;

@@ -6,6 +6,8 @@
 #include "engine/ui/RectLayout.h"
 #include "widgets/RoundedRect.h"
 
+using namespace snake;
+
 namespace {
 using render_test::PixelNear;
 

@@ -11,7 +11,7 @@
 #include "engine/ui/UIMeshBuilder.h"
 #include "widgets/RoundedRect.h"
 
-namespace engine {
+namespace snake::engine {
 inline void PrintTo(const UIVertex& v, std::ostream* os) {
   *os << "{pos (" << v.position.x << ", " << v.position.y << ", " << v.position.z << ") rgba (" << int(v.color.r)
       << ", " << int(v.color.g) << ", " << int(v.color.b) << ", " << int(v.color.a) << ") uv0 (" << v.uv0.x << ", "
@@ -19,9 +19,9 @@ inline void PrintTo(const UIVertex& v, std::ostream* os) {
       << v.uv3.x << ", " << v.uv3.y << ") n (" << v.normal.x << ", " << v.normal.y << ", " << v.normal.z << ") t ("
       << v.tangent.x << ", " << v.tangent.y << ", " << v.tangent.z << ", " << v.tangent.w << ")}";
 }
-}  // namespace engine
+}  // namespace snake::engine
 
-namespace testing_support {
+namespace snake::testing_support {
 
 struct RoundedRectRig {
   explicit RoundedRectRig(Vec2 size = {100.0f, 40.0f}, Vec2 pivot = {0.5f, 0.5f}) {
@@ -48,4 +48,4 @@ struct RoundedRectRig {
   game::RoundedRect* graphic = nullptr;
 };
 
-}  // namespace testing_support
+}  // namespace snake::testing_support

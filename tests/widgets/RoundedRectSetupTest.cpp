@@ -8,6 +8,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/services/Services.h"
 
+using namespace snake;
+
 namespace {
 using engine::services;
 using game::RoundedRect;

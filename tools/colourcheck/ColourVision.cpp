@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-namespace colourcheck {
+using namespace snake;
+
+namespace snake::colourcheck {
 namespace {
 
 using Matrix = std::array<std::array<float, 3>, 3>;
@@ -50,4 +52,4 @@ const char* Name(Vision vision) {
   return "?";
 }
 
-}  // namespace colourcheck
+}  // namespace snake::colourcheck

@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-namespace colourcheck {
+namespace snake::colourcheck {
 
 enum class Vision { Normal, Protanopia, Deuteranopia };
 
@@ -21,4 +21,4 @@ float Luminance(Rgb colour);
 
 const char* Name(Vision vision);
 
-}  // namespace colourcheck
+}  // namespace snake::colourcheck

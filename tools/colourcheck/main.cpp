@@ -17,6 +17,8 @@
 #include "ColourVision.h"
 #include "engine/graphics/Bitmap.h"
 
+using namespace snake;
+
 namespace {
 using colourcheck::Rgb;
 using colourcheck::Vision;

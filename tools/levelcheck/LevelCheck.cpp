@@ -26,7 +26,9 @@
 #include "game/GameManager.h"
 #include "player/PlayerController.h"
 
-namespace levelcheck {
+using namespace snake;
+
+namespace snake::levelcheck {
 namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
@@ -418,4 +420,4 @@ std::string Format(const Problem& problem) {
   return problem.file + ": " + (problem.place.empty() ? "/" : problem.place) + ": " + problem.reason;
 }
 
-}  // namespace levelcheck
+}  // namespace snake::levelcheck

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-namespace engine {
+namespace snake::engine {
 class Content;
 }
 
-namespace levelcheck {
+namespace snake::levelcheck {
 
 struct Problem {
   std::string file;   // content path of the file at fault
@@ -43,4 +43,4 @@ Report CheckContent(engine::Content& content, const Options& options);
 // "content/levels/level03.json: /children/5 (CheckPoint): no AnimationController"
 std::string Format(const Problem& problem);
 
-}  // namespace levelcheck
+}  // namespace snake::levelcheck

@@ -17,7 +17,9 @@
 #include "engine/scene/Scene.h"
 #include "game/GameManager.h"
 
-namespace levelcheck {
+using namespace snake;
+
+namespace snake::levelcheck {
 namespace {
 using engine::SceneObject;
 using engine::Transform;
@@ -303,4 +305,4 @@ std::string Describe(const TransitionFlight& f) {
   return line;
 }
 
-}  // namespace levelcheck
+}  // namespace snake::levelcheck

@@ -10,17 +10,17 @@
 
 #include "common/Result.h"
 
-namespace engine {
+namespace snake::engine {
 class Camera;
 class Scene;
 class Transform;
-}  // namespace engine
+}  // namespace snake::engine
 
-namespace game {
+namespace snake::game {
 class GameManager;
 }
 
-namespace levelcheck {
+namespace snake::levelcheck {
 
 // The largest share of the view that one solid may fill during a transition.
 constexpr float kMostOfViewOneSolidMayFill = 0.25f;
@@ -53,4 +53,4 @@ std::vector<TransitionFlight> FlyTransitions(engine::Scene& scene, game::GameMan
 // "Level03 -> Level04: clearance 17.0 (0.35 needed), at most 4% of the view (Ground, 1.62 s)"
 std::string Describe(const TransitionFlight& flight);
 
-}  // namespace levelcheck
+}  // namespace snake::levelcheck

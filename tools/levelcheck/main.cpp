@@ -10,6 +10,8 @@
 #include "engine/io/Content.h"
 #include "engine/services/Services.h"
 
+using namespace snake;
+
 namespace {
 const char* const kUsage = R"(usage: levelcheck [--content DIR] [--routes] [--no-routes] [--transitions]
 

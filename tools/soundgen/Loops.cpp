@@ -4,7 +4,9 @@
 #include <cmath>
 #include <numbers>
 
-namespace soundgen {
+using namespace snake;
+
+namespace snake::soundgen {
 namespace {
 
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
@@ -132,4 +134,4 @@ Buffer ShapeMusic() {
   return Buffer(twice.end() - static_cast<std::ptrdiff_t>(period), twice.end());
 }
 
-}  // namespace soundgen
+}  // namespace snake::soundgen

@@ -4,7 +4,7 @@
 
 #include "Synth.h"
 
-namespace soundgen {
+namespace snake::soundgen {
 
 // Seconds of one warning period: the pitch climbs an octave in it, and keeps on climbing in the next.
 constexpr double kWarningPeriod = 1.5;
@@ -14,4 +14,4 @@ constexpr double kMusicPeriod = 9.6;
 Buffer ShapeWarning();
 Buffer ShapeMusic();
 
-}  // namespace soundgen
+}  // namespace snake::soundgen

@@ -5,7 +5,9 @@
 #include <numbers>
 #include <vector>
 
-namespace soundgen {
+using namespace snake;
+
+namespace snake::soundgen {
 namespace {
 
 constexpr double kSilenceDb = -200.0;
@@ -115,4 +117,4 @@ LoudnessFigures MeasureLoudness(std::span<const float> samples, int sampleRate) 
   return Measure(samples, sampleRate, 1.0);
 }
 
-}  // namespace soundgen
+}  // namespace snake::soundgen

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <span>
 
-namespace soundgen {
+namespace snake::soundgen {
 
 struct LoudnessFigures {
   double rmsDbfs = -200.0;         // of the whole file; -200 stands for digital silence
@@ -20,4 +20,4 @@ struct LoudnessFigures {
 LoudnessFigures MeasureLoudness(std::span<const std::int16_t> samples, int sampleRate);
 LoudnessFigures MeasureLoudness(std::span<const float> samples, int sampleRate);
 
-}  // namespace soundgen
+}  // namespace snake::soundgen

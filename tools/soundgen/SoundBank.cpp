@@ -7,7 +7,9 @@
 #include "Loops.h"
 #include "Synth.h"
 
-namespace soundgen {
+using namespace snake;
+
+namespace snake::soundgen {
 namespace {
 
 SoundLimits Lasting(double minSeconds, double maxSeconds, double loudnessLufs) {
@@ -211,4 +213,4 @@ std::span<const SoundRecipe> SoundBank() {
   return kBank;
 }
 
-}  // namespace soundgen
+}  // namespace snake::soundgen

@@ -9,7 +9,7 @@
 #include "SoundCheck.h"
 #include "Synth.h"
 
-namespace soundgen {
+namespace snake::soundgen {
 
 struct SoundRecipe {
   std::string fileName;  // as the game names it under sounds/
@@ -23,4 +23,4 @@ struct SoundRecipe {
 
 std::span<const SoundRecipe> SoundBank();
 
-}  // namespace soundgen
+}  // namespace snake::soundgen

@@ -8,7 +8,9 @@
 #include "Synth.h"
 #include "WavFile.h"
 
-namespace soundgen {
+using namespace snake;
+
+namespace snake::soundgen {
 namespace {
 
 double PeakDbfs(std::span<const std::int16_t> samples) {
@@ -118,4 +120,4 @@ std::vector<std::string> SoundCheck::Balance(std::span<const MeasuredSound> soun
   return problems;
 }
 
-}  // namespace soundgen
+}  // namespace snake::soundgen

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace soundgen {
+namespace snake::soundgen {
 
 struct SoundLimits {
   double minSeconds = 0.0;
@@ -66,4 +66,4 @@ class SoundCheck {
   static std::vector<std::string> Balance(std::span<const MeasuredSound> sounds);
 };
 
-}  // namespace soundgen
+}  // namespace snake::soundgen

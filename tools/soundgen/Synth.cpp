@@ -6,7 +6,9 @@
 
 #include "Loudness.h"
 
-namespace soundgen {
+using namespace snake;
+
+namespace snake::soundgen {
 namespace {
 
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
@@ -124,4 +126,4 @@ std::vector<std::int16_t> ToPcm16(const Buffer& buffer) {
   return pcm;
 }
 
-}  // namespace soundgen
+}  // namespace snake::soundgen

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace soundgen {
+namespace snake::soundgen {
 
 constexpr int kSampleRate = 44100;  // Hz
 
@@ -77,4 +77,4 @@ void NormalizeLoudness(Buffer& buffer, double loudnessLufs);
 void SoftClip(Buffer& buffer, double drive);
 std::vector<std::int16_t> ToPcm16(const Buffer& buffer);
 
-}  // namespace soundgen
+}  // namespace snake::soundgen

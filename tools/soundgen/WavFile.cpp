@@ -3,7 +3,9 @@
 #include <cstring>
 #include <limits>
 
-namespace soundgen {
+using namespace snake;
+
+namespace snake::soundgen {
 namespace {
 
 constexpr std::size_t kHeaderBytes = 44;
@@ -112,4 +114,4 @@ snake::Result<WavFile> WavFile::Decode(std::span<const std::uint8_t> bytes) {
   return Fail(at, haveFormat ? "no \"data\" chunk" : "no \"fmt \" chunk");
 }
 
-}  // namespace soundgen
+}  // namespace snake::soundgen

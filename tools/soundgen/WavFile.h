@@ -8,7 +8,7 @@
 
 #include "common/Result.h"
 
-namespace soundgen {
+namespace snake::soundgen {
 
 class WavFile {
  public:
@@ -22,4 +22,4 @@ class WavFile {
   std::vector<std::int16_t> samples;
 };
 
-}  // namespace soundgen
+}  // namespace snake::soundgen

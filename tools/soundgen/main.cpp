@@ -14,6 +14,8 @@
 #include "Synth.h"
 #include "WavFile.h"
 
+using namespace snake;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -3,7 +3,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/services/Services.h"
 
-namespace game {
+namespace snake::game {
 
 CameraShake::~CameraShake() {
   if (ins == this) ins = nullptr;
@@ -25,4 +25,4 @@ void CameraShake::ShakeCamera() {
   transform().SetLocalPosition(startPos + Vec3{dx, dy, dz});
 }
 
-}  // namespace game
+}  // namespace snake::game

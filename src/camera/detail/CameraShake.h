@@ -6,7 +6,7 @@
 #include "common/Vec.h"
 #include "engine/scene/Component.h"
 
-namespace game {
+namespace snake::game {
 
 class CameraShake : public engine::Component {
  public:
@@ -23,4 +23,4 @@ class CameraShake : public engine::Component {
   void BeforeFirstFrame() override;
 };
 
-}  // namespace game
+}  // namespace snake::game

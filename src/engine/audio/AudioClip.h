@@ -3,7 +3,7 @@
 
 #include <string>
 
-namespace engine {
+namespace snake::engine {
 
 struct AudioClip {
   std::string path;
@@ -12,4 +12,4 @@ struct AudioClip {
   bool operator==(const AudioClip&) const = default;
 };
 
-}  // namespace engine
+}  // namespace snake::engine

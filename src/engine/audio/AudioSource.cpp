@@ -5,7 +5,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/services/Services.h"
 
-namespace engine {
+namespace snake::engine {
 
 AudioSource::~AudioSource() {
   if (looping_) Stop();
@@ -34,4 +34,4 @@ void AudioSource::Stop() {
   sound_ = 0;
 }
 
-}  // namespace engine
+}  // namespace snake::engine

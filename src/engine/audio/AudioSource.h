@@ -9,7 +9,7 @@
 #include "engine/scene/Component.h"
 #include "engine/services/AudioOutput.h"
 
-namespace engine {
+namespace snake::engine {
 
 class AudioSource : public Component {
  public:
@@ -34,4 +34,4 @@ class AudioSource : public Component {
   int playCount_ = 0;
 };
 
-}  // namespace engine
+}  // namespace snake::engine

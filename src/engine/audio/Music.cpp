@@ -2,7 +2,7 @@
 
 #include "engine/services/Services.h"
 
-namespace engine {
+namespace snake::engine {
 
 void Music::BeforeFirstFrame() {
   if (clip.empty() || !services.audio) return;
@@ -10,4 +10,4 @@ void Music::BeforeFirstFrame() {
   services.audio->PlayMusic(services.content.Resolve(clip.path), volume);
 }
 
-}  // namespace engine
+}  // namespace snake::engine

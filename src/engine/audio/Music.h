@@ -5,7 +5,7 @@
 #include "engine/audio/MusicTrack.h"
 #include "engine/scene/Component.h"
 
-namespace engine {
+namespace snake::engine {
 
 class Music : public Component {
  public:
@@ -16,4 +16,4 @@ class Music : public Component {
   void BeforeFirstFrame() override;
 };
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace engine {
+namespace snake::engine {
 
 struct MusicTrack {
   std::string path;
@@ -14,4 +14,4 @@ struct MusicTrack {
   bool operator==(const MusicTrack&) const = default;
 };
 
-}  // namespace engine
+}  // namespace snake::engine

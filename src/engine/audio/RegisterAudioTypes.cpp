@@ -6,7 +6,7 @@
 #include "engine/audio/detail/MusicTrackCodec.h"
 #include "engine/io/ComponentRegistry.h"
 
-namespace engine {
+namespace snake::engine {
 
 void RegisterAudioTypes(ComponentRegistry& registry) {
   registry.Register<AudioSource>("AudioSource")
@@ -18,4 +18,4 @@ void RegisterAudioTypes(ComponentRegistry& registry) {
   registry.Register<Music>("Music").Field("clip", &Music::clip).Field("volume", &Music::volume);
 }
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace engine {
+namespace snake::engine {
 
 Vec4 AnimationTrack::Evaluate(float t) const {
   if (keys.empty()) return {};
@@ -24,4 +24,4 @@ float AnimationState::duration() const {
   return d;
 }
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -13,7 +13,7 @@
 #include "common/Vec.h"
 #include "engine/scene/Ref.h"
 
-namespace engine {
+namespace snake::engine {
 
 enum class AnimatedProperty {
   Position,  // local position [x, y, z]
@@ -71,4 +71,4 @@ struct AnimationParameters {
   std::map<std::string, bool, std::less<>> bools;
 };
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -12,7 +12,7 @@
 #include "engine/services/Services.h"
 #include "engine/ui/Graphic.h"
 
-namespace engine {
+namespace snake::engine {
 namespace {
 const std::string kNoState;
 
@@ -253,4 +253,4 @@ void AnimationController::Report(const std::string& message) const {
   scene().faults().Report("AnimationController on '" + object().Path() + "'", message);
 }
 
-}  // namespace engine
+}  // namespace snake::engine

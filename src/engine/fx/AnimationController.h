@@ -28,7 +28,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 
-namespace engine {
+namespace snake::engine {
 
 class SceneObject;
 
@@ -88,4 +88,4 @@ class AnimationController : public Component {
   std::vector<FoundTarget> targets_;
 };
 
-}  // namespace engine
+}  // namespace snake::engine

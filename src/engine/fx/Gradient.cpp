@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace engine {
+namespace snake::engine {
 namespace {
 // Index of the first key whose time is greater than t, found in a sorted list.
 template <class Key>
@@ -63,4 +63,4 @@ ColorF Gradient::Evaluate(float t) const {
   return out;
 }
 
-}  // namespace engine
+}  // namespace snake::engine

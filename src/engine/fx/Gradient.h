@@ -7,7 +7,7 @@
 
 #include "common/Color.h"
 
-namespace engine {
+namespace snake::engine {
 
 struct GradientColorKey {
   float time = 0.0f;
@@ -46,4 +46,4 @@ class Gradient {
   std::vector<GradientAlphaKey> alphaKeys_;
 };
 
-}  // namespace engine
+}  // namespace snake::engine

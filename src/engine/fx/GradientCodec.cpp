@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace engine {
+namespace snake::engine {
 namespace {
 // One key: [t, values...] with t in [0, 1].
 std::vector<float> ReadKey(const Json& key, std::size_t count, const char* form) {
@@ -49,4 +49,4 @@ Json FieldCodec<Gradient>::Write(const Gradient& g) {
   return Json{{"colorKeys", colors}, {"alphaKeys", alphas}};
 }
 
-}  // namespace engine
+}  // namespace snake::engine

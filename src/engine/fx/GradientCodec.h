@@ -6,7 +6,7 @@
 #include "engine/fx/Gradient.h"
 #include "engine/io/FieldCodec.h"
 
-namespace engine {
+namespace snake::engine {
 
 template <>
 struct FieldCodec<Gradient> {
@@ -15,4 +15,4 @@ struct FieldCodec<Gradient> {
   static Json Write(const Gradient& g);
 };
 
-}  // namespace engine
+}  // namespace snake::engine

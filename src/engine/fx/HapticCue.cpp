@@ -2,7 +2,7 @@
 
 #include "engine/services/Services.h"
 
-namespace engine {
+namespace snake::engine {
 
 void HapticCue::Play() {
   pulse_ = Vibrate(strength, seconds);
@@ -30,4 +30,4 @@ void HapticCue::Stop() {
   pulse_ = 0;
 }
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -6,7 +6,7 @@
 #include "engine/fx/HapticSetting.h"
 #include "engine/scene/Component.h"
 
-namespace engine {
+namespace snake::engine {
 
 class HapticCue : public Component {
  public:
@@ -29,4 +29,4 @@ class HapticCue : public Component {
   float sincePulse_ = 0.0f;
 };
 
-}  // namespace engine
+}  // namespace snake::engine

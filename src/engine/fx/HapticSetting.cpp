@@ -5,7 +5,7 @@
 
 #include "engine/services/Services.h"
 
-namespace engine {
+namespace snake::engine {
 namespace {
 // Kept with the services, so that a run's pulses start again from none.
 struct HapticPulses {
@@ -47,4 +47,4 @@ void StopVibration(HapticPulseId pulse) {
   pulses.latest = 0;
 }
 
-}  // namespace engine
+}  // namespace snake::engine

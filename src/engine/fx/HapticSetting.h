@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace engine {
+namespace snake::engine {
 
 // 0 off; 1 (or absent) on.
 inline constexpr const char* kVibrationKey = "vibration";
@@ -22,4 +22,4 @@ HapticPulseId Vibrate(float strength, float seconds);
 // pulse started after it.
 void StopVibration(HapticPulseId pulse);
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -7,7 +7,7 @@
 #include "common/Quat.h"
 #include "common/Vec.h"
 
-namespace engine {
+namespace snake::engine {
 
 struct Particle {
   Vec3 position;
@@ -28,4 +28,4 @@ struct Particle {
   }
 };
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -10,7 +10,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/services/Services.h"
 
-namespace engine {
+namespace snake::engine {
 namespace {
 constexpr float kDegToRad = 3.14159265358979f / 180.0f;
 
@@ -172,4 +172,4 @@ void ParticleEffect::FrameUpdate() {
   Simulate(services.time.deltaTime());
 }
 
-}  // namespace engine
+}  // namespace snake::engine

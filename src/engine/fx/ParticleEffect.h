@@ -19,7 +19,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 
-namespace engine {
+namespace snake::engine {
 
 class AudioSource;
 class HapticCue;
@@ -101,4 +101,4 @@ class ParticleEffect : public Component {
   float rainOwed_ = 0.0f;  // fraction of a particle carried to the next frame
 };
 
-}  // namespace engine
+}  // namespace snake::engine

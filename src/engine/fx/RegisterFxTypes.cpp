@@ -8,7 +8,7 @@
 #include "engine/fx/detail/AnimationCodecs.h"
 #include "engine/io/ComponentRegistry.h"
 
-namespace engine {
+namespace snake::engine {
 
 void RegisterFxTypes(ComponentRegistry& registry) {
   registry.Register<ParticleEffect>("ParticleEffect")
@@ -54,4 +54,4 @@ void RegisterFxTypes(ComponentRegistry& registry) {
       .Field("defaultState", &AnimationController::defaultState);
 }
 
-}  // namespace engine
+}  // namespace snake::engine

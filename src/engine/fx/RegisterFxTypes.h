@@ -1,10 +1,10 @@
 #pragma once
 // The component types of engine/fx, into the run's registry.
 
-namespace engine {
+namespace snake::engine {
 
 class ComponentRegistry;
 
 void RegisterFxTypes(ComponentRegistry& registry);
 
-}  // namespace engine
+}  // namespace snake::engine

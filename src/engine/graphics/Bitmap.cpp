@@ -8,7 +8,7 @@
 #include "engine/io/DataFile.h"
 #include "engine/io/FileWriting.h"
 
-namespace engine {
+namespace snake::engine {
 
 std::shared_ptr<Bitmap> Bitmap::Filled(int width, int height, Rgba8 color) {
   auto b = std::make_shared<Bitmap>();
@@ -90,4 +90,4 @@ snake::Result<void> WritePng(const Bitmap& bitmap, const std::string& file, cons
   return {};
 }
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -14,7 +14,7 @@
 #include "common/Result.h"
 #include "engine/io/FileWriting.h"
 
-namespace engine {
+namespace snake::engine {
 
 struct Bitmap {
   int width = 0;
@@ -48,4 +48,4 @@ snake::Result<std::shared_ptr<Bitmap>, PictureError> LoadPng(const std::string& 
 // `stopping` says stop). The reason names the file ("cannot write shot.png (it is a folder)").
 snake::Result<void> WritePng(const Bitmap& bitmap, const std::string& file, const StopQuery& stopping = {});
 
-}  // namespace engine
+}  // namespace snake::engine

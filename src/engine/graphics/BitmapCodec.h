@@ -9,7 +9,7 @@
 #include "engine/graphics/Bitmap.h"
 #include "engine/graphics/PictureCache.h"
 
-namespace engine {
+namespace snake::engine {
 
 template <>
 struct FieldCodec<std::shared_ptr<Bitmap>> {
@@ -33,4 +33,4 @@ struct FieldCodec<std::shared_ptr<Bitmap>> {
   static Json Write(const std::shared_ptr<Bitmap>& b) { return b ? Json("(image)") : Json(nullptr); }
 };
 
-}  // namespace engine
+}  // namespace snake::engine

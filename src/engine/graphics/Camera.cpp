@@ -6,7 +6,7 @@
 #include "engine/graphics/DrawLists.h"
 #include "engine/scene/Transform.h"
 
-namespace engine {
+namespace snake::engine {
 
 Camera::~Camera() { drawn_.Leave(*this); }
 
@@ -44,4 +44,4 @@ Vec3 Camera::WorldToScreenPoint(Vec3 world, int screenWidth, int screenHeight) c
   return {(ndc.x + 1.0f) * 0.5f * w, (ndc.y + 1.0f) * 0.5f * h, eye.z};
 }
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -9,7 +9,7 @@
 #include "engine/scene/ActiveList.h"
 #include "engine/scene/Component.h"
 
-namespace engine {
+namespace snake::engine {
 
 class Camera : public Component {
  public:
@@ -47,4 +47,4 @@ class Camera : public Component {
   ActiveList::Membership drawn_;
 };
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -2,7 +2,7 @@
 
 #include "engine/graphics/DrawLists.h"
 
-namespace engine {
+namespace snake::engine {
 
 DirectionalLight::~DirectionalLight() { drawn_.Leave(*this); }
 
@@ -13,4 +13,4 @@ void DirectionalLight::Created() {
 
 void DirectionalLight::HierarchyChanged() { drawn_.Refresh(*this); }
 
-}  // namespace engine
+}  // namespace snake::engine

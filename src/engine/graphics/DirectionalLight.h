@@ -8,7 +8,7 @@
 #include "engine/scene/ActiveList.h"
 #include "engine/scene/Component.h"
 
-namespace engine {
+namespace snake::engine {
 
 class DirectionalLight : public Component {
  public:
@@ -32,4 +32,4 @@ class DirectionalLight : public Component {
   ActiveList::Membership drawn_;
 };
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -2,8 +2,8 @@
 
 #include "engine/scene/Scene.h"
 
-namespace engine {
+namespace snake::engine {
 
 DrawLists* DrawLists::Of(const Scene& scene) { return scene.FindSystem<DrawLists>(); }
 
-}  // namespace engine
+}  // namespace snake::engine

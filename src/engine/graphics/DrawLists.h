@@ -7,7 +7,7 @@
 #include "engine/scene/ActiveList.h"
 #include "engine/scene/SceneSystem.h"
 
-namespace engine {
+namespace snake::engine {
 
 class Camera;
 class Component;
@@ -34,4 +34,4 @@ class DrawLists : public SceneSystem {
   }
 };
 
-}  // namespace engine
+}  // namespace snake::engine

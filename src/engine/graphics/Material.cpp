@@ -11,7 +11,7 @@
 #include "engine/io/PrintableText.h"
 #include "engine/services/Services.h"
 
-namespace engine {
+namespace snake::engine {
 
 Material::Material(std::string shader, std::string name) : shader_(std::move(shader)), name_(std::move(name)) {}
 
@@ -169,4 +169,4 @@ std::shared_ptr<Material> LoadMaterial(std::string_view name) {
 
 void ClearMaterialCache() { Cache().clear(); }
 
-}  // namespace engine
+}  // namespace snake::engine

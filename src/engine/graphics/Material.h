@@ -12,7 +12,7 @@
 
 #include "common/Color.h"
 
-namespace engine {
+namespace snake::engine {
 
 struct Bitmap;
 
@@ -73,4 +73,4 @@ std::shared_ptr<Material> LoadMaterial(std::string_view name);
 // Forgets loaded assets (a new run, or a test starting clean).
 void ClearMaterialCache();
 
-}  // namespace engine
+}  // namespace snake::engine

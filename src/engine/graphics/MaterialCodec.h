@@ -6,7 +6,7 @@
 #include "engine/io/FieldCodec.h"
 #include "engine/graphics/Material.h"
 
-namespace engine {
+namespace snake::engine {
 
 template <>
 struct FieldCodec<std::shared_ptr<Material>> {
@@ -23,4 +23,4 @@ struct FieldCodec<std::shared_ptr<Material>> {
   static Json Write(const std::shared_ptr<Material>& m) { return m ? Json(m->name()) : Json(nullptr); }
 };
 
-}  // namespace engine
+}  // namespace snake::engine

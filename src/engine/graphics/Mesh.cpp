@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace engine {
+namespace snake::engine {
 namespace {
 constexpr float kPi = 3.14159265358979f;
 }
@@ -159,4 +159,4 @@ Mesh Mesh::Primitive(PrimitiveMesh kind) {
   return Box();
 }
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -9,7 +9,7 @@
 
 #include "common/Vec.h"
 
-namespace engine {
+namespace snake::engine {
 
 enum class PrimitiveMesh { Box, Sphere, Cylinder, Ring, Quad };
 
@@ -35,4 +35,4 @@ struct Mesh {
   std::uint32_t AddVertex(Vec3 position, Vec3 normal, Vec2 uv);
 };
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -2,7 +2,7 @@
 
 #include "engine/graphics/DrawLists.h"
 
-namespace engine {
+namespace snake::engine {
 
 MeshRenderer::~MeshRenderer() { drawn_.Leave(*this); }
 
@@ -27,4 +27,4 @@ const Material* MeshRenderer::drawnMaterial() const {
   return sharedMaterial.get();
 }
 
-}  // namespace engine
+}  // namespace snake::engine

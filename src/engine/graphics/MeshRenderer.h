@@ -10,7 +10,7 @@
 #include "engine/scene/ActiveList.h"
 #include "engine/scene/Component.h"
 
-namespace engine {
+namespace snake::engine {
 
 class MeshRenderer : public Component {
  public:
@@ -37,4 +37,4 @@ class MeshRenderer : public Component {
   std::shared_ptr<Material> instanceSource_;  // held, so a new asset at the same address is never mistaken for it
 };
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -5,7 +5,7 @@
 #include "engine/graphics/Bitmap.h"
 #include "engine/services/Services.h"
 
-namespace engine {
+namespace snake::engine {
 namespace {
 // Owned by the services, so a Reset forgets the pictures with the materials that hold them.
 struct PictureLibrary {
@@ -46,4 +46,4 @@ std::uint64_t DecodedPictureBytes() {
   return services.caches.Get<PictureLibrary>().Held();
 }
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -10,7 +10,7 @@
 
 #include "engine/graphics/Bitmap.h"
 
-namespace engine {
+namespace snake::engine {
 
 // Four pictures at the largest size a PNG may have (16 megapixels).
 constexpr std::uint64_t kMaxDecodedPictureBytes = 256u << 20;
@@ -21,4 +21,4 @@ snake::Result<std::shared_ptr<Bitmap>, PictureError> LoadPicture(const std::file
 // The bytes of the pictures held decoded now.
 std::uint64_t DecodedPictureBytes();
 
-}  // namespace engine
+}  // namespace snake::engine

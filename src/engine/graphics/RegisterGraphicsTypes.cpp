@@ -8,7 +8,7 @@
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/SkyRenderer.h"
 
-namespace engine {
+namespace snake::engine {
 namespace {
 // "enabled": false in a scene file authors a component that starts disabled.
 template <class T>
@@ -53,4 +53,4 @@ void RegisterGraphicsTypes(ComponentRegistry& registry) {
   registry.RegisterSystem("draw lists", [](Scene&) -> std::unique_ptr<SceneSystem> { return std::make_unique<DrawLists>(); });
 }
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -1,10 +1,10 @@
 #pragma once
 // The component types of engine/graphics (camera, light, mesh and sky renderers), into the run's registry.
 
-namespace engine {
+namespace snake::engine {
 
 class ComponentRegistry;
 
 void RegisterGraphicsTypes(ComponentRegistry& registry);
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-namespace engine {
+namespace snake::engine {
 namespace {
 constexpr float kDegToRad = 3.14159265358979f / 180.0f;
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
@@ -141,4 +141,4 @@ ShadowFit FitShadow(const ShadowView& view, const std::vector<Bounds>& casters) 
   return fit;
 }
 
-}  // namespace engine
+}  // namespace snake::engine

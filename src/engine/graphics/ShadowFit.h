@@ -12,7 +12,7 @@
 #include "common/Quat.h"
 #include "common/Vec.h"
 
-namespace engine {
+namespace snake::engine {
 
 struct Bounds {
   Vec3 min;
@@ -46,4 +46,4 @@ struct ShadowFit {
 
 ShadowFit FitShadow(const ShadowView& view, const std::vector<Bounds>& casters);
 
-}  // namespace engine
+}  // namespace snake::engine

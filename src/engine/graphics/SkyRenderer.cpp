@@ -2,7 +2,7 @@
 
 #include "engine/graphics/DrawLists.h"
 
-namespace engine {
+namespace snake::engine {
 
 SkyRenderer::~SkyRenderer() { drawn_.Leave(*this); }
 
@@ -13,4 +13,4 @@ void SkyRenderer::Created() {
 
 void SkyRenderer::HierarchyChanged() { drawn_.Refresh(*this); }
 
-}  // namespace engine
+}  // namespace snake::engine

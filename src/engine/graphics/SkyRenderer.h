@@ -9,7 +9,7 @@
 #include "engine/scene/ActiveList.h"
 #include "engine/scene/Component.h"
 
-namespace engine {
+namespace snake::engine {
 
 class SkyRenderer : public Component {
  public:
@@ -29,4 +29,4 @@ class SkyRenderer : public Component {
   ActiveList::Membership drawn_;
 };
 
-}  // namespace engine
+}  // namespace snake::engine

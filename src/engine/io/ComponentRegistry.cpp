@@ -5,7 +5,7 @@
 #include "engine/scene/AuthoringFault.h"
 #include "engine/scene/SceneObject.h"
 
-namespace engine {
+namespace snake::engine {
 
 const FieldInfo* ComponentType::FindField(std::string_view fieldName) const {
   // Later declarations win, so a type may redeclare a field it inherits.
@@ -79,4 +79,4 @@ void CallMethodByName(const ComponentRegistry& types, SceneObject& target, const
   for (auto& [component, call] : calls) (*call)(*component);
 }
 
-}  // namespace engine
+}  // namespace snake::engine

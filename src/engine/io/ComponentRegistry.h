@@ -22,7 +22,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneSystem.h"
 
-namespace engine {
+namespace snake::engine {
 
 struct FieldInfo {
   std::string name;
@@ -175,4 +175,4 @@ ComponentTypeBuilder<T> ComponentRegistry::Register(std::string name) {
   return ComponentTypeBuilder<T>(*this, type);
 }
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -14,7 +14,7 @@
 #define SNAKE_INSTALLED_CONTENT "../share/snake-ascent/content"
 #endif
 
-namespace engine {
+namespace snake::engine {
 namespace fs = std::filesystem;
 
 namespace {
@@ -158,4 +158,4 @@ fs::path FindContentRoot(const char* argv0) {
   return SNAKE_CONTENT_DIR;
 }
 
-}  // namespace engine
+}  // namespace snake::engine

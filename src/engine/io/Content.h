@@ -16,7 +16,7 @@
 #include "engine/io/Template.h"
 #include "engine/scene/SceneSettings.h"
 
-namespace engine {
+namespace snake::engine {
 
 class ComponentRegistry;
 
@@ -105,4 +105,4 @@ class Content {
 // source tree's.
 std::filesystem::path FindContentRoot(const char* argv0);
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <vector>
 
-namespace engine {
+namespace snake::engine {
 
 namespace {
 const char* FileKindName(mode_t mode) {
@@ -150,4 +150,4 @@ snake::Result<std::string, ReadError> ReadBoundedFile(const std::filesystem::pat
   return text;
 }
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -12,7 +12,7 @@
 
 #include "common/Result.h"
 
-namespace engine {
+namespace snake::engine {
 
 // Larger, or nested deeper, and a data file is refused.
 constexpr std::uintmax_t kMaxDataFileBytes = 8u << 20;
@@ -61,4 +61,4 @@ snake::Result<std::string, ReadError> ReadBoundedFile(const std::filesystem::pat
 // why not. Never kTooLarge or kFailed.
 snake::Result<int, ReadError> OpenRegularFile(const std::filesystem::path& path, Links links = Links::kFollow);
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -5,7 +5,7 @@
 #include "engine/io/Content.h"
 #include "engine/io/JsonText.h"
 
-namespace engine {
+namespace snake::engine {
 
 std::string JsonKindName(const Json& value) {
   switch (value.type()) {
@@ -110,4 +110,4 @@ void FieldCodec<Template>::Read(const Json& v, Template& out, LoadContext& ctx) 
   }
 }
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -21,7 +21,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/SceneSettings.h"
 
-namespace engine {
+namespace snake::engine {
 
 using Json = nlohmann::json;
 
@@ -194,4 +194,4 @@ struct FieldCodec<Template> {
   static Json Write(const Template& t) { return t.empty() ? Json(nullptr) : Json(t.path()); }
 };
 
-}  // namespace engine
+}  // namespace snake::engine

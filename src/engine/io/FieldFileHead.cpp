@@ -9,7 +9,7 @@
 #include "engine/io/DataFile.h"
 #include "engine/io/SceneFileError.h"
 
-namespace engine {
+namespace snake::engine {
 
 std::string ReadFieldFileHead(const std::string& path, LoadContext& ctx, std::size_t bytes) {
   std::filesystem::path file;
@@ -34,4 +34,4 @@ std::string ReadFieldFileHead(const std::string& path, LoadContext& ctx, std::si
   return head;
 }
 
-}  // namespace engine
+}  // namespace snake::engine

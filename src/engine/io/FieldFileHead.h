@@ -8,9 +8,9 @@
 
 #include "engine/io/LoadContext.h"
 
-namespace engine {
+namespace snake::engine {
 
 // Up to `bytes` bytes from the start of the file (fewer when it is shorter).
 std::string ReadFieldFileHead(const std::string& path, LoadContext& ctx, std::size_t bytes);
 
-}  // namespace engine
+}  // namespace snake::engine

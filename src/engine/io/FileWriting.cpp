@@ -15,7 +15,7 @@
 #include <cstring>
 #include <random>
 
-namespace engine {
+namespace snake::engine {
 namespace fs = std::filesystem;
 
 int FileSystemCalls::CreateExclusive(const fs::path& path) {
@@ -249,4 +249,4 @@ snake::Result<void> WriteOutputFile(const fs::path& target, std::string_view byt
   return At(real, Because("not a file, a pipe or a device"));
 }
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -13,7 +13,7 @@
 
 #include "common/Result.h"
 
-namespace engine {
+namespace snake::engine {
 
 // The file-system calls the writers make (a replacement, an appended log, a file moved aside), in
 // one place so that a test can watch their order (the temporary must be flushed before it is
@@ -100,4 +100,4 @@ class ScopedOutputFileCalls {
   FileSystemCalls* previous_;
 };
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -1,9 +1,9 @@
 #include "engine/io/JsonText.h"
 
-namespace engine {
+namespace snake::engine {
 
 std::string JsonText(const nlohmann::json& value, int indent) {
   return value.dump(indent, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -8,9 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
-namespace engine {
+namespace snake::engine {
 
 // value as JSON text; indent -1 for one line, else that many spaces a level.
 std::string JsonText(const nlohmann::json& value, int indent = -1);
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -9,7 +9,7 @@
 
 #include "engine/scene/SceneSettings.h"
 
-namespace engine {
+namespace snake::engine {
 
 class ComponentRegistry;
 class Content;
@@ -57,4 +57,4 @@ class LoadContext {
   std::string jsonPath_;
 };
 
-}  // namespace engine
+}  // namespace snake::engine

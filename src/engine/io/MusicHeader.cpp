@@ -4,7 +4,7 @@
 
 #include "engine/io/WavHeader.h"
 
-namespace engine {
+namespace snake::engine {
 namespace {
 // An Ogg stream's first page holds the Vorbis identification header alone: a 27-byte page header,
 // one lacing value, then "\x01vorbis", the version, the channels and the rate.
@@ -46,4 +46,4 @@ snake::Result<void> CheckStreamableMusic(std::string_view head) {
   return snake::Error::Because("neither a WAV nor an Ogg Vorbis file");
 }
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -8,10 +8,10 @@
 
 #include "common/Result.h"
 
-namespace engine {
+namespace snake::engine {
 
 // Fails, saying why, when the first bytes of a file (up to kWavHeaderSearchBytes) are no music the
 // mixer can stream.
 snake::Result<void> CheckStreamableMusic(std::string_view head);
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-namespace engine {
+namespace snake::engine {
 
 std::string PrintableText(std::string_view text) {
   std::string out;
@@ -26,4 +26,4 @@ std::string PrintableText(std::string_view text) {
   return out;
 }
 
-}  // namespace engine
+}  // namespace snake::engine

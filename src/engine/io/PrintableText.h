@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-namespace engine {
+namespace snake::engine {
 
 // "a\nb" becomes "a\\nb"; a NUL becomes "\\u0000". Everything else, UTF-8 included, stays.
 std::string PrintableText(std::string_view text);
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -7,7 +7,7 @@
 
 #include "engine/io/PrintableText.h"
 
-namespace engine {
+namespace snake::engine {
 
 class SceneFileError : public std::runtime_error {
  public:
@@ -40,4 +40,4 @@ class FieldError : public std::runtime_error {
   explicit FieldError(const std::string& reason) : std::runtime_error(reason) {}
 };
 
-}  // namespace engine
+}  // namespace snake::engine

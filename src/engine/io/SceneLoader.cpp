@@ -10,7 +10,7 @@
 #include "engine/io/DataFile.h"
 #include "engine/io/SceneFileError.h"
 
-namespace engine {
+namespace snake::engine {
 namespace {
 
 std::string Escape(const std::string& key) {
@@ -331,4 +331,4 @@ void ValidateTemplate(const Template& source, const SceneSettings& settings) {
   builder.ResolveAll();
 }
 
-}  // namespace engine
+}  // namespace snake::engine

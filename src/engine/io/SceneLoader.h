@@ -23,7 +23,7 @@
 
 #include "engine/scene/Scene.h"
 
-namespace engine {
+namespace snake::engine {
 
 class ComponentRegistry;
 class Content;
@@ -54,4 +54,4 @@ SceneObject& BuildTemplate(Scene& scene, const Template& source, Transform* pare
 // Builds a template aside, in a scene of its own, to find its faults. Raises SceneFileError.
 void ValidateTemplate(const Template& source, const SceneSettings& settings);
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -4,7 +4,7 @@
 #include "engine/io/SceneLoader.h"
 #include "engine/scene/AuthoringFault.h"
 
-namespace engine {
+namespace snake::engine {
 
 SceneObject& Instantiate(Scene& scene, const Template& source) {
   if (source.empty()) throw AuthoringFault("instantiating an empty template");
@@ -15,4 +15,4 @@ SceneObject& Instantiate(Scene& scene, const Template& source) {
   }
 }
 
-}  // namespace engine
+}  // namespace snake::engine

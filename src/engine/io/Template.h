@@ -8,7 +8,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-namespace engine {
+namespace snake::engine {
 
 class ComponentRegistry;
 class Content;
@@ -39,4 +39,4 @@ class Template {
 // template is empty or cannot be built.
 SceneObject& Instantiate(Scene& scene, const Template& source);
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-namespace engine {
+namespace snake::engine {
 namespace {
 std::uint32_t U32(std::string_view b, std::size_t at) {
   const auto* p = reinterpret_cast<const unsigned char*>(b.data() + at);
@@ -103,4 +103,4 @@ snake::Result<void> CheckDecodedClipSize(const WavFormat& format, const WavTarge
                                std::to_string(kMaxDecodedClipBytes >> 20) + " MiB");
 }
 
-}  // namespace engine
+}  // namespace snake::engine

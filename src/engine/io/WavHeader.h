@@ -11,7 +11,7 @@
 
 #include "common/Result.h"
 
-namespace engine {
+namespace snake::engine {
 
 constexpr int kMinWavRate = 8000;
 constexpr int kMaxWavRate = 192000;
@@ -43,4 +43,4 @@ snake::Result<WavFormat> ReadWavHeader(std::string_view bytes, bool whole);
 // Fails, saying why, when a clip of this format is too large once decoded for the device.
 snake::Result<void> CheckDecodedClipSize(const WavFormat& format, const WavTarget& target);
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -3,7 +3,7 @@
 #include "engine/loop/RegisterEngineTypes.h"
 #include "engine/services/Services.h"
 
-namespace engine {
+namespace snake::engine {
 
 EngineRun::EngineRun(const EngineStart& start) {
   // The scene goes before the types its components were made from.
@@ -29,4 +29,4 @@ EngineRun::~EngineRun() {
   services.dataFolder.Release();
 }
 
-}  // namespace engine
+}  // namespace snake::engine

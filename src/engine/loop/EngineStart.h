@@ -17,7 +17,7 @@
 
 #include "engine/services/Pointer.h"
 
-namespace engine {
+namespace snake::engine {
 
 class ComponentRegistry;
 struct Services;
@@ -47,4 +47,4 @@ class EngineRun {
   EngineRun& operator=(const EngineRun&) = delete;
 };
 
-}  // namespace engine
+}  // namespace snake::engine

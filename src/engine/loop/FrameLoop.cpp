@@ -6,7 +6,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/services/Services.h"
 
-namespace engine {
+namespace snake::engine {
 
 Scene* FrameLoop::Update(float deltaTime) {
   const float dt = std::isfinite(deltaTime) ? std::clamp(deltaTime, 0.0f, Time::kMaximumDeltaTime) : 0.0f;
@@ -45,4 +45,4 @@ void FrameLoop::EndFrame() {
   services.scenes.ProcessPendingLoad();
 }
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <functional>
 
-namespace engine {
+namespace snake::engine {
 
 class Scene;
 
@@ -40,4 +40,4 @@ class FrameLoop {
   int ticksInLastFrame_ = 0;
 };
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -6,7 +6,7 @@
 #include "engine/physics/RegisterPhysicsTypes.h"
 #include "engine/ui/RegisterUiTypes.h"
 
-namespace engine {
+namespace snake::engine {
 
 void RegisterEngineTypes(ComponentRegistry& registry) {
   RegisterPhysicsTypes(registry);
@@ -16,4 +16,4 @@ void RegisterEngineTypes(ComponentRegistry& registry) {
   RegisterUiTypes(registry);
 }
 
-}  // namespace engine
+}  // namespace snake::engine

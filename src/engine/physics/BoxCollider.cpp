@@ -1,9 +1,9 @@
 #include "engine/physics/BoxCollider.h"
 
-namespace engine {
+namespace snake::engine {
 
 ColliderShape BoxCollider::LocalShape() const {
   return {ColliderShape::Kind::Box, size.get(), 0.0f};
 }
 
-}  // namespace engine
+}  // namespace snake::engine

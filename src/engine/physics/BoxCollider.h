@@ -3,7 +3,7 @@
 
 #include "engine/physics/Collider.h"
 
-namespace engine {
+namespace snake::engine {
 
 class BoxCollider : public Collider {
  public:
@@ -12,4 +12,4 @@ class BoxCollider : public Collider {
   ColliderShape LocalShape() const override;
 };
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -10,7 +10,7 @@
 
 #include <LinearMath/btAlignedAllocator.h>
 
-namespace engine::bullet {
+namespace snake::engine::bullet {
 namespace {
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -146,4 +146,4 @@ std::uint64_t HeapBlocksTaken() {
   return pool.taken;
 }
 
-}  // namespace engine::bullet
+}  // namespace snake::engine::bullet

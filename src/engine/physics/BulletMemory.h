@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace engine::bullet {
+namespace snake::engine::bullet {
 
 // Installs the pool as Bullet's allocator, once per process. It must run before Bullet allocates
 // anything (the physics world does it first thing). Under AddressSanitizer it does nothing, so
@@ -26,4 +26,4 @@ std::size_t ReleaseUnusedMemory();
 // blocks, and each block too large to pool.
 std::uint64_t HeapBlocksTaken();
 
-}  // namespace engine::bullet
+}  // namespace snake::engine::bullet

@@ -6,7 +6,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 
-namespace engine {
+namespace snake::engine {
 
 void NoteColliderFieldChanged(Collider& owner) {
   if (owner.world_) PhysicsWorldMembers::FieldsChanged(*owner.world_, owner);
@@ -30,4 +30,4 @@ RigidBody* Collider::attachedRigidbody() const {
   return nullptr;
 }
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -11,7 +11,7 @@
 #include "engine/physics/PhysicsMember.h"
 #include "engine/physics/PhysicsWorld.h"
 
-namespace engine {
+namespace snake::engine {
 
 class PhysicsWorldMembers;
 class RigidBody;
@@ -50,4 +50,4 @@ class Collider : public PhysicsMember<Collider> {
   const Transform* carrier_ = nullptr;
 };
 
-}  // namespace engine
+}  // namespace snake::engine

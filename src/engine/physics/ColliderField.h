@@ -4,7 +4,7 @@
 // it tells the physics world at once, which then takes it up at the next tick: the world never
 // looks at a collider's fields to find out whether they changed.
 
-namespace engine {
+namespace snake::engine {
 
 class Collider;
 
@@ -34,4 +34,4 @@ class ColliderField {
   T value_;
 };
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -6,7 +6,7 @@
 #include "engine/physics/detail/PhysicsWorldMembers.h"
 #include "engine/scene/Scene.h"
 
-namespace engine {
+namespace snake::engine {
 
 template <class Self>
 void PhysicsMember<Self>::Created() {
@@ -34,4 +34,4 @@ void PhysicsMember<Self>::Leave() {
 template class PhysicsMember<Collider>;
 template class PhysicsMember<RigidBody>;
 
-}  // namespace engine
+}  // namespace snake::engine

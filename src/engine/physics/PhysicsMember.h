@@ -7,7 +7,7 @@
 
 #include "engine/scene/Component.h"
 
-namespace engine {
+namespace snake::engine {
 
 class PhysicsWorld;
 
@@ -31,4 +31,4 @@ class RigidBody;
 extern template class PhysicsMember<Collider>;
 extern template class PhysicsMember<RigidBody>;
 
-}  // namespace engine
+}  // namespace snake::engine

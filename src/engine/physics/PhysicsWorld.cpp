@@ -9,7 +9,7 @@
 #include "engine/physics/detail/PhysicsWorldImpl.h"
 #include "engine/scene/Scene.h"
 
-namespace engine {
+namespace snake::engine {
 namespace {
 
 // Contacts inside a body's compound are filtered per child: each collider has its own object's
@@ -162,4 +162,4 @@ std::uint64_t PhysicsWorld::raycastCount() const {
   return impl_->raycasts;
 }
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -16,7 +16,7 @@
 #include "engine/scene/SceneSettings.h"
 #include "engine/scene/SceneSystem.h"
 
-namespace engine {
+namespace snake::engine {
 
 class Scene;
 
@@ -56,4 +56,4 @@ class PhysicsWorld : public SceneSystem {
   std::unique_ptr<Impl> impl_;
 };
 
-}  // namespace engine
+}  // namespace snake::engine

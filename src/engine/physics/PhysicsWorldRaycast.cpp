@@ -9,7 +9,7 @@
 #include "engine/physics/RayShapes.h"
 #include "engine/physics/detail/PhysicsWorldImpl.h"
 
-namespace engine {
+namespace snake::engine {
 namespace {
 
 using bullet::FromBt;
@@ -150,4 +150,4 @@ bool PhysicsWorld::Impl::Raycast(Vec3 origin, Vec3 direction, float length, Laye
   near.bodyChanges = bodyChanges;
 }
 
-}  // namespace engine
+}  // namespace snake::engine

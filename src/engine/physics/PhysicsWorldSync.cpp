@@ -10,7 +10,7 @@
 #include "engine/scene/AuthoringFault.h"
 #include "engine/scene/Scene.h"
 
-namespace engine {
+namespace snake::engine {
 namespace {
 
 using bullet::FromBt;
@@ -493,4 +493,4 @@ void PhysicsWorld::Impl::RebuildBody(BodyRecord& b) {
   ++bodyChanges;
 }
 
-}  // namespace engine
+}  // namespace snake::engine

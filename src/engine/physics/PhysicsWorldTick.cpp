@@ -10,7 +10,7 @@
 #include "engine/scene/AuthoringFault.h"
 #include "engine/scene/Scene.h"
 
-namespace engine {
+namespace snake::engine {
 namespace {
 
 using bullet::FromBt;
@@ -207,4 +207,4 @@ void PhysicsWorld::Impl::DeliverTriggerEntries() {
   }
 }
 
-}  // namespace engine
+}  // namespace snake::engine

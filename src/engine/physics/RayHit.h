@@ -3,7 +3,7 @@
 
 #include "common/Vec.h"
 
-namespace engine {
+namespace snake::engine {
 
 class Collider;
 class RigidBody;
@@ -16,4 +16,4 @@ struct RayHit {
   Vec3 normal{};                   // unit surface normal at the hit, facing the ray
 };
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -4,7 +4,7 @@
 #include <limits>
 #include <utility>
 
-namespace engine {
+namespace snake::engine {
 
 std::optional<RayShapeHit> RaySphere(Vec3 origin, Vec3 direction, float maxDistance, Vec3 center, float radius) {
   const Vec3 m = origin - center;
@@ -62,4 +62,4 @@ std::optional<RayShapeHit> RayBox(Vec3 origin, Vec3 direction, float maxDistance
   return RayShapeHit{enter, turned ? rotation * normal : normal};
 }
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -8,7 +8,7 @@
 #include "common/Quat.h"
 #include "common/Vec.h"
 
-namespace engine {
+namespace snake::engine {
 
 struct RayShapeHit {
   float distance = 0.0f;
@@ -21,4 +21,4 @@ std::optional<RayShapeHit> RaySphere(Vec3 origin, Vec3 direction, float maxDista
 std::optional<RayShapeHit> RayBox(Vec3 origin, Vec3 direction, float maxDistance, Vec3 center, Quat rotation,
                                   Vec3 halfExtents);
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -7,7 +7,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/physics/detail/TriggerAction.h"
 
-namespace engine {
+namespace snake::engine {
 
 // A collider field is authored as the value it holds.
 template <class T>
@@ -52,4 +52,4 @@ void RegisterPhysicsTypes(ComponentRegistry& registry) {
       .Field("method", &TriggerAction::method);
 }
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -1,10 +1,10 @@
 #pragma once
 // The component types and the scene system of engine/physics, into the run's registry.
 
-namespace engine {
+namespace snake::engine {
 
 class ComponentRegistry;
 
 void RegisterPhysicsTypes(ComponentRegistry& registry);
 
-}  // namespace engine
+}  // namespace snake::engine

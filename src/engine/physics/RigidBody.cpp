@@ -1,6 +1,6 @@
 #include "engine/physics/RigidBody.h"
 
-namespace engine {
+namespace snake::engine {
 
 RigidBody::~RigidBody() {
   Leave();
@@ -10,4 +10,4 @@ void RigidBody::TransformChanged(const Transform&, TransformChange) {
   Moved();
 }
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -8,7 +8,7 @@
 #include "engine/physics/PhysicsMember.h"
 #include "engine/physics/PhysicsWorld.h"
 
-namespace engine {
+namespace snake::engine {
 
 class PhysicsWorldMembers;
 
@@ -56,4 +56,4 @@ class RigidBody : public PhysicsMember<RigidBody> {
   Vec3 queuedImpulse_{};
 };
 
-}  // namespace engine
+}  // namespace snake::engine

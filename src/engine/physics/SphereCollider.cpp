@@ -1,9 +1,9 @@
 #include "engine/physics/SphereCollider.h"
 
-namespace engine {
+namespace snake::engine {
 
 ColliderShape SphereCollider::LocalShape() const {
   return {ColliderShape::Kind::Sphere, {}, radius.get()};
 }
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -20,7 +20,7 @@
 #include <alsa/asoundlib.h>
 #endif
 
-namespace engine {
+namespace snake::engine {
 namespace {
 constexpr int kFrequency = 44100;
 // Every sound of the game is mono, and none is placed left or right, so the mix is mono too: the
@@ -354,4 +354,4 @@ const std::string& AudioDevice::lastProblem() const {
   return state_->lastProblem;
 }
 
-}  // namespace engine
+}  // namespace snake::engine

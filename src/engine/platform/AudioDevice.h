@@ -10,7 +10,7 @@
 
 #include "engine/services/AudioOutput.h"
 
-namespace engine {
+namespace snake::engine {
 
 class AudioDevice : public AudioOutput {
  public:
@@ -54,4 +54,4 @@ class AudioDevice : public AudioOutput {
   std::unique_ptr<State> state_;
 };
 
-}  // namespace engine
+}  // namespace snake::engine

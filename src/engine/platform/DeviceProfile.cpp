@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-namespace engine {
+namespace snake::engine {
 namespace {
 constexpr const char* kOrganisation = "SnakeAscent";
 constexpr const char* kApplication = "snake-ascent";
@@ -45,4 +45,4 @@ std::optional<std::filesystem::path> DeviceProfile::DataFolder() const {
   return folder;
 }
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -9,7 +9,7 @@
 
 #include "engine/services/Pointer.h"
 
-namespace engine {
+namespace snake::engine {
 
 struct DeviceProfile {
   bool phone = false;
@@ -36,4 +36,4 @@ struct DeviceProfile {
   std::optional<std::filesystem::path> DataFolder() const;
 };
 
-}  // namespace engine
+}  // namespace snake::engine

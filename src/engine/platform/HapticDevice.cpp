@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace engine {
+namespace snake::engine {
 
 struct HapticDevice::Handles {
   Uint32 subsystems = 0;
@@ -86,4 +86,4 @@ void HapticDevice::Stop() {
   else if (handles_->haptic) SDL_HapticRumbleStop(handles_->haptic);
 }
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -7,7 +7,7 @@
 
 #include "engine/services/HapticOutput.h"
 
-namespace engine {
+namespace snake::engine {
 
 class HapticDevice : public HapticOutput {
  public:
@@ -29,4 +29,4 @@ class HapticDevice : public HapticOutput {
   std::unique_ptr<Handles> handles_;
 };
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -4,7 +4,7 @@
 
 #include "engine/services/Pointer.h"
 
-namespace engine {
+namespace snake::engine {
 
 bool PointerDevice::Claimed(Vec2 at, PressGesture& gesture) {
   gesture = ++lastGesture_;
@@ -87,4 +87,4 @@ void PointerDevice::Cancel() {
   pointer_.Release();
 }
 
-}  // namespace engine
+}  // namespace snake::engine

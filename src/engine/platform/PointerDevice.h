@@ -13,7 +13,7 @@
 
 #include "common/Vec.h"
 
-namespace engine {
+namespace snake::engine {
 
 class Pointer;
 
@@ -67,4 +67,4 @@ class PointerDevice {
   std::vector<ClaimedFinger> claimedFingers_;
 };
 
-}  // namespace engine
+}  // namespace snake::engine

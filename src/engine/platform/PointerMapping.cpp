@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace engine {
+namespace snake::engine {
 
 Vec2 WindowPointToDrawable(int x, int y, PixelSize window, PixelSize drawable) {
   const float sx = static_cast<float>(drawable.width) / static_cast<float>(std::max(window.width, 1));
@@ -14,4 +14,4 @@ Vec2 TouchPointToDrawable(float x, float y, PixelSize drawable) {
   return Vec2{x * static_cast<float>(drawable.width), (1.0f - y) * static_cast<float>(drawable.height)};
 }
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -5,7 +5,7 @@
 
 #include "common/Vec.h"
 
-namespace engine {
+namespace snake::engine {
 
 struct PixelSize {
   int width = 0;
@@ -17,4 +17,4 @@ Vec2 WindowPointToDrawable(int x, int y, PixelSize window, PixelSize drawable);
 // A finger position normalised to 0..1 over the window (origin top-left, y down).
 Vec2 TouchPointToDrawable(float x, float y, PixelSize drawable);
 
-}  // namespace engine
+}  // namespace snake::engine

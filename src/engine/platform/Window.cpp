@@ -14,7 +14,7 @@
 #include "engine/platform/detail/DrawableBound.h"
 #include "engine/platform/detail/GlContext.h"
 
-namespace engine {
+namespace snake::engine {
 
 struct Window::Handles {
   SDL_Window* window = nullptr;
@@ -355,4 +355,4 @@ void Window::KeepAwake(bool awake) {
   else SDL_EnableScreenSaver();
 }
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -13,7 +13,7 @@
 #include "common/Result.h"
 #include "engine/platform/PointerMapping.h"
 
-namespace engine {
+namespace snake::engine {
 
 class PointerDevice;
 
@@ -125,4 +125,4 @@ class Window {
   std::string fallbackReason_;
 };
 
-}  // namespace engine
+}  // namespace snake::engine

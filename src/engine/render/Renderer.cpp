@@ -18,7 +18,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/services/Services.h"
 
-namespace engine {
+namespace snake::engine {
 
 void RenderFrame::SetCameraAndLight(const Shader& shader) const {
   shader.Set("uViewProjection", viewProjection);
@@ -302,4 +302,4 @@ int Renderer::samples() const { return impl_->samples; }
 int Renderer::lastFrameDrawCalls() const { return impl_->stats.drawCalls; }
 const RenderStats& Renderer::lastFrameStats() const { return impl_->stats; }
 
-}  // namespace engine
+}  // namespace snake::engine

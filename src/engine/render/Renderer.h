@@ -8,7 +8,7 @@
 
 #include "engine/graphics/Bitmap.h"
 
-namespace engine {
+namespace snake::engine {
 
 class Scene;
 
@@ -57,4 +57,4 @@ class Renderer {
   std::unique_ptr<Impl> impl_;
 };
 
-}  // namespace engine
+}  // namespace snake::engine

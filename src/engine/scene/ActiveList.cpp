@@ -5,7 +5,7 @@
 #include "common/Assert.h"
 #include "engine/scene/Scene.h"
 
-namespace engine {
+namespace snake::engine {
 namespace {
 // Where c stands in a walk of the scene, as a key whose lexicographic order is scene order: from
 // the root down, 1 + the index of each transform among its siblings; then 0, as an object's own
@@ -83,4 +83,4 @@ const std::vector<Component*>& ActiveList::InSceneOrder(const Scene& scene) {
   return placed_;
 }
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace engine {
+namespace snake::engine {
 
 class Component;
 class Scene;
@@ -66,4 +66,4 @@ class ActiveListOf : public ActiveList {
   }
 };
 
-}  // namespace engine
+}  // namespace snake::engine

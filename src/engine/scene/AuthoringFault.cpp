@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-namespace engine {
+namespace snake::engine {
 
 bool AuthoringFaultReports::Report(const std::string& context, const std::string& message) {
   const std::string text = context.empty() ? message : context + ": " + message;
@@ -11,4 +11,4 @@ bool AuthoringFaultReports::Report(const std::string& context, const std::string
   return true;
 }
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace engine {
+namespace snake::engine {
 
 class AuthoringFault : public std::runtime_error {
  public:
@@ -28,4 +28,4 @@ class AuthoringFaultReports {
   std::set<std::string> reported_;
 };
 
-}  // namespace engine
+}  // namespace snake::engine

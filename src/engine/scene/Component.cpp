@@ -5,7 +5,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/TypeName.h"
 
-namespace engine {
+namespace snake::engine {
 
 Component::~Component() {
   if (object_) object_->scene().UnregisterComponent(*this);
@@ -38,4 +38,4 @@ void Component::StartSequence(Sequence sequence) { scene().StartSequence(*this, 
 
 std::string Component::TypeName() const { return ReadableTypeName(typeid(*this)); }
 
-}  // namespace engine
+}  // namespace snake::engine

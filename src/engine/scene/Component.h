@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-namespace engine {
+namespace snake::engine {
 
 class Collider;
 class Scene;
@@ -87,4 +87,4 @@ class Component {
   bool started_ = false;
 };
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -11,7 +11,7 @@
 #include "engine/scene/AuthoringFault.h"
 #include "engine/scene/TypeName.h"
 
-namespace engine {
+namespace snake::engine {
 
 template <class T>
 class Ref {
@@ -69,4 +69,4 @@ class List {
   std::vector<T> items_;
 };
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -8,7 +8,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/TypeName.h"
 
-namespace engine {
+namespace snake::engine {
 
 // The static `ins` of a component type, or an authoring fault when the scene has none.
 template <class T>
@@ -38,4 +38,4 @@ auto& Deref(const P& pointer, const char* what) {
   return *pointer;
 }
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -6,7 +6,7 @@
 
 #include "common/Assert.h"
 
-namespace engine {
+namespace snake::engine {
 
 Scene::Scene(SceneSettings settings, std::string name, const Time& time, AuthoringFaultReports& faults,
              const SceneSystemKinds& systems)
@@ -287,4 +287,4 @@ void Scene::ReportFault(Component* component, const char* hook, const std::strin
   faults_.Report(context, message);
 }
 
-}  // namespace engine
+}  // namespace snake::engine

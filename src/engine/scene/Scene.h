@@ -30,7 +30,7 @@
 #include "engine/time/Sequence.h"
 #include "engine/time/Time.h"
 
-namespace engine {
+namespace snake::engine {
 
 class Scene {
  public:
@@ -173,4 +173,4 @@ void Scene::Guarded(Component& component, const char* hook, Fn&& fn) {
   }
 }
 
-}  // namespace engine
+}  // namespace snake::engine

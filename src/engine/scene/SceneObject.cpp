@@ -5,7 +5,7 @@
 #include "common/Assert.h"
 #include "engine/scene/Scene.h"
 
-namespace engine {
+namespace snake::engine {
 
 SceneObject::SceneObject(Scene& scene, std::string name)
     : scene_(&scene), name_(std::move(name)), transform_(*this) {}
@@ -86,4 +86,4 @@ Component& SceneObject::Attach(std::unique_ptr<Component> component) {
   return c;
 }
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -11,7 +11,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Transform.h"
 
-namespace engine {
+namespace snake::engine {
 
 class Scene;
 
@@ -97,4 +97,4 @@ class SceneObject {
   std::vector<std::unique_ptr<Component>> components_;
 };
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -1,6 +1,6 @@
 #include "engine/scene/SceneSettings.h"
 
-namespace engine {
+namespace snake::engine {
 
 void SceneSettings::SetLayersCollide(int a, int b, bool collide) {
   auto set = [](std::uint32_t& row, int bit, bool on) {
@@ -18,4 +18,4 @@ int SceneSettings::LayerByName(const std::string& name) const {
   return -1;
 }
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-namespace engine {
+namespace snake::engine {
 
 constexpr int kLayerCount = 32;
 
@@ -32,4 +32,4 @@ struct SceneSettings {
   int LayerByName(const std::string& name) const;
 };
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace engine {
+namespace snake::engine {
 
 class Scene;
 
@@ -30,4 +30,4 @@ struct SceneSystemKind {
 };
 using SceneSystemKinds = std::vector<SceneSystemKind>;
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -8,7 +8,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 
-namespace engine {
+namespace snake::engine {
 namespace {
 Vec3 SafeDivide(Vec3 a, Vec3 b) {
   auto div = [](float x, float y) { return y != 0.0f ? x / y : 0.0f; };
@@ -155,4 +155,4 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
   return SafeDivide(localRotation_.Inverse() * (inParent - localPosition_), localScale_);
 }
 
-}  // namespace engine
+}  // namespace snake::engine

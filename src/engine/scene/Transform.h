@@ -9,7 +9,7 @@
 #include "common/Quat.h"
 #include "common/Vec.h"
 
-namespace engine {
+namespace snake::engine {
 
 class SceneObject;
 
@@ -88,4 +88,4 @@ class Transform {
   std::uint64_t changedAt_ = 0;  // the transform epoch at the latest change here or on an ancestor
 };
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <memory>
 
-namespace engine {
+namespace snake::engine {
 std::string ReadableTypeName(const std::type_info& type) {
   int status = 0;
   std::unique_ptr<char, void (*)(void*)> demangled(
@@ -21,4 +21,4 @@ std::string ReadableTypeName(const std::type_info& type) {
   }
   return name.substr(start);
 }
-}  // namespace engine
+}  // namespace snake::engine

@@ -3,11 +3,11 @@
 #include <string>
 #include <typeinfo>
 
-namespace engine {
+namespace snake::engine {
 // Readable class name without namespaces, for messages ("GameManager", "RigidBody").
 std::string ReadableTypeName(const std::type_info& type);
 template <class T>
 std::string ReadableTypeName() {
   return ReadableTypeName(typeid(T));
 }
-}  // namespace engine
+}  // namespace snake::engine

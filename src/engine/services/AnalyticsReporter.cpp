@@ -11,7 +11,7 @@
 #include "engine/io/JsonText.h"
 #include "engine/io/PrintableText.h"
 
-namespace engine {
+namespace snake::engine {
 
 void AnalyticsReporter::Open(const std::filesystem::path& dataDir) {
   Close();
@@ -106,4 +106,4 @@ void AnalyticsReporter::Record(nlohmann::json event) {
   if (!written) Fail(written.error().reason);
 }
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -14,7 +14,7 @@
 #include "common/Result.h"
 #include "engine/io/FileWriting.h"
 
-namespace engine {
+namespace snake::engine {
 
 class AnalyticsReporter {
  public:
@@ -60,4 +60,4 @@ class AnalyticsReporter {
   FileSystemCalls* calls_ = &SystemFileCalls();
 };
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 
-namespace engine {
+namespace snake::engine {
 
 // One sound started on an output; 0 stands for none. An output never hands out the same id twice,
 // so stopping a sound that has already ended stops nothing, even when its channel now carries
@@ -36,4 +36,4 @@ class AudioOutput {
   virtual void SetPaused(bool paused) = 0;
 };
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -11,7 +11,7 @@
 
 #include "engine/io/PrintableText.h"
 
-namespace engine {
+namespace snake::engine {
 namespace fs = std::filesystem;
 
 namespace {
@@ -146,4 +146,4 @@ void DataFolderLock::Release() {
   fd_ = -1;
 }
 
-}  // namespace engine
+}  // namespace snake::engine

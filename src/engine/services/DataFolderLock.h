@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-namespace engine {
+namespace snake::engine {
 
 class DataFolderLock {
  public:
@@ -42,4 +42,4 @@ class DataFolderLock {
   std::string problem_;
 };
 
-}  // namespace engine
+}  // namespace snake::engine

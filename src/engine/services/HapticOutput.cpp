@@ -1,10 +1,10 @@
 #include "engine/services/HapticOutput.h"
 
-namespace engine {
+namespace snake::engine {
 
 NullHapticOutput& NullHapticOutput::Instance() {
   static NullHapticOutput none;
   return none;
 }
 
-}  // namespace engine
+}  // namespace snake::engine

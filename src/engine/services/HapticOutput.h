@@ -4,7 +4,7 @@
 // feels nothing. The services hold the one in use (`services.haptics`, never null); whoever
 // installs a device puts the null output back before the device goes.
 
-namespace engine {
+namespace snake::engine {
 
 class HapticOutput {
  public:
@@ -22,4 +22,4 @@ class NullHapticOutput : public HapticOutput {
   static NullHapticOutput& Instance();
 };
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -9,7 +9,7 @@
 #include "engine/io/PrintableText.h"
 #include "engine/services/Pointer.h"
 
-namespace engine {
+namespace snake::engine {
 using Json = nlohmann::json;
 
 namespace {
@@ -138,4 +138,4 @@ void RecordingRecorder::Capture(std::uint64_t frame, bool down, Vec2 position) {
   if (e.position) position_ = position;
 }
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -15,7 +15,7 @@
 
 #include "common/Vec.h"
 
-namespace engine {
+namespace snake::engine {
 
 class Pointer;
 
@@ -75,4 +75,4 @@ class RecordingRecorder {
   bool any_ = false;
 };
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -16,7 +16,7 @@
 #include "engine/io/JsonText.h"
 #include "engine/io/PrintableText.h"
 
-namespace engine {
+namespace snake::engine {
 namespace fs = std::filesystem;
 
 namespace {
@@ -237,4 +237,4 @@ void PersistentStore::Report(const std::string& problem) {
   std::fprintf(stderr, "store: %s\n", problem.c_str());
 }
 
-}  // namespace engine
+}  // namespace snake::engine

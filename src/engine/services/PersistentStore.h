@@ -18,7 +18,7 @@
 #include "common/Result.h"
 #include "engine/io/FileWriting.h"
 
-namespace engine {
+namespace snake::engine {
 
 class PersistentStore {
  public:
@@ -86,4 +86,4 @@ class PersistentStore {
   FileSystemCalls* calls_ = &SystemFileCalls();
 };
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -1,6 +1,6 @@
 #include "engine/services/Pointer.h"
 
-namespace engine {
+namespace snake::engine {
 
 void Pointer::Press(Vec2 at) {
   if (!pendingDown_) pressedSinceLastFrame_ = true;
@@ -31,4 +31,4 @@ void Pointer::BeginFrame() {
   down_ = pendingDown_;
 }
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -5,7 +5,7 @@
 
 #include "common/Vec.h"
 
-namespace engine {
+namespace snake::engine {
 
 class Pointer {
  public:
@@ -64,4 +64,4 @@ struct Screen {
   Insets insets;
 };
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -6,7 +6,7 @@
 #include "engine/io/SceneFileError.h"
 #include "engine/scene/AuthoringFault.h"
 
-namespace engine {
+namespace snake::engine {
 
 void SceneLoading::LoadFirst() {
   descriptions_.clear();
@@ -58,4 +58,4 @@ void SceneLoading::Unload() {
   pending_ = -1;
 }
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -10,7 +10,7 @@
 #include "engine/io/SceneLoader.h"
 #include "engine/scene/Scene.h"
 
-namespace engine {
+namespace snake::engine {
 
 class ComponentRegistry;
 class Content;
@@ -59,4 +59,4 @@ class SceneLoading {
   int loadsDone_ = 0;
 };
 
-}  // namespace engine
+}  // namespace snake::engine

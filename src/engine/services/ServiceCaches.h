@@ -9,7 +9,7 @@
 #include <memory>
 #include <typeindex>
 
-namespace engine {
+namespace snake::engine {
 
 class ServiceCaches {
  public:
@@ -25,4 +25,4 @@ class ServiceCaches {
   std::map<std::type_index, std::shared_ptr<void>> slots_;
 };
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-namespace engine {
+namespace snake::engine {
 
 Services services;
 
@@ -28,4 +28,4 @@ void Services::Reset(std::uint32_t seed, const std::filesystem::path& dataDir) {
   analytics.Open(saves ? dataDir : std::filesystem::path());
 }
 
-}  // namespace engine
+}  // namespace snake::engine

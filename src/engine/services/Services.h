@@ -23,7 +23,7 @@
 #include "engine/time/Random.h"
 #include "engine/time/Time.h"
 
-namespace engine {
+namespace snake::engine {
 
 struct Services {
   Time time;
@@ -52,4 +52,4 @@ struct Services {
 
 extern Services services;
 
-}  // namespace engine
+}  // namespace snake::engine

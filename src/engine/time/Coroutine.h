@@ -5,14 +5,14 @@
 
 #if __has_include(<coroutine>)
 #include <coroutine>
-namespace engine::coro {
+namespace snake::engine::coro {
 using std::coroutine_handle;
 using std::suspend_always;
-}  // namespace engine::coro
+}  // namespace snake::engine::coro
 #else
 #include <experimental/coroutine>
-namespace engine::coro {
+namespace snake::engine::coro {
 using std::experimental::coroutine_handle;
 using std::experimental::suspend_always;
-}  // namespace engine::coro
+}  // namespace snake::engine::coro
 #endif

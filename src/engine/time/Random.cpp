@@ -1,6 +1,6 @@
 #include "engine/time/Random.h"
 
-namespace engine {
+namespace snake::engine {
 
 std::uint32_t Random::Below(std::uint32_t count) {
   // Multiply and keep the high word; the few words whose low word falls under 2^32 mod count
@@ -34,4 +34,4 @@ int Random::RangeInt(int lo, int hi) {
   return static_cast<int>(static_cast<std::uint32_t>(lo) + Below(count));
 }
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <random>
 
-namespace engine {
+namespace snake::engine {
 
 class Random {
  public:
@@ -27,4 +27,4 @@ class Random {
   std::mt19937 engine_;
 };
 
-}  // namespace engine
+}  // namespace snake::engine

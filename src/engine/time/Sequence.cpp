@@ -1,6 +1,6 @@
 #include "engine/time/Sequence.h"
 
-namespace engine {
+namespace snake::engine {
 
 Sequence& Sequence::operator=(Sequence&& other) noexcept {
   if (this != &other) {
@@ -36,4 +36,4 @@ void WaitUntil::await_suspend(Sequence::Handle h) {
   p.waitUnstamped = true;
 }
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -16,7 +16,7 @@
 
 #include "engine/time/Coroutine.h"
 
-namespace engine {
+namespace snake::engine {
 
 class Sequence {
  public:
@@ -75,4 +75,4 @@ struct WaitUntil {
   void await_resume() const noexcept {}
 };
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-namespace engine {
+namespace snake::engine {
 
 class Time {
  public:
@@ -34,4 +34,4 @@ class Time {
   bool inPhysicsStep_ = false;
 };
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -10,7 +10,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiSystem.h"
 
-namespace engine {
+namespace snake::engine {
 
 Button::~Button() {
   if (system_) system_->ButtonGone(*this);
@@ -36,4 +36,4 @@ void Button::Release() {
   if (Graphic* graphic = object().GetComponent<Graphic>()) graphic->SetColor(colorBeforePress_);
 }
 
-}  // namespace engine
+}  // namespace snake::engine

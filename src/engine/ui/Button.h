@@ -11,7 +11,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 
-namespace engine {
+namespace snake::engine {
 
 class UiSystem;
 
@@ -45,4 +45,4 @@ class Button : public Component {
   int clickCount_ = 0;
 };
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -7,7 +7,7 @@
 #include "engine/services/Services.h"
 #include "engine/ui/UiSystem.h"
 
-namespace engine {
+namespace snake::engine {
 
 Canvas::~Canvas() {
   listed_.Leave(*this);
@@ -51,4 +51,4 @@ RectF Canvas::SafeRect() const {
   return {left, bottom, width, height};
 }
 
-}  // namespace engine
+}  // namespace snake::engine

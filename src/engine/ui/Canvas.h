@@ -10,7 +10,7 @@
 #include "engine/scene/ActiveList.h"
 #include "engine/scene/Component.h"
 
-namespace engine {
+namespace snake::engine {
 
 class UiSystem;
 
@@ -42,4 +42,4 @@ class Canvas : public Component {
   ActiveList::Membership listed_;
 };
 
-}  // namespace engine
+}  // namespace snake::engine

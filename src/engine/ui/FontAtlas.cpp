@@ -19,7 +19,7 @@
 #include "engine/services/Services.h"
 #include "engine/ui/FontFileCheck.h"
 
-namespace engine {
+namespace snake::engine {
 
 struct FontAtlas::Font {
   std::vector<unsigned char> data;
@@ -316,4 +316,4 @@ std::uint32_t NextCodepoint(const std::string& text, std::size_t& i) {
   return cp;
 }
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -16,7 +16,7 @@
 
 #include "common/Result.h"
 
-namespace engine {
+namespace snake::engine {
 
 struct Bitmap;
 
@@ -121,4 +121,4 @@ class FontAtlas {
 // code point come out as U+FFFD, one byte each.
 std::uint32_t NextCodepoint(const std::string& text, std::size_t& i);
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-namespace engine {
+namespace snake::engine {
 namespace {
 
 struct FontFault {
@@ -610,4 +610,4 @@ snake::Result<FontFileCheck> CheckFontFile(std::span<const unsigned char> data) 
   return result;
 }
 
-}  // namespace engine
+}  // namespace snake::engine

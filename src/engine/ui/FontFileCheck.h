@@ -17,7 +17,7 @@
 
 #include "common/Result.h"
 
-namespace engine {
+namespace snake::engine {
 
 struct FontFileCheck {
   static constexpr std::uint32_t kFirst = 32;  // the code points the atlas holds
@@ -39,4 +39,4 @@ struct FontFileCheck {
 // file").
 snake::Result<FontFileCheck> CheckFontFile(std::span<const unsigned char> data);
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -6,7 +6,7 @@
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/UiSystem.h"
 
-namespace engine {
+namespace snake::engine {
 
 void Graphic::SetColor(ColorF tint) {
   color_ = tint;
@@ -96,4 +96,4 @@ void Image::PopulateMesh(UIMeshBuilder& builder) {
   builder.AddTriangle(2, 3, 0);
 }
 
-}  // namespace engine
+}  // namespace snake::engine

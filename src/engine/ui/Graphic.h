@@ -12,7 +12,7 @@
 #include "engine/scene/Component.h"
 #include "engine/ui/UIMeshBuilder.h"
 
-namespace engine {
+namespace snake::engine {
 
 class Camera;
 class Material;
@@ -86,4 +86,4 @@ class Image : public Graphic {
   float fillAmount_ = 1.0f;
 };
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace engine {
+namespace snake::engine {
 namespace {
 // Strokes in a unit square, -0.5 to 0.5 on each axis, y up; the builder places them.
 class Pen {
@@ -118,4 +118,4 @@ void Icon::PopulateMesh(UIMeshBuilder& builder) {
   }
 }
 
-}  // namespace engine
+}  // namespace snake::engine

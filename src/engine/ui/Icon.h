@@ -5,7 +5,7 @@
 
 #include "engine/ui/Graphic.h"
 
-namespace engine {
+namespace snake::engine {
 
 class Icon : public Graphic {
  public:
@@ -17,4 +17,4 @@ class Icon : public Graphic {
   void PopulateMesh(UIMeshBuilder& builder) override;
 };
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -6,7 +6,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiSystem.h"
 
-namespace engine {
+namespace snake::engine {
 namespace {
 // Inactive objects included: the card is authored hidden. Pausing is rare, so a walk is cheap.
 template <class Visit>
@@ -54,4 +54,4 @@ PauseButton* PauseButtonFor(const Graphic& hit) {
   return nullptr;
 }
 
-}  // namespace engine
+}  // namespace snake::engine

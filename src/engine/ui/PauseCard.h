@@ -8,7 +8,7 @@
 
 #include "engine/scene/Component.h"
 
-namespace engine {
+namespace snake::engine {
 
 class Graphic;
 class Scene;
@@ -37,4 +37,4 @@ PauseButton* ShownPauseButton(Scene& scene);
 // The pause button a hit on this graphic goes to: on its object or an ancestor, or nullptr.
 PauseButton* PauseButtonFor(const Graphic& hit);
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -3,7 +3,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 
-namespace engine {
+namespace snake::engine {
 namespace {
 // Inactive objects included: an overlay is authored hidden. Pausing is rare, so a walk is cheap.
 void Show(Transform& t, bool paused) {
@@ -17,4 +17,4 @@ void ShowPauseOverlays(Scene& scene, bool paused) {
   for (Transform* root : scene.roots()) Show(*root, paused);
 }
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -6,7 +6,7 @@
 
 #include "engine/scene/Component.h"
 
-namespace engine {
+namespace snake::engine {
 
 class Scene;
 
@@ -16,4 +16,4 @@ class PauseOverlay : public Component {};
 // is active now or not.
 void ShowPauseOverlays(Scene& scene, bool paused);
 
-}  // namespace engine
+}  // namespace snake::engine

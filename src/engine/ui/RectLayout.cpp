@@ -6,7 +6,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
 
-namespace engine {
+namespace snake::engine {
 namespace {
 const RectLayout* ParentLayout(const RectLayout& layout) {
   const Transform* parent = layout.transform().parent();
@@ -113,4 +113,4 @@ bool RectLayout::ContainsScreenPoint(Vec2 screenPoint) const {
   return rect().Contains(local.x, local.y);
 }
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -8,7 +8,7 @@
 #include "common/Vec.h"
 #include "engine/scene/Component.h"
 
-namespace engine {
+namespace snake::engine {
 
 class Canvas;
 
@@ -49,4 +49,4 @@ class RectLayout : public Component {
   bool ContainsScreenPoint(Vec2 screenPoint) const;
 };
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -15,7 +15,7 @@
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiSystem.h"
 
-namespace engine {
+namespace snake::engine {
 namespace {
 // An enumeration behind a setter, by name.
 template <class E>
@@ -113,4 +113,4 @@ void RegisterUiTypes(ComponentRegistry& registry) {
                           [](Scene& scene) -> std::unique_ptr<SceneSystem> { return std::make_unique<UiSystem>(scene); });
 }
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -1,10 +1,10 @@
 #pragma once
 // The component types and the scene system of engine/ui, into the run's registry.
 
-namespace engine {
+namespace snake::engine {
 
 class ComponentRegistry;
 
 void RegisterUiTypes(ComponentRegistry& registry);
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -8,7 +8,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 
-namespace engine {
+namespace snake::engine {
 namespace {
 int RasterSize(float fontSize) {
   const float rounded = std::round(fontSize);
@@ -163,4 +163,4 @@ void TextLabel::PopulateMesh(UIMeshBuilder& builder) {
   }
 }
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -10,7 +10,7 @@
 #include "engine/ui/FontAtlas.h"
 #include "engine/ui/Graphic.h"
 
-namespace engine {
+namespace snake::engine {
 
 enum class TextAlignment { Left, Center, Right };
 enum class TextVerticalAlignment { Top, Middle, Bottom };
@@ -64,4 +64,4 @@ class TextLabel : public Graphic {
   mutable int atlasSize_ = 0;
 };
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -8,7 +8,7 @@
 #include "common/Color.h"
 #include "common/Vec.h"
 
-namespace engine {
+namespace snake::engine {
 
 struct UIVertex {
   Vec3 position;  // x, y in the graphic's local layout units; z carries shader data
@@ -49,4 +49,4 @@ class UIMeshBuilder {
   std::vector<std::int32_t> indices_;
 };
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -9,7 +9,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectLayout.h"
 
-namespace engine {
+namespace snake::engine {
 namespace {
 // A canvas that a walk of the scene from the roots would draw: enabled, active, the first canvas
 // of its object and inside no other canvas.
@@ -159,4 +159,4 @@ void UiSystem::ButtonGone(Button& button) {
   if (pressed_ == &button) pressed_ = nullptr;
 }
 
-}  // namespace engine
+}  // namespace snake::engine

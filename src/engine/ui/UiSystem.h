@@ -19,7 +19,7 @@
 #include "engine/scene/ActiveList.h"
 #include "engine/scene/SceneSystem.h"
 
-namespace engine {
+namespace snake::engine {
 
 class Button;
 class Canvas;
@@ -85,4 +85,4 @@ class UiSystem : public SceneSystem {
   std::vector<Graphic*> hitList_;  // a raycast's copy: a hit filter may change the scene
 };
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -5,11 +5,11 @@
 
 #include "engine/scene/Transform.h"
 
-namespace game {
+namespace snake::game {
 
 // post: 1 or 2. Raises an AuthoringFault when the gate lacks the part.
 inline engine::Transform& CheckpointLamp(const engine::Transform& gate, int post) {
   return gate.GetChild(post).GetChild(1).GetChild(1);
 }
 
-}  // namespace game
+}  // namespace snake::game

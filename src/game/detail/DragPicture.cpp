@@ -6,7 +6,7 @@
 #include "engine/ui/RectLayout.h"
 #include "widgets/RoundedRect.h"
 
-namespace game {
+namespace snake::game {
 namespace {
 
 constexpr float kRingBorder = 5.0f;     // canvas units
@@ -95,4 +95,4 @@ void DragPicture::Hide() const {
   SetActive(*root, false);
 }
 
-}  // namespace game
+}  // namespace snake::game

@@ -8,7 +8,7 @@
 #include "engine/scene/Ref.h"
 #include "engine/scene/SceneObject.h"
 
-namespace game {
+namespace snake::game {
 
 class RoundedRect;
 
@@ -36,4 +36,4 @@ float PixelsPerCanvasUnit(const RoundedRect& graphic);
 // Puts a graphic's centre on a screen point, its layout anchored at the canvas's lower-left.
 void PlaceAt(RoundedRect& graphic, Vec2 screenPoint, float diameterPixels);
 
-}  // namespace game
+}  // namespace snake::game

@@ -5,7 +5,7 @@
 #include "game/detail/DragPicture.h"
 #include "player/PlayerController.h"
 
-namespace game {
+namespace snake::game {
 using engine::services;
 
 float RestingDeadZone() {
@@ -28,4 +28,4 @@ void SteeringGuide::LateFrameUpdate() {
   drag.Draw(snake.pointA, snake.pointB, static_cast<float>(snake.deadZone), RestingDeadZone(), 1.0f);
 }
 
-}  // namespace game
+}  // namespace snake::game

@@ -7,7 +7,7 @@
 #include "engine/scene/Ref.h"
 #include "engine/scene/SceneObject.h"
 
-namespace game {
+namespace snake::game {
 
 class PlayerController;
 class RoundedRect;
@@ -31,4 +31,4 @@ class SteeringGuide : public engine::Component {
 // The dead zone at rest, in pixels, as the snake measures it: a tenth of the screen's width.
 float RestingDeadZone();
 
-}  // namespace game
+}  // namespace snake::game

@@ -2,7 +2,7 @@
 
 #include "palette/detail/PaletteRows.h"
 
-namespace game {
+namespace snake::game {
 
 // A loop over the table rather than one statement per field: the same result in field order,
 // and a source the compiler gets through in a moment.
@@ -10,4 +10,4 @@ Colors::Colors() {
   for (const PaletteRow& row : PaletteRows()) this->*row.member = ColorF::FromRgba8(row.rgb);
 }
 
-}  // namespace game
+}  // namespace snake::game

@@ -6,7 +6,7 @@
 #include "common/Color.h"
 #include "engine/scene/Component.h"
 
-namespace game {
+namespace snake::game {
 
 class Colors : public engine::Component {
  public:
@@ -18,4 +18,4 @@ class Colors : public engine::Component {
 #undef ROW
 };
 
-}  // namespace game
+}  // namespace snake::game

@@ -1,6 +1,6 @@
 #include "palette/detail/PaletteRows.h"
 
-namespace game {
+namespace snake::game {
 
 namespace {
 
@@ -17,4 +17,4 @@ std::span<const PaletteRow> PaletteRows() {
   return kRows;
 }
 
-}  // namespace game
+}  // namespace snake::game

@@ -8,7 +8,7 @@
 #include "common/Color.h"
 #include "palette/detail/Colors.h"
 
-namespace game {
+namespace snake::game {
 
 struct PaletteRow {
   const char* name;  // UTF-8, exactly the field's identifier
@@ -19,4 +19,4 @@ struct PaletteRow {
 // All rows, in field order.
 std::span<const PaletteRow> PaletteRows();
 
-}  // namespace game
+}  // namespace snake::game

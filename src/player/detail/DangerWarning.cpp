@@ -4,7 +4,7 @@
 #include "engine/fx/HapticCue.h"
 #include "player/PlayerController.h"
 
-namespace game {
+namespace snake::game {
 
 bool DangerWarning::Shaking(const PlayerController& snake) {
   // The burst clears takeInput and hides the head, and leaves vibrateSpheres as it was.
@@ -20,4 +20,4 @@ void DangerWarning::LateFrameUpdate() {
   else rumble->Stop();
 }
 
-}  // namespace game
+}  // namespace snake::game

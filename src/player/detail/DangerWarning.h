@@ -7,12 +7,12 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 
-namespace engine {
+namespace snake::engine {
 class AudioSource;
 class HapticCue;
 }
 
-namespace game {
+namespace snake::game {
 
 class PlayerController;
 
@@ -30,4 +30,4 @@ class DangerWarning : public engine::Component {
   void LateFrameUpdate() override;
 };
 
-}  // namespace game
+}  // namespace snake::game

@@ -4,11 +4,11 @@
 #include "engine/scene/SceneObject.h"
 #include "player/PlayerController.h"
 
-namespace game {
+namespace snake::game {
 
 void ParentRB::TriggerEntry(engine::Collider& other) {
   if (other.object().CompareTag("CheckPoint")) pc->ReachedCheckpoint(other);
   if (other.object().CompareTag("FinishPortal")) pc->ReachedFinishPortal(other);
 }
 
-}  // namespace game
+}  // namespace snake::game

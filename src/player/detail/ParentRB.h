@@ -5,7 +5,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 
-namespace game {
+namespace snake::game {
 
 class PlayerController;
 
@@ -17,4 +17,4 @@ class ParentRB : public engine::Component {
   void TriggerEntry(engine::Collider& other) override;
 };
 
-}  // namespace game
+}  // namespace snake::game

@@ -10,6 +10,8 @@
 #include "support/FakeAudioOutput.h"
 #include "support/SceneTestContext.h"
 
+using namespace snake;
+
 namespace {
 using engine::AudioSource;
 using testing_support::FakeAudioOutput;

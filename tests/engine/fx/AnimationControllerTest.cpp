@@ -11,6 +11,8 @@
 #include "engine/ui/TextLabel.h"
 #include "support/SceneTestContext.h"
 
+using namespace snake;
+
 namespace {
 using engine::AnimationController;
 using testing_support::SceneTestContext;

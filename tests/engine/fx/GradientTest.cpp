@@ -8,6 +8,8 @@
 #include "engine/io/Content.h"
 #include "engine/services/Services.h"
 
+using namespace snake;
+
 namespace {
 using engine::Gradient;
 

@@ -13,6 +13,8 @@
 #include "support/FakeHapticOutput.h"
 #include "support/SceneTestContext.h"
 
+using namespace snake;
+
 namespace {
 using engine::services;
 using testing_support::FakeHapticOutput;

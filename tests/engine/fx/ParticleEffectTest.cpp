@@ -5,6 +5,8 @@
 #include "engine/fx/ParticleEffect.h"
 #include "support/SceneTestContext.h"
 
+using namespace snake;
+
 namespace {
 using engine::ParticleEffect;
 using testing_support::SceneTestContext;

@@ -4,6 +4,8 @@
 #include "engine/fx/ParticleEffect.h"
 #include "support/SceneTestContext.h"
 
+using namespace snake;
+
 namespace {
 using testing_support::SceneTestContext;
 

@@ -12,6 +12,8 @@
 #include "engine/graphics/Camera.h"
 #include "support/SceneTestContext.h"
 
+using namespace snake;
+
 namespace {
 constexpr float kKept = 9.0f / 16.0f;
 constexpr float kDepth = 10.0f;

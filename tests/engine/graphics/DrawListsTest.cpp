@@ -13,6 +13,8 @@
 #include "engine/graphics/DrawLists.h"
 #include "engine/graphics/MeshRenderer.h"
 
+using namespace snake;
+
 namespace {
 using testing_support::SceneTestContext;
 

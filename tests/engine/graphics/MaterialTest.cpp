@@ -2,6 +2,8 @@
 
 #include "engine/graphics/Material.h"
 
+using namespace snake;
+
 namespace {
 using engine::Material;
 

@@ -6,6 +6,8 @@
 
 #include "engine/graphics/Mesh.h"
 
+using namespace snake;
+
 namespace {
 using engine::Mesh;
 using engine::PrimitiveMesh;

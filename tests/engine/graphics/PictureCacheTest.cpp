@@ -10,6 +10,8 @@
 #include "engine/services/Services.h"
 #include "support/SceneTestContext.h"
 
+using namespace snake;
+
 namespace {
 namespace fs = std::filesystem;
 using testing_support::SceneTestContext;

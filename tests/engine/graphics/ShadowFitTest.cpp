@@ -5,6 +5,8 @@
 
 #include "engine/graphics/ShadowFit.h"
 
+using namespace snake;
+
 namespace {
 using engine::Bounds;
 using engine::FitShadow;

@@ -4,6 +4,8 @@
 #include "engine/io/ComponentRegistry.h"
 #include "engine/scene/Component.h"
 
+using namespace snake;
+
 namespace {
 using testing_support::Caught;
 using testing_support::PromiseCatcher;

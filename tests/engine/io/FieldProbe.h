@@ -10,7 +10,7 @@
 #include "engine/scene/Ref.h"
 #include "engine/scene/SceneSettings.h"
 
-namespace io_test {
+namespace snake::io_test {
 
 enum class Mode : int { Off, Slow, Fast };
 
@@ -52,4 +52,4 @@ inline void RegisterFieldProbe() {
       "label", &testing_support::HookRecorder::label);
 }
 
-}  // namespace io_test
+}  // namespace snake::io_test

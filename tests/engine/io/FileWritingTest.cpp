@@ -19,6 +19,8 @@
 #include "engine/io/FileWriting.h"
 #include "support/ReadWholeFile.h"
 
+using namespace snake;
+
 namespace {
 using testing_support::ReadWholeFile;
 using testing_support::FailingFileCalls;

@@ -4,6 +4,8 @@
 
 #include "engine/io/JsonText.h"
 
+using namespace snake;
+
 namespace {
 
 struct Case {

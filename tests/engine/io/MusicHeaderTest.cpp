@@ -8,6 +8,8 @@
 
 #include "engine/io/MusicHeader.h"
 
+using namespace snake;
+
 namespace {
 
 // The first page of an Ogg Vorbis stream, as an encoder writes it, with the given channels and rate.

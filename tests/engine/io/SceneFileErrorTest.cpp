@@ -6,6 +6,8 @@
 #include "SceneTestContext.h"
 #include "engine/io/SceneFileError.h"
 
+using namespace snake;
+
 namespace {
 using testing_support::SceneTestContext;
 

@@ -3,6 +3,8 @@
 #include "FieldProbe.h"
 #include "SceneTestContext.h"
 
+using namespace snake;
+
 namespace {
 using io_test::FieldProbe;
 using testing_support::HookRecorder;

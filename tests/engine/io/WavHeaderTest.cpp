@@ -5,6 +5,8 @@
 
 #include "engine/io/WavHeader.h"
 
+using namespace snake;
+
 namespace {
 using engine::WavFormat;
 

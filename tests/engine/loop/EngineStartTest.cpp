@@ -15,6 +15,8 @@
 #include "engine/time/Random.h"
 #include "support/SceneTestContext.h"
 
+using namespace snake;
+
 namespace {
 namespace fs = std::filesystem;
 using engine::EngineRun;

@@ -3,6 +3,8 @@
 #include "FakeComponents.h"
 #include "SceneTestContext.h"
 
+using namespace snake;
+
 namespace {
 using testing_support::HookLog;
 using testing_support::HookRecorder;

@@ -11,6 +11,8 @@
 #include "PromiseCatcher.h"
 #include "engine/physics/detail/PhysicsWorldMembers.h"
 
+using namespace snake;
+
 namespace {
 using namespace physics_test;
 using testing_support::Caught;

@@ -5,6 +5,8 @@
 #include "PhysicsTestScene.h"
 #include "engine/physics/BulletMemory.h"
 
+using namespace snake;
+
 namespace {
 using namespace physics_test;
 

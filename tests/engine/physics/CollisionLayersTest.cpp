@@ -2,6 +2,8 @@
 
 #include "PhysicsTestScene.h"
 
+using namespace snake;
+
 namespace {
 using namespace physics_test;
 using engine::RigidBody;

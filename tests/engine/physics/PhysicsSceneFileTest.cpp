@@ -3,6 +3,8 @@
 #include "PhysicsTestScene.h"
 #include "engine/io/SceneFileError.h"
 
+using namespace snake;
+
 namespace {
 using namespace physics_test;
 

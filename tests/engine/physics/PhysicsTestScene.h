@@ -11,7 +11,7 @@
 #include "engine/time/Time.h"
 #include "support/SceneTestContext.h"
 
-namespace physics_test {
+namespace snake::physics_test {
 
 using testing_support::SceneTestContext;
 
@@ -48,4 +48,4 @@ class TriggerRecorder : public engine::Component {
   void TriggerEntry(engine::Collider& other) override { entries.push_back(&other); }
 };
 
-}  // namespace physics_test
+}  // namespace snake::physics_test

@@ -11,6 +11,8 @@
 
 #include "engine/physics/detail/RayGrid.h"
 
+using namespace snake;
+
 namespace {
 using engine::RayGrid;
 

@@ -2,6 +2,8 @@
 
 #include "engine/physics/RayShapes.h"
 
+using namespace snake;
+
 namespace {
 using engine::RayBox;
 using engine::RaySphere;

@@ -13,6 +13,8 @@
 #include "PhysicsTestScene.h"
 #include "engine/physics/RayShapes.h"
 
+using namespace snake;
+
 namespace {
 using namespace physics_test;
 using engine::LayerMask;

@@ -4,6 +4,8 @@
 
 #include "PhysicsTestScene.h"
 
+using namespace snake;
+
 namespace {
 using namespace physics_test;
 using engine::LayerMask;

@@ -6,6 +6,8 @@
 #include "PhysicsTestScene.h"
 #include "engine/scene/AuthoringFault.h"
 
+using namespace snake;
+
 namespace {
 using namespace physics_test;
 using engine::RigidBody;

@@ -5,6 +5,8 @@
 #include "engine/physics/detail/TriggerAction.h"
 #include "engine/scene/AuthoringFault.h"
 
+using namespace snake;
+
 namespace {
 using namespace physics_test;
 using engine::RigidBody;

@@ -21,6 +21,8 @@
 #include "engine/platform/AudioDevice.h"
 #include "support/SceneTestContext.h"
 
+using namespace snake;
+
 namespace {
 using engine::AudioDevice;
 using engine::AudioSource;

@@ -9,6 +9,8 @@
 #include "engine/platform/Window.h"
 #include "support/SceneTestContext.h"
 
+using namespace snake;
+
 namespace {
 using engine::DeviceProfile;
 using engine::PixelSize;

@@ -3,6 +3,8 @@
 #include "engine/platform/detail/DrawableBound.h"
 #include "engine/services/Pointer.h"
 
+using namespace snake;
+
 namespace {
 using engine::BoundedDrawable;
 using engine::PixelSize;

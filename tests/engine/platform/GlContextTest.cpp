@@ -6,6 +6,8 @@
 #include "engine/platform/Window.h"
 #include "engine/platform/detail/GlContext.h"
 
+using namespace snake;
+
 namespace {
 using engine::GlApi;
 using engine::GlVersion;

@@ -5,6 +5,8 @@
 #include "engine/platform/PointerDevice.h"
 #include "engine/services/Pointer.h"
 
+using namespace snake;
+
 namespace {
 using engine::Pointer;
 using engine::PointerDevice;

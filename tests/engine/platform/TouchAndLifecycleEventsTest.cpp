@@ -11,6 +11,8 @@
 #include "engine/platform/Window.h"
 #include "engine/services/Pointer.h"
 
+using namespace snake;
+
 namespace {
 using engine::Pointer;
 

@@ -12,6 +12,8 @@
 #include "engine/platform/Window.h"
 #include "engine/services/Pointer.h"
 
+using namespace snake;
+
 namespace {
 
 void PushKey(SDL_Keycode key, bool repeat = false) {

@@ -3,7 +3,9 @@
 #include "RenderTest.h"
 #include "engine/graphics/MeshRenderer.h"
 
-namespace render_test {
+using namespace snake;
+
+namespace snake::render_test {
 namespace {
 using engine::MeshRenderer;
 using engine::PrimitiveMesh;
@@ -69,4 +71,4 @@ TEST_F(RenderTest, EachInstanceKeepsItsOwnColourInsideOneBatch) {
 }
 
 }  // namespace
-}  // namespace render_test
+}  // namespace snake::render_test

@@ -8,7 +8,9 @@
 #include "engine/graphics/DirectionalLight.h"
 #include "engine/scene/SceneObject.h"
 
-namespace render_test {
+using namespace snake;
+
+namespace snake::render_test {
 namespace {
 using engine::DirectionalLight;
 using engine::PrimitiveMesh;
@@ -209,4 +211,4 @@ TEST_F(ShadowTest, AHalfStrengthShadowTakesHalfTheSun) {
 }
 
 }  // namespace
-}  // namespace render_test
+}  // namespace snake::render_test

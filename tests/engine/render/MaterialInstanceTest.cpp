@@ -4,7 +4,9 @@
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/services/Services.h"
 
-namespace render_test {
+using namespace snake;
+
+namespace snake::render_test {
 namespace {
 using engine::MeshRenderer;
 using engine::PrimitiveMesh;
@@ -78,4 +80,4 @@ TEST_F(RenderTest, SceneFileRenderersNamingOneAssetShareItAndColourApart) {
 }
 
 }  // namespace
-}  // namespace render_test
+}  // namespace snake::render_test

@@ -2,7 +2,9 @@
 
 #include "RenderTest.h"
 
-namespace render_test {
+using namespace snake;
+
+namespace snake::render_test {
 namespace {
 using engine::PrimitiveMesh;
 
@@ -45,4 +47,4 @@ TEST_F(MultisampleTest, WithoutSamplesEveryPixelIsTheBoxOrTheBackground) {
 }
 
 }  // namespace
-}  // namespace render_test
+}  // namespace snake::render_test

@@ -7,7 +7,9 @@
 #include "engine/graphics/SkyRenderer.h"
 #include "engine/services/Services.h"
 
-namespace render_test {
+using namespace snake;
+
+namespace snake::render_test {
 using engine::services;
 
 std::unique_ptr<engine::Window>& RenderTest::Context() {
@@ -120,4 +122,4 @@ std::shared_ptr<engine::Material> RenderTest::Unlit(ColorF color) {
   return ::testing::AssertionSuccess();
 }
 
-}  // namespace render_test
+}  // namespace snake::render_test

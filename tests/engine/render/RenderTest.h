@@ -15,7 +15,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/platform/Window.h"
 
-namespace render_test {
+namespace snake::render_test {
 
 class RenderTest : public ::testing::Test {
  protected:
@@ -52,4 +52,4 @@ engine::GlApi TestedApi();
 // Each channel of the pixel within `tolerance` of the colour (in 0..255 steps).
 ::testing::AssertionResult PixelNear(const engine::Bitmap& image, int x, int y, ColorF expected, int tolerance = 2);
 
-}  // namespace render_test
+}  // namespace snake::render_test

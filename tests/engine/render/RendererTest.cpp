@@ -7,7 +7,9 @@
 #include "engine/graphics/SkyRenderer.h"
 #include "engine/services/Services.h"
 
-namespace render_test {
+using namespace snake;
+
+namespace snake::render_test {
 namespace {
 using engine::PrimitiveMesh;
 
@@ -168,4 +170,4 @@ INSTANTIATE_TEST_SUITE_P(Shaders, TexturedMaterialTest,
                          [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
-}  // namespace render_test
+}  // namespace snake::render_test

@@ -4,6 +4,8 @@
 
 #include "engine/render/detail/ShaderSourceCheck.h"
 
+using namespace snake;
+
 namespace {
 
 // `levels` macros, each naming the one before `uses` times: the text grows by `uses` a level.

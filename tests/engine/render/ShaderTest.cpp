@@ -7,7 +7,9 @@
 #include "RenderTest.h"
 #include "engine/render/detail/Shader.h"
 
-namespace render_test {
+using namespace snake;
+
+namespace snake::render_test {
 namespace {
 
 // Runs on both APIs (see CMakeLists.txt): a shader that only one of them takes fails here.
@@ -64,4 +66,4 @@ TEST_F(RenderTest, ASourceWhoseMacrosExplodeIsRefusedBeforeTheCompiler) {
 }
 
 }  // namespace
-}  // namespace render_test
+}  // namespace snake::render_test

@@ -8,10 +8,12 @@
 #include "engine/render/Renderer.h"
 #include "engine/services/Services.h"
 
+using namespace snake;
+
 // Without samples the sky is drawn once and copied in under each frame; with them it is drawn behind
 // the scene every frame. These hold the copy to what drawing it would give, frame after frame.
 
-namespace render_test {
+namespace snake::render_test {
 namespace {
 using engine::PrimitiveMesh;
 
@@ -115,4 +117,4 @@ TEST_F(SkyPassTest, AfterTheCachesAreFreedTheSkyIsDrawnAgain) {
 }
 
 }  // namespace
-}  // namespace render_test
+}  // namespace snake::render_test

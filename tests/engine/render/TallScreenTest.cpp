@@ -8,7 +8,9 @@
 #include "engine/graphics/DirectionalLight.h"
 #include "engine/scene/SceneObject.h"
 
-namespace render_test {
+using namespace snake;
+
+namespace snake::render_test {
 namespace {
 
 int Brightness(Rgba8 c) {
@@ -40,4 +42,4 @@ TEST_F(RenderTest, ShadowsReachTheTopOfATallScreen) {
 }
 
 }  // namespace
-}  // namespace render_test
+}  // namespace snake::render_test

@@ -9,7 +9,9 @@
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UIMeshBuilder.h"
 
-namespace render_test {
+using namespace snake;
+
+namespace snake::render_test {
 namespace {
 using engine::PrimitiveMesh;
 
@@ -171,9 +173,9 @@ TEST_F(UiDrawingTest, AMeshPastTheVertexBoundIsReportedAndNotDrawn) {
 }
 
 }  // namespace
-}  // namespace render_test
+}  // namespace snake::render_test
 
-namespace render_test {
+namespace snake::render_test {
 namespace {
 
 TEST_F(UiDrawingTest, StretchedImageFollowsTheScreenWhenItIsResized) {
@@ -223,4 +225,4 @@ TEST_F(UiDrawingTest, ReleasedCachesAreBuiltAgainForTheSamePicture) {
 }
 
 }  // namespace
-}  // namespace render_test
+}  // namespace snake::render_test

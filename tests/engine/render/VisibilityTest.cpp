@@ -5,7 +5,9 @@
 #include "RenderTest.h"
 #include "engine/graphics/MeshRenderer.h"
 
-namespace render_test {
+using namespace snake;
+
+namespace snake::render_test {
 namespace {
 using engine::PrimitiveMesh;
 
@@ -55,4 +57,4 @@ TEST_F(RenderTest, SceneFileCanAuthorADisabledRenderer) {
 }
 
 }  // namespace
-}  // namespace render_test
+}  // namespace snake::render_test

@@ -15,6 +15,8 @@
 #include "PromiseCatcher.h"
 #include "SceneTestContext.h"
 
+using namespace snake;
+
 namespace {
 using engine::Component;
 using engine::SceneObject;

@@ -9,6 +9,8 @@
 #include "SceneTestContext.h"
 #include "engine/scene/Ref.h"
 
+using namespace snake;
+
 namespace {
 using testing_support::HookRecorder;
 using testing_support::SceneTestContext;

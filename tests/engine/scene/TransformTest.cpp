@@ -4,6 +4,8 @@
 #include "SceneTestContext.h"
 #include "engine/scene/AuthoringFault.h"
 
+using namespace snake;
+
 namespace {
 using testing_support::SceneTestContext;
 

@@ -13,6 +13,8 @@
 #include "engine/services/AnalyticsReporter.h"
 #include "support/ReadWholeFile.h"
 
+using namespace snake;
+
 namespace {
 using testing_support::ReadWholeFile;
 using testing_support::Call;

@@ -15,6 +15,8 @@
 #include "engine/services/Services.h"
 #include "support/ReadWholeFile.h"
 
+using namespace snake;
+
 namespace {
 using testing_support::ReadWholeFile;
 using engine::DataFolderLock;

@@ -3,6 +3,8 @@
 #include "engine/services/InputRecording.h"
 #include "engine/services/Pointer.h"
 
+using namespace snake;
+
 namespace {
 using engine::InputRecording;
 using engine::ParseInputRecording;

@@ -17,6 +17,8 @@
 #include "engine/services/PersistentStore.h"
 #include "support/ReadWholeFile.h"
 
+using namespace snake;
+
 namespace {
 using testing_support::ReadWholeFile;
 using engine::PersistentStore;

@@ -2,6 +2,8 @@
 
 #include "engine/services/Pointer.h"
 
+using namespace snake;
+
 namespace {
 
 TEST(Pointer, PressHoldRelease) {

@@ -3,6 +3,8 @@
 #include "SceneTestContext.h"
 #include "engine/services/InputRecording.h"
 
+using namespace snake;
+
 namespace {
 using engine::services;
 using testing_support::SceneTestContext;

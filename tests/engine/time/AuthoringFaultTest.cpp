@@ -6,6 +6,8 @@
 #include "engine/scene/Ref.h"
 #include "engine/time/Sequence.h"
 
+using namespace snake;
+
 namespace {
 using testing_support::HookRecorder;
 using testing_support::SceneTestContext;

@@ -7,6 +7,8 @@
 
 #include "engine/time/Random.h"
 
+using namespace snake;
+
 namespace {
 
 TEST(Random, TheSameSeedGivesTheSameDraws) {

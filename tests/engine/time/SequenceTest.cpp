@@ -5,6 +5,8 @@
 #include "SceneTestContext.h"
 #include "engine/time/Sequence.h"
 
+using namespace snake;
+
 namespace {
 using engine::Sequence;
 using engine::services;

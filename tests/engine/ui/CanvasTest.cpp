@@ -4,6 +4,8 @@
 #include "engine/ui/Canvas.h"
 #include "support/SceneTestContext.h"
 
+using namespace snake;
+
 namespace {
 using engine::Canvas;
 using engine::services;

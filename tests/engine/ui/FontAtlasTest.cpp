@@ -13,6 +13,8 @@
 #include "engine/ui/FontAtlas.h"
 #include "support/ReadWholeFile.h"
 
+using namespace snake;
+
 namespace {
 using testing_support::ReadFileBytes;
 using engine::FontAtlas;

@@ -17,6 +17,8 @@
 #include "support/SceneTestContext.h"
 #include "support/ReadWholeFile.h"
 
+using namespace snake;
+
 namespace {
 using testing_support::ReadFileBytes;
 using Bytes = std::vector<unsigned char>;

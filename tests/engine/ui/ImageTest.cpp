@@ -7,6 +7,8 @@
 #include "engine/ui/RectLayout.h"
 #include "support/SceneTestContext.h"
 
+using namespace snake;
+
 namespace {
 using engine::Image;
 using testing_support::SceneTestContext;

@@ -6,6 +6,8 @@
 #include "engine/ui/RectLayout.h"
 #include "support/SceneTestContext.h"
 
+using namespace snake;
+
 namespace {
 using engine::Canvas;
 using engine::RectLayout;

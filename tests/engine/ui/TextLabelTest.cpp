@@ -13,6 +13,8 @@
 #include "engine/ui/TextLabel.h"
 #include "support/SceneTestContext.h"
 
+using namespace snake;
+
 namespace {
 using engine::TextAlignment;
 using engine::TextLabel;

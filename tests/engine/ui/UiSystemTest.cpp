@@ -10,6 +10,8 @@
 #include "engine/ui/UiSystem.h"
 #include "support/SceneTestContext.h"
 
+using namespace snake;
+
 namespace {
 using engine::Button;
 using engine::Graphic;

@@ -2,7 +2,7 @@
 
 #include "engine/io/FieldFileHead.h"
 
-namespace engine {
+namespace snake::engine {
 
 void FieldCodec<AudioClip>::Read(const Json& v, AudioClip& out, LoadContext& ctx) {
   if (v.is_null()) {
@@ -18,4 +18,4 @@ void FieldCodec<AudioClip>::Read(const Json& v, AudioClip& out, LoadContext& ctx
   out.path = path;
 }
 
-}  // namespace engine
+}  // namespace snake::engine

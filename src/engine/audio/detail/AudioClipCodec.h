@@ -5,7 +5,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/io/FieldCodec.h"
 
-namespace engine {
+namespace snake::engine {
 
 template <>
 struct FieldCodec<AudioClip> {
@@ -14,4 +14,4 @@ struct FieldCodec<AudioClip> {
   static Json Write(const AudioClip& clip) { return clip.empty() ? Json(nullptr) : Json(clip.path); }
 };
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -6,7 +6,7 @@
 #include "engine/io/MusicHeader.h"
 #include "engine/io/WavHeader.h"
 
-namespace engine {
+namespace snake::engine {
 
 void FieldCodec<MusicTrack>::Read(const Json& v, MusicTrack& out, LoadContext& ctx) {
   if (v.is_null()) {
@@ -20,4 +20,4 @@ void FieldCodec<MusicTrack>::Read(const Json& v, MusicTrack& out, LoadContext& c
   out.path = path;
 }
 
-}  // namespace engine
+}  // namespace snake::engine

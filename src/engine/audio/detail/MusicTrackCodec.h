@@ -6,7 +6,7 @@
 #include "engine/audio/MusicTrack.h"
 #include "engine/io/FieldCodec.h"
 
-namespace engine {
+namespace snake::engine {
 
 template <>
 struct FieldCodec<MusicTrack> {
@@ -15,4 +15,4 @@ struct FieldCodec<MusicTrack> {
   static Json Write(const MusicTrack& track) { return track.empty() ? Json(nullptr) : Json(track.path); }
 };
 
-}  // namespace engine
+}  // namespace snake::engine

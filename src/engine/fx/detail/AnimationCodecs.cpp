@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <string_view>
 
-namespace engine {
+namespace snake::engine {
 namespace {
 struct PropertyForm {
   AnimatedProperty property;
@@ -178,4 +178,4 @@ Json FieldCodec<AnimationParameters>::Write(const AnimationParameters& p) {
   return j;
 }
 
-}  // namespace engine
+}  // namespace snake::engine

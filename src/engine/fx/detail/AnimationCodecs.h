@@ -17,7 +17,7 @@
 #include "engine/fx/AnimationClip.h"
 #include "engine/io/FieldCodec.h"
 
-namespace engine {
+namespace snake::engine {
 
 template <>
 struct FieldCodec<AnimationTrack> {
@@ -47,4 +47,4 @@ struct FieldCodec<AnimationParameters> {
   static Json Write(const AnimationParameters& parameters);
 };
 
-}  // namespace engine
+}  // namespace snake::engine

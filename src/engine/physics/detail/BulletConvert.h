@@ -7,7 +7,7 @@
 #include "common/Quat.h"
 #include "common/Vec.h"
 
-namespace engine::bullet {
+namespace snake::engine::bullet {
 
 inline btVector3 ToBt(Vec3 v) {
   return {v.x, v.y, v.z};
@@ -34,4 +34,4 @@ inline bool IsFinite(const btTransform& t) {
          FromBt(b[2]).IsFinite();
 }
 
-}  // namespace engine::bullet
+}  // namespace snake::engine::bullet

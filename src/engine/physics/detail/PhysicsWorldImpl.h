@@ -31,7 +31,7 @@
 #include "engine/scene/SceneSettings.h"
 #include "engine/scene/Transform.h"
 
-namespace engine {
+namespace snake::engine {
 
 class Scene;
 class SceneObject;
@@ -248,4 +248,4 @@ RelativePose PoseRelativeTo(const Transform& t, const Transform& ancestor, Vec3 
 // "RigidBody on 'Snake'": where a message about a component points.
 std::string PhysicsPlace(const Component& component);
 
-}  // namespace engine
+}  // namespace snake::engine

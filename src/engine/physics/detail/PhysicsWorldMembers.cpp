@@ -5,7 +5,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/detail/PhysicsWorldImpl.h"
 
-namespace engine {
+namespace snake::engine {
 
 void PhysicsWorldMembers::Add(PhysicsWorld& world, Collider& collider) {
   world.impl_->Add(collider);
@@ -37,4 +37,4 @@ void PhysicsWorldMembers::Moved(PhysicsWorld& world, RigidBody& body) {
   world.impl_->bodiesMoved = world.impl_->changesPending = true;
 }
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -3,7 +3,7 @@
 // destroyed, and say what changed in between (their hooks call these). Game code never does, so
 // this stays off PhysicsWorld's public face.
 
-namespace engine {
+namespace snake::engine {
 
 class Collider;
 class PhysicsWorld;
@@ -22,4 +22,4 @@ class PhysicsWorldMembers {
   static void Moved(PhysicsWorld& world, RigidBody& body);
 };
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -4,7 +4,7 @@
 #include <bit>
 #include <cmath>
 
-namespace engine {
+namespace snake::engine {
 namespace {
 
 constexpr int kCoordinateLimit = (1 << (20 - 1)) - 1;  // well inside the key's fields
@@ -143,4 +143,4 @@ void RayGrid::Remove(int slot) {
   }
 }
 
-}  // namespace engine
+}  // namespace snake::engine

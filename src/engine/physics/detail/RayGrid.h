@@ -14,7 +14,7 @@
 
 #include "common/Vec.h"
 
-namespace engine {
+namespace snake::engine {
 
 class RayGrid {
  public:
@@ -127,4 +127,4 @@ bool RayGrid::ForEachIn(const Range& r, std::uint32_t mask, Visit&& visit) const
   return true;
 }
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -10,10 +10,10 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/services/Services.h"
 
-namespace engine {
+namespace snake::engine {
 
 void TriggerAction::Fire() {
   CallMethodByName(services.types, target ? *target : object(), method, "a trigger action on '" + object().Path() + "'");
 }
 
-}  // namespace engine
+}  // namespace snake::engine

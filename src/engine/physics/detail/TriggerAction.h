@@ -9,7 +9,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 
-namespace engine {
+namespace snake::engine {
 
 class SceneObject;
 
@@ -23,4 +23,4 @@ class TriggerAction : public Component {
   void Fire();
 };
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -10,7 +10,7 @@
 
 #include <cstdio>
 
-namespace engine {
+namespace snake::engine {
 
 #if SNAKE_GUARD_X11
 namespace {
@@ -102,4 +102,4 @@ bool DisplayGuard::lost() const { return false; }
 
 #endif
 
-}  // namespace engine
+}  // namespace snake::engine

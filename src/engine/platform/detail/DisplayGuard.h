@@ -6,7 +6,7 @@
 
 struct SDL_Window;
 
-namespace engine {
+namespace snake::engine {
 
 class DisplayGuard {
  public:
@@ -20,4 +20,4 @@ class DisplayGuard {
   bool lost() const;
 };
 
-}  // namespace engine
+}  // namespace snake::engine

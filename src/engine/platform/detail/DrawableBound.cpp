@@ -5,7 +5,7 @@
 
 #include "engine/services/Pointer.h"
 
-namespace engine {
+namespace snake::engine {
 
 PixelSize BoundedDrawable(PixelSize size, int maxSide) {
   const int side = maxSide > 0 ? std::min(maxSide, Screen::kMaxSide) : Screen::kMaxSide;
@@ -28,4 +28,4 @@ PixelSize BoundedDrawable(PixelSize size, int maxSide) {
   return bounded;
 }
 
-}  // namespace engine
+}  // namespace snake::engine

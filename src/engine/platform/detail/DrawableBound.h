@@ -6,10 +6,10 @@
 
 #include "engine/platform/PointerMapping.h"
 
-namespace engine {
+namespace snake::engine {
 
 // `size` itself when it is within Screen's bound and `maxSide` a side (0: no side of its own);
 // else the largest size within both that has its shape, at least 1x1.
 PixelSize BoundedDrawable(PixelSize size, int maxSide);
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cctype>
 
-namespace engine {
+namespace snake::engine {
 namespace {
 // The few GL names this floor asks for, as the GL registry numbers them.
 constexpr unsigned kGlVersion = 0x1F02;
@@ -83,4 +83,4 @@ GlContextFacts ReadCurrentContext() {
   return facts;
 }
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -7,7 +7,7 @@
 
 #include "engine/platform/Window.h"
 
-namespace engine {
+namespace snake::engine {
 
 struct GlVersion {
   bool es = false;
@@ -32,4 +32,4 @@ struct GlContextFacts {
 // Of the current context.
 GlContextFacts ReadCurrentContext();
 
-}  // namespace engine
+}  // namespace snake::engine

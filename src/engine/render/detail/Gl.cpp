@@ -1,6 +1,6 @@
 #include "engine/render/detail/Gl.h"
 
-namespace engine {
+namespace snake::engine {
 
 bool CurrentGlIsEs() {
 #if SNAKE_GLES
@@ -40,4 +40,4 @@ void SetLinearClampSampling() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -16,7 +16,7 @@
 
 #include <string>
 
-namespace engine {
+namespace snake::engine {
 
 // Whether the current context is OpenGL ES; its shaders then take the ES prelude.
 bool CurrentGlIsEs();
@@ -30,4 +30,4 @@ bool CurrentGlIsSoftware();
 // The bound 2D texture blends its nearest texels and repeats its edge texels beyond its edges.
 void SetLinearClampSampling();
 
-}  // namespace engine
+}  // namespace snake::engine

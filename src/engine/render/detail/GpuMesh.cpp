@@ -6,7 +6,7 @@
 
 #include "engine/render/detail/Gl.h"
 
-namespace engine {
+namespace snake::engine {
 namespace {
 static_assert(sizeof(Mat4) == 16 * sizeof(float) && sizeof(ColorF) == 4 * sizeof(float),
               "instances are uploaded as plain floats");
@@ -75,9 +75,9 @@ void GpuMesh::DrawInstances(const MeshInstance* instances, std::size_t count) {
   glBindVertexArray(0);
 }
 
-}  // namespace engine
+}  // namespace snake::engine
 
-namespace engine {
+namespace snake::engine {
 
 GpuMesh& PrimitiveMeshes::Get(PrimitiveMesh kind) {
   auto index = static_cast<std::size_t>(kind);
@@ -94,4 +94,4 @@ int PrimitiveMeshes::count() const {
   return static_cast<int>(std::count_if(std::begin(meshes_), std::end(meshes_), [](const auto& m) { return m != nullptr; }));
 }
 
-}  // namespace engine
+}  // namespace snake::engine

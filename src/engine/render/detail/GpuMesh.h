@@ -11,7 +11,7 @@
 #include "common/Mat4.h"
 #include "engine/graphics/Mesh.h"
 
-namespace engine {
+namespace snake::engine {
 
 struct MeshInstance {
   Mat4 model;
@@ -38,9 +38,9 @@ class GpuMesh {
   int indexCount_ = 0;
 };
 
-}  // namespace engine
+}  // namespace snake::engine
 
-namespace engine {
+namespace snake::engine {
 
 // The generated primitives on the GPU, each built on first use.
 class PrimitiveMeshes {
@@ -53,4 +53,4 @@ class PrimitiveMeshes {
   std::unique_ptr<GpuMesh> meshes_[5];
 };
 
-}  // namespace engine
+}  // namespace snake::engine

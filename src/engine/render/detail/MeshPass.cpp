@@ -10,7 +10,7 @@
 #include "engine/render/detail/RenderFrame.h"
 #include "engine/scene/SceneObject.h"
 
-namespace engine {
+namespace snake::engine {
 namespace {
 
 const Material& DefaultMaterial() {
@@ -167,4 +167,4 @@ void MeshPass::DrawTranslucent(RenderFrame& frame) {
   glDepthMask(GL_TRUE);
 }
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -12,7 +12,7 @@
 #include "engine/graphics/ShadowFit.h"
 #include "engine/render/detail/GpuMesh.h"
 
-namespace engine {
+namespace snake::engine {
 
 class Material;
 class MeshRenderer;
@@ -57,4 +57,4 @@ class MeshPass {
   mutable std::vector<MeshInstance> depthRun_;
 };
 
-}  // namespace engine
+}  // namespace snake::engine

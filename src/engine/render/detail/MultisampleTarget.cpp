@@ -4,7 +4,7 @@
 
 #include "engine/render/detail/Gl.h"
 
-namespace engine {
+namespace snake::engine {
 
 MultisampleTarget::~MultisampleTarget() { Release(); }
 
@@ -74,4 +74,4 @@ void MultisampleTarget::ResolveInto(unsigned target) {
   glBindFramebuffer(GL_FRAMEBUFFER, target);
 }
 
-}  // namespace engine
+}  // namespace snake::engine

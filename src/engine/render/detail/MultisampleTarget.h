@@ -3,7 +3,7 @@
 // several samples a pixel, resolved onto the frame's target before the UI is drawn over it (the
 // UI's shapes smooth their own edges). Needs a current GL context.
 
-namespace engine {
+namespace snake::engine {
 
 class MultisampleTarget {
  public:
@@ -36,4 +36,4 @@ class MultisampleTarget {
   int samples_ = 0;
 };
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -7,7 +7,7 @@
 
 // Particle effects are simulated in engine/fx; this pass only reads their live particles.
 
-namespace engine {
+namespace snake::engine {
 
 void ParticlePass::Build(const std::vector<Component*>& effects) {
   cubes_.clear();
@@ -51,4 +51,4 @@ void ParticlePass::Draw(RenderFrame& frame) {
   glDepthMask(GL_TRUE);
 }
 
-}  // namespace engine
+}  // namespace snake::engine

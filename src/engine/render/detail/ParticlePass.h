@@ -8,7 +8,7 @@
 
 #include "engine/render/detail/GpuMesh.h"
 
-namespace engine {
+namespace snake::engine {
 
 class Component;
 struct RenderFrame;
@@ -23,4 +23,4 @@ class ParticlePass {
   std::vector<MeshInstance> quads_;
 };
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -12,7 +12,7 @@
 #include "engine/render/detail/Shader.h"
 #include "engine/render/detail/TextureCache.h"
 
-namespace engine {
+namespace snake::engine {
 
 struct LightState {
   Vec3 direction{-0.3f, -0.8f, 0.5f};  // the way the light travels, unit length
@@ -66,4 +66,4 @@ struct RenderFrame {
   void SetCameraAndLight(const Shader& shader) const;
 };
 
-}  // namespace engine
+}  // namespace snake::engine

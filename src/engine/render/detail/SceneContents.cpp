@@ -7,7 +7,7 @@
 #include "engine/graphics/SkyRenderer.h"
 #include "engine/scene/Scene.h"
 
-namespace engine {
+namespace snake::engine {
 
 void SceneContents::Collect(const Scene& scene) {
   cameras.clear();
@@ -31,4 +31,4 @@ Camera* SceneContents::MainCamera() const {
   return cameras.empty() ? nullptr : cameras.front();
 }
 
-}  // namespace engine
+}  // namespace snake::engine

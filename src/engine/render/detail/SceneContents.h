@@ -4,7 +4,7 @@
 
 #include <vector>
 
-namespace engine {
+namespace snake::engine {
 
 class Camera;
 class Component;
@@ -25,4 +25,4 @@ struct SceneContents {
   Camera* MainCamera() const;
 };
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -11,7 +11,7 @@
 #include "engine/render/detail/ShaderSourceCheck.h"
 #include "engine/services/Services.h"
 
-namespace engine {
+namespace snake::engine {
 namespace {
 
 
@@ -200,4 +200,4 @@ int ShaderCache::count() const {
   return n;
 }
 
-}  // namespace engine
+}  // namespace snake::engine

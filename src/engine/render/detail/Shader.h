@@ -13,7 +13,7 @@
 #include "common/Mat4.h"
 #include "common/Result.h"
 
-namespace engine {
+namespace snake::engine {
 
 class Material;
 
@@ -75,4 +75,4 @@ class ShaderCache {
   std::map<std::string, std::map<unsigned, std::unique_ptr<Shader>>, std::less<>> shaders_;
 };
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace engine {
+namespace snake::engine {
 namespace {
 constexpr std::string_view kCore = "#version 330 core\n";
 constexpr std::string_view kEs =
@@ -41,4 +41,4 @@ bool DeclaresShaderVersion(std::string_view source) {
   return false;
 }
 
-}  // namespace engine
+}  // namespace snake::engine

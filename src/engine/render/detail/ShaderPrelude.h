@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace engine {
+namespace snake::engine {
 
 enum class ShaderDialect { Core330, Es300 };
 
@@ -17,4 +17,4 @@ std::string WithShaderPrelude(std::string_view source, ShaderDialect dialect);
 // True when the source names its own version, which the prelude must give instead.
 bool DeclaresShaderVersion(std::string_view source);
 
-}  // namespace engine
+}  // namespace snake::engine

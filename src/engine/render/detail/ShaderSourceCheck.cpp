@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-namespace engine {
+namespace snake::engine {
 namespace {
 
 struct Fault {
@@ -245,4 +245,4 @@ snake::Result<void> CheckShaderSource(std::string_view source) {
   return {};
 }
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -12,7 +12,7 @@
 
 #include "common/Result.h"
 
-namespace engine {
+namespace snake::engine {
 
 constexpr std::size_t kMaxShaderSourceBytes = 256u << 10;
 constexpr std::size_t kMaxExpandedShaderBytes = 1u << 20;
@@ -22,4 +22,4 @@ constexpr int kMaxShaderMacroDepth = 32;
 // 1048576 bytes").
 snake::Result<void> CheckShaderSource(std::string_view source);
 
-}  // namespace engine
+}  // namespace snake::engine

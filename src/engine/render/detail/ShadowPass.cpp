@@ -8,7 +8,7 @@
 #include "engine/render/detail/RenderFrame.h"
 #include "engine/scene/Transform.h"
 
-namespace engine {
+namespace snake::engine {
 namespace {
 // A map larger than this costs memory and fill time for edges no screen here can tell apart.
 constexpr int kLargestMap = 4096;
@@ -94,4 +94,4 @@ void ShadowPass::Draw(RenderFrame& frame, const MeshPass& casters, const Camera&
   frame.shadowTexture = depth_;
 }
 
-}  // namespace engine
+}  // namespace snake::engine

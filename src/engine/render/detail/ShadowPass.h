@@ -3,9 +3,11 @@
 // the camera's view where shadows can fall (see ShadowFit). The lit shader compares against it.
 // Needs a current GL context.
 
+namespace snake {
 struct Quat;
+}
 
-namespace engine {
+namespace snake::engine {
 
 class Camera;
 class MeshPass;
@@ -32,4 +34,4 @@ class ShadowPass {
   int resolution_ = 0;
 };
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -5,7 +5,7 @@
 #include "engine/render/detail/RenderFrame.h"
 #include "engine/render/detail/Shader.h"
 
-namespace engine {
+namespace snake::engine {
 namespace {
 
 struct Sky {
@@ -207,4 +207,4 @@ void SkyPass::DrawBehind(RenderFrame& frame, const std::vector<SkyRenderer*>& sk
   glDepthMask(GL_TRUE);
 }
 
-}  // namespace engine
+}  // namespace snake::engine

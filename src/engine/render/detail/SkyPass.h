@@ -16,7 +16,7 @@
 
 #include "common/Color.h"
 
-namespace engine {
+namespace snake::engine {
 
 class Shader;
 class SkyRenderer;
@@ -66,4 +66,4 @@ class SkyPass {
   bool copyable_ = false;
 };
 
-}  // namespace engine
+}  // namespace snake::engine

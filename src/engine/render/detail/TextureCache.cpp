@@ -4,7 +4,7 @@
 #include "engine/render/detail/Gl.h"
 #include "engine/render/detail/Shader.h"
 
-namespace engine {
+namespace snake::engine {
 namespace {
 void Upload(unsigned texture, int width, int height, const void* pixels, bool coverageOnly) {
   glBindTexture(GL_TEXTURE_2D, texture);
@@ -71,4 +71,4 @@ void TextureCache::Collect() {
   }
 }
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -11,7 +11,7 @@
 #include <map>
 #include <memory>
 
-namespace engine {
+namespace snake::engine {
 
 struct Bitmap;
 class Shader;
@@ -50,4 +50,4 @@ class TextureCache {
   unsigned white_ = 0;
 };
 
-}  // namespace engine
+}  // namespace snake::engine

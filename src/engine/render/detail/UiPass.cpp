@@ -15,7 +15,7 @@
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/UiSystem.h"
 
-namespace engine {
+namespace snake::engine {
 namespace {
 
 void* Offset(std::size_t bytes) { return reinterpret_cast<void*>(bytes); }
@@ -181,4 +181,4 @@ void UiPass::Draw(Scene& scene, RenderFrame& frame) {
   glDepthMask(GL_TRUE);
 }
 
-}  // namespace engine
+}  // namespace snake::engine

@@ -15,7 +15,7 @@
 #include "common/RectF.h"
 #include "common/Mat4.h"
 
-namespace engine {
+namespace snake::engine {
 
 class Graphic;
 class Scene;
@@ -51,4 +51,4 @@ class UiPass {
   std::size_t indexBytes_ = 0;
 };
 
-}  // namespace engine
+}  // namespace snake::engine
