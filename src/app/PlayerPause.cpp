@@ -28,7 +28,7 @@ bool OnACard(const engine::Button& button) {
 // all): every switch shows what is stored now.
 void ShowSettings(engine::Transform& t) {
   engine::SceneObject& object = t.object();
-  if (auto* sound = object.GetComponent<engine::SoundSwitch>()) sound->ShowSetting();
+  if (auto* sound = object.GetComponent<game::SoundSwitch>()) sound->ShowSetting();
   if (auto* vibration = object.GetComponent<game::VibrationSwitch>()) vibration->ShowSetting();
   for (engine::Transform* child : t.children()) ShowSettings(*child);
 }

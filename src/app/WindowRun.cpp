@@ -53,7 +53,7 @@ struct AudioSession {
   AudioSession() {
     if (!device.Open()) return;
     services.audio = &device;
-    engine::ApplySoundSetting();
+    game::ApplySoundSetting();
   }
   ~AudioSession() {
     if (services.audio == &device) services.audio = nullptr;
@@ -206,7 +206,7 @@ bool WindowRun::State::Pass() {
     return false;
   }
   if (events.toggleSound) {
-    engine::ToggleSoundMuted();
+    game::ToggleSoundMuted();
     playerPause->SettingSwitched();
   }
   if (events.pauseKey) playerPause->Key();

@@ -2,14 +2,14 @@
 
 #include "engine/services/Services.h"
 
-namespace snake::engine {
+namespace snake::game {
 
 bool SoundMuted() {
-  return services.store.GetInt(kMutedKey, 0) != 0;
+  return engine::services.store.GetInt(kMutedKey, 0) != 0;
 }
 
 void SetSoundMuted(bool muted) {
-  services.store.SetInt(kMutedKey, muted ? 1 : 0);
+  engine::services.store.SetInt(kMutedKey, muted ? 1 : 0);
   ApplySoundSetting();
 }
 
@@ -18,7 +18,7 @@ void ToggleSoundMuted() {
 }
 
 void ApplySoundSetting() {
-  if (services.audio) services.audio->SetMuted(SoundMuted());
+  if (engine::services.audio) engine::services.audio->SetMuted(SoundMuted());
 }
 
-}  // namespace snake::engine
+}  // namespace snake::game

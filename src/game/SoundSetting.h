@@ -3,7 +3,7 @@
 // the progress, so it holds from one run to the next; muting silences the music and every effect
 // alike. The key M and the start screen's switch both come here.
 
-namespace snake::engine {
+namespace snake::game {
 
 // 1 muted, 0 (or absent) sound on.
 inline constexpr const char* kMutedKey = "muted";
@@ -15,4 +15,4 @@ void ToggleSoundMuted();
 // Puts the stored choice on the audio output just installed.
 void ApplySoundSetting();
 
-}  // namespace snake::engine
+}  // namespace snake::game

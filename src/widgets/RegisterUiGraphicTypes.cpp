@@ -28,12 +28,12 @@ void RegisterUiGraphicTypes(engine::ComponentRegistry& registry) {
       .EnumField("fillStyle", &RoundedRect::fillStyle,
                  {"None", "HorizontalForward", "HorizontalBackwards", "VerticalForward", "VerticalBackwards"});
   registry.Register<ShadowFade>("ShadowFade");
-  registry.Register<engine::SoundSwitch>("SoundSwitch")
-      .Field("label", &engine::SoundSwitch::label)
-      .Field("icon", &engine::SoundSwitch::icon)
-      .Field("soundOnText", &engine::SoundSwitch::soundOnText)
-      .Field("soundOffText", &engine::SoundSwitch::soundOffText)
-      .Method("Toggle", &engine::SoundSwitch::Toggle);
+  registry.Register<game::SoundSwitch>("SoundSwitch")
+      .Field("label", &game::SoundSwitch::label)
+      .Field("icon", &game::SoundSwitch::icon)
+      .Field("soundOnText", &game::SoundSwitch::soundOnText)
+      .Field("soundOffText", &game::SoundSwitch::soundOffText)
+      .Method("Toggle", &game::SoundSwitch::Toggle);
 }
 
 }  // namespace snake::game

@@ -4,7 +4,7 @@
 #include "engine/ui/TextLabel.h"
 #include "game/SoundSetting.h"
 
-namespace snake::engine {
+namespace snake::game {
 
 void SoundSwitch::Toggle() {
   ToggleSoundMuted();
@@ -23,7 +23,7 @@ void SoundSwitch::ShowSetting() {
   const bool muted = SoundMuted();
   const std::string& text = muted ? soundOffText : soundOnText;
   if (label && label->text() != text) label->SetText(text);
-  if (icon) icon->SetShape(muted ? Icon::Shape::SoundOff : Icon::Shape::SoundOn);
+  if (icon) icon->SetShape(muted ? engine::Icon::Shape::SoundOff : engine::Icon::Shape::SoundOn);
 }
 
-}  // namespace snake::engine
+}  // namespace snake::game

@@ -9,14 +9,16 @@
 #include "engine/scene/Ref.h"
 
 namespace snake::engine {
-
 class Icon;
 class TextLabel;
+}  // namespace snake::engine
 
-class SoundSwitch : public Component {
+namespace snake::game {
+
+class SoundSwitch : public engine::Component {
  public:
-  Ref<TextLabel> label;
-  Ref<Icon> icon;
+  engine::Ref<engine::TextLabel> label;
+  engine::Ref<engine::Icon> icon;
   std::string soundOnText = "Sound on";
   std::string soundOffText = "Sound off";
 
@@ -29,4 +31,4 @@ class SoundSwitch : public Component {
   void FrameUpdate() override;
 };
 
-}  // namespace snake::engine
+}  // namespace snake::game

@@ -28,7 +28,7 @@ TEST(SoundSetting, MutingIsKeptUnderItsOwnKeyForTheNextRunAndLeavesTheLevelAlone
     SceneTestContext firstRun({}, 1, data.path());
     services.store.SetInt("level", 7);
     FakeAudioOutput output;
-    engine::SetSoundMuted(true);
+    game::SetSoundMuted(true);
     EXPECT_TRUE(output.muted()) << "at once, on the output in use";
   }
   {
@@ -38,25 +38,25 @@ TEST(SoundSetting, MutingIsKeptUnderItsOwnKeyForTheNextRunAndLeavesTheLevelAlone
   SceneTestContext nextRun({}, 1, data.path());
   FakeAudioOutput output;
   EXPECT_FALSE(output.muted());
-  engine::ApplySoundSetting();
+  game::ApplySoundSetting();
   EXPECT_TRUE(output.muted()) << "the next run's output takes the stored choice";
   EXPECT_EQ(services.store.GetInt("level", 0), 7);
 
-  engine::ToggleSoundMuted();
+  game::ToggleSoundMuted();
   EXPECT_FALSE(output.muted());
-  EXPECT_EQ(services.store.GetInt(engine::kMutedKey, -1), 0);
+  EXPECT_EQ(services.store.GetInt(game::kMutedKey, -1), 0);
   EXPECT_EQ(services.store.GetInt("level", 0), 7);
 }
 
 TEST(SoundSetting, WithoutAnOutputTheChoiceIsStillKept) {
   SceneTestContext ctx;
   ASSERT_EQ(services.audio, nullptr);
-  engine::SetSoundMuted(true);
-  EXPECT_TRUE(engine::SoundMuted());
+  game::SetSoundMuted(true);
+  EXPECT_TRUE(game::SoundMuted());
 }
 
 struct Switch {
-  engine::SoundSwitch* sound = nullptr;
+  game::SoundSwitch* sound = nullptr;
   engine::TextLabel* label = nullptr;
 };
 
@@ -67,21 +67,21 @@ Switch MakeSwitch(SceneTestContext& ctx) {
   text.AddComponent<engine::RectLayout>();
   Switch made;
   made.label = &text.AddComponent<engine::TextLabel>();
-  made.sound = &button.AddComponent<engine::SoundSwitch>();
+  made.sound = &button.AddComponent<game::SoundSwitch>();
   made.sound->label = made.label;
   return made;
 }
 
 TEST(SoundSwitch, SaysTheStoredChoiceFromItsFirstFrameAndFlipsIt) {
   SceneTestContext ctx;
-  engine::SetSoundMuted(true);
+  game::SetSoundMuted(true);
   FakeAudioOutput output;
   Switch s = MakeSwitch(ctx);
   ctx.RunFrame();
   EXPECT_EQ(s.label->text(), s.sound->soundOffText);
 
   s.sound->Toggle();
-  EXPECT_FALSE(engine::SoundMuted());
+  EXPECT_FALSE(game::SoundMuted());
   EXPECT_FALSE(output.muted());
   EXPECT_EQ(s.label->text(), s.sound->soundOnText) << "the label changes with the click";
 }
@@ -91,7 +91,7 @@ TEST(SoundSwitch, FollowsAChangeMadeElsewhereWithinAFrame) {
   Switch s = MakeSwitch(ctx);
   ctx.RunFrame();
   ASSERT_EQ(s.label->text(), s.sound->soundOnText);
-  engine::ToggleSoundMuted();  // as the key M does
+  game::ToggleSoundMuted();  // as the key M does
   ctx.RunFrame();
   EXPECT_EQ(s.label->text(), s.sound->soundOffText);
 }
