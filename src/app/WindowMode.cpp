@@ -24,9 +24,12 @@ struct PageRun {
   std::string stateText;  // what the last state query returned, kept until the next
 } pageRun;
 
+// The body is JavaScript, for the page: the C++ formatter leaves it alone.
+// clang-format off
 EM_JS(void, TellPageFinalState, (const char* text), {
   if (Module['onFinalState']) Module['onFinalState'](UTF8ToString(text));
 });
+// clang-format on
 
 double SecondsSinceStart() { return (emscripten_get_now() - pageRun.startMilliseconds) / 1000.0; }
 

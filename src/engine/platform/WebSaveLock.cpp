@@ -13,7 +13,10 @@
 
 namespace {
 // Outside a page (node runs the program for measurements) nothing else shares the folder.
+// The body is JavaScript, for the page: the C++ formatter leaves it alone.
+// clang-format off
 EM_JS(int, PageOwnsSaves, (), { return Module['ownsSaves'] === false ? 0 : 1; });
+// clang-format on
 }  // namespace
 
 extern "C" int flock(int fd, int operation) {
