@@ -27,8 +27,8 @@
 #include "CountingAllocator.h"
 #include "GameRun.h"
 #include "engine/io/SceneFileError.h"
-#include "engine/services/Services.h"
 #include "engine/physics/Collider.h"
+#include "engine/services/Services.h"
 #include "game/GameManager.h"
 #include "player/PlayerController.h"
 
@@ -51,16 +51,11 @@ int main(int argc, char** argv) {
   float climb = 0.0f;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg == "--mode" && i + 1 < argc)
-      mode = argv[++i];
-    else if (arg == "--frames" && i + 1 < argc)
-      frames = std::atoi(argv[++i]);
-    else if (arg == "--fixture")
-      fixture = true;
-    else if (arg == "--climb" && i + 1 < argc)
-      climb = static_cast<float>(std::atof(argv[++i]));
-    else
-      mode = "?";
+    if (arg == "--mode" && i + 1 < argc) mode = argv[++i];
+    else if (arg == "--frames" && i + 1 < argc) frames = std::atoi(argv[++i]);
+    else if (arg == "--fixture") fixture = true;
+    else if (arg == "--climb" && i + 1 < argc) climb = static_cast<float>(std::atof(argv[++i]));
+    else mode = "?";
   }
   const bool circling = mode == "circling";
   if (!circling && mode != "play") {

@@ -31,7 +31,8 @@ int main(int argc, char** argv) {
     const std::string arg = argv[i];
     if (arg == "--levels" && i + 1 < argc) {
       levels = std::atoi(argv[++i]);
-    } else if (arg == "--count" && i + 1 < argc && (std::string(argv[i + 1]) == "game" || std::string(argv[i + 1]) == "all")) {
+    } else if (arg == "--count" && i + 1 < argc &&
+               (std::string(argv[i + 1]) == "game" || std::string(argv[i + 1]) == "all")) {
       count = argv[++i];
     } else if (arg == "--fixture") {
       settings.autoplay = false;

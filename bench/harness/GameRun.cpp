@@ -42,19 +42,14 @@ std::filesystem::path GameContentDir() {
 }
 
 GameRun::GameRun(const GameRunSettings& settings)
-    : engine_(Start(settings)),
-      pilot_(settings.pilot),
-      loop_([this](std::uint64_t) {
+    : engine_(Start(settings)), pilot_(settings.pilot), loop_([this](std::uint64_t) {
         // The player's part of the frame, not the game's: timed apart and left out of counts.
         count::Pause();
         const auto start = std::chrono::steady_clock::now();
         const double cpuStart = ThreadCpuSeconds();
-        if (feed_)
-          feed_(services.pointer);
-        else if (autoplayer_)
-          autoplayer_->Feed(services.pointer);
-        else
-          pilot_.Feed(services.pointer, frameTime_);
+        if (feed_) feed_(services.pointer);
+        else if (autoplayer_) autoplayer_->Feed(services.pointer);
+        else pilot_.Feed(services.pointer, frameTime_);
         lastFeedSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         lastFeedCpuSeconds_ = ThreadCpuSeconds() - cpuStart;
         count::Resume();

@@ -144,21 +144,20 @@ class BareProbe {
     world_.getPairCache()->setOverlapFilterCallback(&filter_);
     for (const probe::StaticCollider& c : w.colliders) {
       std::unique_ptr<btCollisionShape> shape;
-      if (c.sphere)
-        shape = std::make_unique<btSphereShape>(c.radius);
-      else
-        shape = std::make_unique<btBoxShape>(V(c.halfExtents));
+      if (c.sphere) shape = std::make_unique<btSphereShape>(c.radius);
+      else shape = std::make_unique<btBoxShape>(V(c.halfExtents));
       auto object = std::make_unique<btCollisionObject>();
       object->setCollisionShape(shape.get());
       int flags = btCollisionObject::CF_STATIC_OBJECT;
       if (c.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
       object->setCollisionFlags(flags);
       object->setUserIndex(c.layer);
-      object->setWorldTransform(btTransform(btQuaternion(c.rotation[0], c.rotation[1], c.rotation[2], c.rotation[3]),
-                                            V(c.position)));
+      object->setWorldTransform(
+          btTransform(btQuaternion(c.rotation[0], c.rotation[1], c.rotation[2], c.rotation[3]), V(c.position)));
       object->forceActivationState(ISLAND_SLEEPING);
       // Groups and masks by layer: the rays filter with them (pairs go through the filter above).
-      world_.addCollisionObject(object.get(), 1 << c.layer, static_cast<int>(w.collides[static_cast<std::size_t>(c.layer)]));
+      world_.addCollisionObject(object.get(), 1 << c.layer,
+                                static_cast<int>(w.collides[static_cast<std::size_t>(c.layer)]));
       shapes_.push_back(std::move(shape));
       statics_.push_back(std::move(object));
     }
@@ -170,7 +169,8 @@ class BareProbe {
     for (int i = 0; i < memberCount; ++i) {
       const float r = probe::MemberRadius(w, i);
       shapes_.push_back(std::make_unique<btSphereShape>(r));
-      compound_->addChildShape(btTransform(btQuaternion::getIdentity(), V(probe::MemberOffset(w, i))), shapes_.back().get());
+      compound_->addChildShape(btTransform(btQuaternion::getIdentity(), V(probe::MemberOffset(w, i))),
+                               shapes_.back().get());
       masses.push_back(4.0f / 3.0f * SIMD_PI * r * r * r);
       totalVolume += masses.back();
     }
@@ -181,8 +181,10 @@ class BareProbe {
     for (int i = 0; i < memberCount; ++i) {
       compound_->updateChildTransform(i, toPrincipal * compound_->getChildTransform(i), i + 1 == memberCount);
     }
-    start_ = btTransform(btQuaternion::getIdentity(), V(mode == probe::Mode::Grounded ? w.grounded : w.airborne)) * principal_;
-    body_ = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(w.mass, nullptr, compound_.get(), inertia));
+    start_ = btTransform(btQuaternion::getIdentity(), V(mode == probe::Mode::Grounded ? w.grounded : w.airborne)) *
+             principal_;
+    body_ = std::make_unique<btRigidBody>(
+        btRigidBody::btRigidBodyConstructionInfo(w.mass, nullptr, compound_.get(), inertia));
     body_->setCenterOfMassTransform(start_);
     auto freeAxis = [&w](int flag) { return (w.constraints & flag) ? 0.0f : 1.0f; };
     body_->setLinearFactor(btVector3(freeAxis(2), freeAxis(4), freeAxis(8)));
@@ -191,7 +193,8 @@ class BareProbe {
     body_->setFlags(0);  // no gyroscopic terms, as the engine's bodies
     body_->setUserIndex(w.snakeLayer);
     body_->forceActivationState(DISABLE_DEACTIVATION);
-    world_.addRigidBody(body_.get(), 1 << w.snakeLayer, static_cast<int>(w.collides[static_cast<std::size_t>(w.snakeLayer)]));
+    world_.addRigidBody(body_.get(), 1 << w.snakeLayer,
+                        static_cast<int>(w.collides[static_cast<std::size_t>(w.snakeLayer)]));
     for (const auto& d : w.probeDirections) directions_.push_back(V(d) * w.probeLength);
   }
 
@@ -269,23 +272,20 @@ int main(int argc, char** argv) {
   bool usage = false;
   for (int i = 1; i < argc && !usage; ++i) {
     const std::string arg = argv[i];
-    if (arg == "--child-tree" && i + 1 < argc)
-      childTree = std::atoi(argv[++i]);
-    else if (arg == "--mode" && i + 1 < argc)
-      onlyMode = argv[++i];
-    else if (arg == "--ticks" && i + 1 < argc)
-      ticks = std::atol(argv[++i]);
-    else if (arg == "--rays" && i + 1 < argc && (std::string(argv[i + 1]) == "world" || std::string(argv[i + 1]) == "broadphase"))
+    if (arg == "--child-tree" && i + 1 < argc) childTree = std::atoi(argv[++i]);
+    else if (arg == "--mode" && i + 1 < argc) onlyMode = argv[++i];
+    else if (arg == "--ticks" && i + 1 < argc) ticks = std::atol(argv[++i]);
+    else if (arg == "--rays" && i + 1 < argc &&
+             (std::string(argv[i + 1]) == "world" || std::string(argv[i + 1]) == "broadphase"))
       rays = std::string(argv[++i]) == "world" ? RayStyle::World : RayStyle::Broadphase;
-    else if (arg == "--members" && i + 1 < argc)
-      usage = !probe::ParseCounts(argv[++i], counts);
-    else if (!arg.empty() && arg[0] != '-')
-      files.push_back(arg);
-    else
-      usage = true;
+    else if (arg == "--members" && i + 1 < argc) usage = !probe::ParseCounts(argv[++i], counts);
+    else if (!arg.empty() && arg[0] != '-') files.push_back(arg);
+    else usage = true;
   }
   if (usage || files.empty()) {
-    std::fprintf(stderr, "usage: bench_bare_bullet [--child-tree N] [--members N,N,...] [--ticks N] [--mode grounded|airborne] [--rays world|broadphase] WORLD.json...\n");
+    std::fprintf(stderr,
+                 "usage: bench_bare_bullet [--child-tree N] [--members N,N,...] [--ticks N] [--mode grounded|airborne] "
+                 "[--rays world|broadphase] WORLD.json...\n");
     return 2;
   }
   try {
@@ -297,7 +297,8 @@ int main(int argc, char** argv) {
         for (int members : counts) {
           BareProbe bench(w, members, mode, childTree >= 0 ? childTree : w.childTreeFrom, rays);
           const double ns = probe::TimeTicks([&bench] { bench.Step(); }, [&bench] { bench.Tick(); }, ticks);
-          probe::PrintCase(rays == RayStyle::World ? "bare" : "bare-broadphase", w.name.c_str(), probe::ModeName(mode), members, ns, bench.RaysPerTick());
+          probe::PrintCase(rays == RayStyle::World ? "bare" : "bare-broadphase", w.name.c_str(), probe::ModeName(mode),
+                           members, ns, bench.RaysPerTick());
         }
       }
     }

@@ -219,7 +219,9 @@ class EngineProbe {
 };
 
 int Usage() {
-  std::fprintf(stderr, "usage: bench_physics [--world bench|level1] [--members N,N,...] [--ticks N] [--mode grounded|airborne] [--describe DIR]\n");
+  std::fprintf(stderr,
+               "usage: bench_physics [--world bench|level1] [--members N,N,...] [--ticks N] [--mode grounded|airborne] "
+               "[--describe DIR]\n");
   return 2;
 }
 
@@ -233,18 +235,12 @@ int main(int argc, char** argv) {
   std::vector<int> counts(std::begin(probe::kMemberCounts), std::end(probe::kMemberCounts));
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg == "--world" && i + 1 < argc)
-      only = argv[++i];
-    else if (arg == "--members" && i + 1 < argc && probe::ParseCounts(argv[i + 1], counts))
-      ++i;
-    else if (arg == "--mode" && i + 1 < argc)
-      onlyMode = argv[++i];
-    else if (arg == "--ticks" && i + 1 < argc)
-      ticks = std::atol(argv[++i]);
-    else if (arg == "--describe" && i + 1 < argc)
-      describe = argv[++i];
-    else
-      return Usage();
+    if (arg == "--world" && i + 1 < argc) only = argv[++i];
+    else if (arg == "--members" && i + 1 < argc && probe::ParseCounts(argv[i + 1], counts)) ++i;
+    else if (arg == "--mode" && i + 1 < argc) onlyMode = argv[++i];
+    else if (arg == "--ticks" && i + 1 < argc) ticks = std::atol(argv[++i]);
+    else if (arg == "--describe" && i + 1 < argc) describe = argv[++i];
+    else return Usage();
   }
   // Materials named in the level come through the services' content.
   engine::EngineStart start;

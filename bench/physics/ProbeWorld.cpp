@@ -15,7 +15,8 @@ using Json = nlohmann::json;
 
 template <std::size_t N>
 std::array<float, N> Floats(const Json& v, const char* what) {
-  if (!v.is_array() || v.size() != N) throw std::runtime_error(std::string(what) + ": expected " + std::to_string(N) + " numbers");
+  if (!v.is_array() || v.size() != N)
+    throw std::runtime_error(std::string(what) + ": expected " + std::to_string(N) + " numbers");
   std::array<float, N> out{};
   for (std::size_t i = 0; i < N; ++i) out[i] = v[i].get<float>();
   return out;

@@ -82,7 +82,9 @@ int main(int argc, char** argv) {
     if (::wait4(child, &raw, 0, &usage) != child) return 1;
     millis.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     peakKiB = std::max(peakKiB, usage.ru_maxrss);
-    const auto millisOf = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) * 1e-3; };
+    const auto millisOf = [](const timeval& t) {
+      return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) * 1e-3;
+    };
     userMillis.push_back(millisOf(usage.ru_utime));
     systemMillis.push_back(millisOf(usage.ru_stime));
     status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);

@@ -35,10 +35,10 @@
 #include <nlohmann/json.hpp>
 
 #include "GameRun.h"
-#include "engine/graphics/DirectionalLight.h"
-#include "engine/io/SceneFileError.h"
 #include "InstructionCount.h"
 #include "engine/graphics/Bitmap.h"
+#include "engine/graphics/DirectionalLight.h"
+#include "engine/io/SceneFileError.h"
 #include "engine/physics/Collider.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
@@ -166,7 +166,8 @@ int main(int argc, char** argv) {
     auto drawFrame = [&] {
       run.RunFrame();
       renderer.Render(run.scene());
-      if (!savePrefix.empty() && windowFramesSaved < readBackFrames) SaveWindowFrame(savePrefix, windowFramesSaved++, *context);
+      if (!savePrefix.empty() && windowFramesSaved < readBackFrames)
+        SaveWindowFrame(savePrefix, windowFramesSaved++, *context);
       context->SwapBuffers();
     };
     // The first frames compile the shaders: that is start-up, not steady drawing.

@@ -57,8 +57,8 @@ struct LevelCost {
   int level = 0;
   std::uint64_t frames = 0;
   std::uint64_t ticks = 0;
-  double gameSeconds = 0.0;     // processor time of the frames, the built-in player's left out
-  double playerSeconds = 0.0;   // the built-in player's
+  double gameSeconds = 0.0;       // processor time of the frames, the built-in player's left out
+  double playerSeconds = 0.0;     // the built-in player's
   std::uint64_t residentKiB = 0;  // at the level's end
   double MicrosecondsPerTick() const { return ticks ? gameSeconds * 1e6 / static_cast<double>(ticks) : 0.0; }
 };
@@ -88,20 +88,14 @@ bool Parse(int argc, char** argv, Options& o) {
     }
     const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
     if (!value) return false;
-    if (arg == "--levels")
-      o.levels = std::atoi(value);
-    else if (arg == "--warmup-levels")
-      o.warmupLevels = std::atoi(value);
-    else if (arg == "--growth-limit-kib")
-      o.growthLimitKiB = std::strtoull(value, nullptr, 10);
-    else if (arg == "--resident-limit-kib")
-      o.residentLimitKiB = std::strtoull(value, nullptr, 10);
-    else if (arg == "--per-level")
-      o.perLevelFile = value;
+    if (arg == "--levels") o.levels = std::atoi(value);
+    else if (arg == "--warmup-levels") o.warmupLevels = std::atoi(value);
+    else if (arg == "--growth-limit-kib") o.growthLimitKiB = std::strtoull(value, nullptr, 10);
+    else if (arg == "--resident-limit-kib") o.residentLimitKiB = std::strtoull(value, nullptr, 10);
+    else if (arg == "--per-level") o.perLevelFile = value;
     else if (arg == "--count-levels") {
       if (!ParseLevels(value, o.countLevels)) return false;
-    } else
-      return false;
+    } else return false;
     ++i;
   }
   return o.levels > 0 && o.warmupLevels >= 0 && o.warmupLevels < o.levels;

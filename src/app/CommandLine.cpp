@@ -77,19 +77,24 @@ snake::Result<Options> ParseCommandLine(int argc, char** argv) {
     else if (arg == "--stats") o.stats = true;
     else if (arg == "--help" || arg == "-h") o.help = true;
     else if (arg == "--autoplay") o.autoplay = true;
-    else if (arg == "--scene") { if (auto given = value(o.scene); !given) return given.error(); }
-    else if (arg == "--replay") { if (auto given = value(o.replay); !given) return given.error(); }
-    else if (arg == "--record") { if (auto given = value(o.record); !given) return given.error(); }
-    else if (arg == "--data-dir") { if (auto given = value(o.dataDir); !given) return given.error(); }
-    else if (arg == "--content") { if (auto given = value(o.content); !given) return given.error(); }
-    else if (arg == "--screenshot") { if (auto given = value(o.screenshot); !given) return given.error(); }
-    else if (arg == "--gl") {
+    else if (arg == "--scene") {
+      if (auto given = value(o.scene); !given) return given.error();
+    } else if (arg == "--replay") {
+      if (auto given = value(o.replay); !given) return given.error();
+    } else if (arg == "--record") {
+      if (auto given = value(o.record); !given) return given.error();
+    } else if (arg == "--data-dir") {
+      if (auto given = value(o.dataDir); !given) return given.error();
+    } else if (arg == "--content") {
+      if (auto given = value(o.content); !given) return given.error();
+    } else if (arg == "--screenshot") {
+      if (auto given = value(o.screenshot); !given) return given.error();
+    } else if (arg == "--gl") {
       if (auto given = value(o.gl); !given) return given.error();
       if (o.gl != "core" && o.gl != "es3") {
         return snake::Error::Because("--gl takes core or es3, not \"" + o.gl + "\"");
       }
-    }
-    else if (arg == "--watch") {
+    } else if (arg == "--watch") {
       if (auto given = value(v); !given) return given.error();
       o.watch.push_back(v);
     } else if (arg == "--frames" || arg == "--at") {
@@ -128,8 +133,9 @@ snake::Result<Options> ParseCommandLine(int argc, char** argv) {
       int h = 0;
       if (x == std::string::npos || !ParseNumber<int>(v.substr(0, x), w, 1, engine::Screen::kMaxSide) ||
           !ParseNumber<int>(v.substr(x + 1), h, 1, engine::Screen::kMaxSide) || !engine::Screen::Allowed(w, h)) {
-        return snake::Error::Because("--screen takes WIDTHxHEIGHT in pixels, like 1080x1920, at most 8192 a side and 40 megapixels, not \"" +
-                                     v + "\"");
+        return snake::Error::Because(
+            "--screen takes WIDTHxHEIGHT in pixels, like 1080x1920, at most 8192 a side and 40 megapixels, not \"" + v +
+            "\"");
       }
       o.screenWidth = w;
       o.screenHeight = h;
@@ -140,13 +146,14 @@ snake::Result<Options> ParseCommandLine(int argc, char** argv) {
       bool ok = true;
       for (int k = 0; k < 4 && ok; ++k) {
         const std::size_t comma = k < 3 ? v.find(',', start) : v.size();
-        ok = comma != std::string::npos && ParseNumber<int>(v.substr(start, comma - start), side[k], 0,
-                                                            engine::Screen::kMaxSide);
+        ok = comma != std::string::npos &&
+             ParseNumber<int>(v.substr(start, comma - start), side[k], 0, engine::Screen::kMaxSide);
         start = comma + 1;
       }
       if (!ok) {
-        return snake::Error::Because("--safe-area takes TOP,RIGHT,BOTTOM,LEFT in pixels from 0 to 8192, like 141,0,102,0, not \"" +
-                                     engine::PrintableText(v) + "\"");
+        return snake::Error::Because(
+            "--safe-area takes TOP,RIGHT,BOTTOM,LEFT in pixels from 0 to 8192, like 141,0,102,0, not \"" +
+            engine::PrintableText(v) + "\"");
       }
       o.safeArea = engine::Insets{side[0], side[1], side[2], side[3]};
     } else {

@@ -13,7 +13,7 @@ namespace snake::app {
 
 struct Options {
   bool headless = false;
-  std::string scene;                 // --scene FILE; empty plays content/scenes/game.json
+  std::string scene;  // --scene FILE; empty plays content/scenes/game.json
   std::optional<std::uint64_t> frames;
   std::optional<int> screenWidth;
   std::optional<int> screenHeight;
@@ -31,7 +31,7 @@ struct Options {
   std::string screenshot;
   std::optional<std::uint64_t> screenshotAt;
   std::optional<std::uint64_t> screenshotEvery;  // --every: a picture every this many frames
-  std::string gl;  // --gl: "core" or "es3"; empty takes desktop GL, else ES 3.0
+  std::string gl;                                // --gl: "core" or "es3"; empty takes desktop GL, else ES 3.0
 };
 
 // Parses argv; a bad argument is a one-line reason.

@@ -23,17 +23,15 @@ double FrameTimes::Longest() const {
 }
 
 std::size_t FrameTimes::LongerThan(double milliseconds) const {
-  return static_cast<std::size_t>(std::count_if(times_.begin(), times_.end(), [&](double t) { return t > milliseconds; }));
+  return static_cast<std::size_t>(
+      std::count_if(times_.begin(), times_.end(), [&](double t) { return t > milliseconds; }));
 }
 
 nlohmann::json FrameTimes::Summary() const {
   auto rounded = [](double ms) { return std::round(ms * 1000.0) / 1000.0; };
-  return {{"frames", times_.size()},
-          {"p50_ms", rounded(Percentile(50))},
-          {"p95_ms", rounded(Percentile(95))},
-          {"p99_ms", rounded(Percentile(99))},
-          {"longest_ms", rounded(Longest())},
-          {"over_20ms", LongerThan(kLongFrameMilliseconds)}};
+  return {{"frames", times_.size()},           {"p50_ms", rounded(Percentile(50))},
+          {"p95_ms", rounded(Percentile(95))}, {"p99_ms", rounded(Percentile(99))},
+          {"longest_ms", rounded(Longest())},  {"over_20ms", LongerThan(kLongFrameMilliseconds)}};
 }
 
 }  // namespace snake::app

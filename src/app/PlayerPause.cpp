@@ -42,9 +42,13 @@ bool CanPause(engine::Scene& scene) {
 }
 }  // namespace
 
-PlayerPause::PlayerPause(engine::PointerDevice& device) : device_(device) { device_.SetClaim(this); }
+PlayerPause::PlayerPause(engine::PointerDevice& device) : device_(device) {
+  device_.SetClaim(this);
+}
 
-PlayerPause::~PlayerPause() { device_.SetClaim(nullptr); }
+PlayerPause::~PlayerPause() {
+  device_.SetClaim(nullptr);
+}
 
 bool PlayerPause::CanOpen() const {
   engine::Scene* scene = services.scenes.current();

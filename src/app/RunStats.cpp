@@ -31,9 +31,8 @@ nlohmann::json MakeRunStats(const RunFigures& figures, const std::vector<std::st
     }
     const Vec3 p = object->transform().position();
     const Vec3 r = object->transform().eulerAngles();
-    watched[path] = {{"active", object->activeInHierarchy()},
-                     {"position", {p.x, p.y, p.z}},
-                     {"rotation", {r.x, r.y, r.z}}};
+    watched[path] = {
+        {"active", object->activeInHierarchy()}, {"position", {p.x, p.y, p.z}}, {"rotation", {r.x, r.y, r.z}}};
   }
   stats["watch"] = watched;
   stats["authoring_faults"] = engine::services.faults.count();

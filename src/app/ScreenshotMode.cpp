@@ -9,8 +9,8 @@
 #include "app/ContextChoice.h"
 #include "app/Session.h"
 #include "app/StopSignals.h"
-#include "engine/render/Renderer.h"
 #include "engine/platform/Window.h"
+#include "engine/render/Renderer.h"
 #include "engine/services/Services.h"
 
 namespace snake::app {

@@ -163,8 +163,8 @@ int Session::Finish(double wallSeconds) {
   }
   if (options_.stats) {
     const std::string text = StatsText(wallSeconds) + "\n";
-    snake::Result<void> written = std::fflush(stdout) == 0 ? snake::Result<void>()
-                                                           : snake::Error::Because(std::strerror(errno));
+    snake::Result<void> written =
+        std::fflush(stdout) == 0 ? snake::Result<void>() : snake::Error::Because(std::strerror(errno));
     if (written) written = engine::WriteWaitingForReader(STDOUT_FILENO, text, StopRequested);
     if (!written) {
       const std::string& why = written.error().reason;

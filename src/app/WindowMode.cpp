@@ -31,7 +31,9 @@ EM_JS(void, TellPageFinalState, (const char* text), {
 });
 // clang-format on
 
-double SecondsSinceStart() { return (emscripten_get_now() - pageRun.startMilliseconds) / 1000.0; }
+double SecondsSinceStart() {
+  return (emscripten_get_now() - pageRun.startMilliseconds) / 1000.0;
+}
 
 void StepInBrowser(void* arg) {
   auto* run = static_cast<WindowRun*>(arg);

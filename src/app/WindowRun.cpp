@@ -35,7 +35,8 @@ class FramePacer {
   void Start() { next_ = Clock::now(); }
   void Wait(int targetFrameRate, bool vsyncMatchesTarget) {
     if (targetFrameRate <= 0 || vsyncMatchesTarget) return;
-    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / targetFrameRate));
+    const auto period =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / targetFrameRate));
     next_ += period;
     const auto now = Clock::now();
     // A frame that ran late starts a new schedule rather than rushing to catch up.
@@ -131,8 +132,8 @@ struct WindowRun::State {
   bool pausedLastStep = false;
   bool awake = false;
   bool firstFrameShown = false;
-  int status = 0;         // a failure to start or to run; the exit status once finished
-  bool over = false;      // no more steps
+  int status = 0;     // a failure to start or to run; the exit status once finished
+  bool over = false;  // no more steps
   bool finished = false;
 };
 

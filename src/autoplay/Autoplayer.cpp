@@ -149,10 +149,8 @@ void Autoplayer::Feed(engine::Pointer& pointer) {
   // The heat follows what the finger does in the frame that begins now.
   if (playing && snake && !inPortal) {
     const float rate = services.time.frameDeltaTime() / std::max(snake->burstDuration, 0.01f);
-    if (held_ && mode_ == Mode::Steering)
-      heat_ += rate;
-    else
-      heat_ = std::max(0.0f, heat_ - kCoolingRate * rate);
+    if (held_ && mode_ == Mode::Steering) heat_ += rate;
+    else heat_ = std::max(0.0f, heat_ - kCoolingRate * rate);
   }
 
   if (waitFrames_ > 0) {

@@ -101,7 +101,7 @@ class Autoplayer {
   std::size_t next_ = 0;
   bool legEndsInRelease_ = true;
   Vec2 legStart_{};
-  std::vector<Vec2> recentHeads_;  // for telling a stuck or resting snake
+  std::vector<Vec2> recentHeads_;   // for telling a stuck or resting snake
   std::vector<float> recentSteps_;  // the distance from each of them to the next, worked out once
 
   // The level being played and what is known of it, all of the scene of load number sceneLoad_.

@@ -284,10 +284,8 @@ float SegmentEntry(Vec2 a, Vec2 b, const Box& box, float grow) {
       continue;
     }
     const float t = q[i] / p[i];
-    if (p[i] < 0.0f)
-      t0 = std::max(t0, t);
-    else
-      t1 = std::min(t1, t);
+    if (p[i] < 0.0f) t0 = std::max(t0, t);
+    else t1 = std::min(t1, t);
     if (t0 > t1) return -1.0f;
   }
   return t0;

@@ -318,10 +318,8 @@ bool Graph::Measure(Vec2 a, Vec2 b, bool fromStart, Edge& e, std::vector<Crossin
   for (const char* at = begin;
        (at = static_cast<const char*>(std::memchr(at, 1, static_cast<std::size_t>(end - at))));) {
     const int i = static_cast<int>(at - begin);
-    if (previous < 0)
-      e.lead = step * static_cast<float>(std::max(0, i - 1));
-    else
-      e.gap = std::max(e.gap, step * static_cast<float>(i - previous - 1));
+    if (previous < 0) e.lead = step * static_cast<float>(std::max(0, i - 1));
+    else e.gap = std::max(e.gap, step * static_cast<float>(i - previous - 1));
     e.supported = true;
     const char* runEnd = static_cast<const char*>(std::memchr(at, 0, static_cast<std::size_t>(end - at)));
     if (!runEnd) runEnd = end;

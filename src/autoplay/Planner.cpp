@@ -44,14 +44,12 @@ Planner::Planner(Course course, Rules rules, const Limits& limits)
   // Label numbers fit 32 bits, one kept for none.
   const double most = std::min(static_cast<double>(limits_.labels), static_cast<double>(kNoLabel - 1));
   while (nodes * heatSteps_ * looseSteps_ > most && (heatSteps_ > 2 || looseSteps_ > 2)) {
-    if (heatSteps_ >= looseSteps_)
-      heatSteps_ = StepsOver(budget_.heat, heatBucket_, (heatSteps_ + 1) / 2);
-    else
-      looseSteps_ = StepsOver(budget_.leash, looseBucket_, (looseSteps_ + 1) / 2);
+    if (heatSteps_ >= looseSteps_) heatSteps_ = StepsOver(budget_.heat, heatBucket_, (heatSteps_ + 1) / 2);
+    else looseSteps_ = StepsOver(budget_.leash, looseBucket_, (looseSteps_ + 1) / 2);
   }
   if (nodes * heatSteps_ * looseSteps_ > most) {
-    usable_ = snake::Error::Because("with more than " + std::to_string(static_cast<std::uint64_t>(most)) +
-                                    " labels to keep");
+    usable_ =
+        snake::Error::Because("with more than " + std::to_string(static_cast<std::uint64_t>(most)) + " labels to keep");
     return;
   }
   lastHeatStep_ = static_cast<float>(heatSteps_ - 1);
@@ -149,7 +147,8 @@ Planner::LabelIndex Planner::Search(float startHeat, float unsupported, Vec2& hi
   Offer(graph_.Start(), 0.0f, startHeat, unsupported, kNoLabel, Step::Fly);
   while (!open_.empty()) {
     if (offers_ > limits_.offers) {
-      usable_ = snake::Error::Because("with a search of more than " + std::to_string(limits_.offers) + " routes to try");
+      usable_ =
+          snake::Error::Because("with a search of more than " + std::to_string(limits_.offers) + " routes to try");
       return kNoLabel;
     }
     if (work_ > limits_.work) {

@@ -21,18 +21,18 @@
 #define SNAKE_ASSERTS 0
 #endif
 
-#define SNAKE_ASSERT(condition, message)                                                  \
-  do {                                                                                    \
+#define SNAKE_ASSERT(condition, message)                                                 \
+  do {                                                                                   \
     if (!(condition)) ::snake::AssertionFailed(#condition, message, __FILE__, __LINE__); \
   } while (false)
 
 #if SNAKE_ASSERTS
-#define SNAKE_ASSERT_OR(condition, message, wayOut)                              \
-  do {                                                                           \
-    if (!(condition)) {                                                          \
-      ::snake::PromiseBroken({#condition, message, __FILE__, __LINE__});         \
-      wayOut;                                                                    \
-    }                                                                            \
+#define SNAKE_ASSERT_OR(condition, message, wayOut)                      \
+  do {                                                                   \
+    if (!(condition)) {                                                  \
+      ::snake::PromiseBroken({#condition, message, __FILE__, __LINE__}); \
+      wayOut;                                                            \
+    }                                                                    \
   } while (false)
 #else
 #define SNAKE_ASSERT_OR(condition, message, wayOut) \

@@ -13,7 +13,9 @@ std::uint8_t ToByte(float channel) {
 }
 }  // namespace
 
-Rgba8 ColorF::ToRgba8() const { return {ToByte(r), ToByte(g), ToByte(b), ToByte(a)}; }
+Rgba8 ColorF::ToRgba8() const {
+  return {ToByte(r), ToByte(g), ToByte(b), ToByte(a)};
+}
 
 ColorF HsvToRgb(float h, float s, float v) {
   if (s <= 0.0f) return {v, v, v, 1.0f};
@@ -26,12 +28,18 @@ ColorF HsvToRgb(float h, float s, float v) {
   const float q = v * (1.0f - s * f);
   const float t = v * (1.0f - s * (1.0f - f));
   switch (i) {
-    case 0: return {v, t, p, 1.0f};
-    case 1: return {q, v, p, 1.0f};
-    case 2: return {p, v, t, 1.0f};
-    case 3: return {p, q, v, 1.0f};
-    case 4: return {t, p, v, 1.0f};
-    default: return {v, p, q, 1.0f};
+    case 0:
+      return {v, t, p, 1.0f};
+    case 1:
+      return {q, v, p, 1.0f};
+    case 2:
+      return {p, v, t, 1.0f};
+    case 3:
+      return {p, q, v, 1.0f};
+    case 4:
+      return {t, p, v, 1.0f};
+    default:
+      return {v, p, q, 1.0f};
   }
 }
 

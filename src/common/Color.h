@@ -26,9 +26,7 @@ struct ColorF {
   static constexpr ColorF Black() { return {0, 0, 0, 1}; }
 
   // Each channel divided by 255, in single precision.
-  static constexpr ColorF FromRgba8(Rgba8 c) {
-    return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f};
-  }
+  static constexpr ColorF FromRgba8(Rgba8 c) { return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f}; }
   // Each channel clamped to [0, 1], scaled by 255 and rounded to nearest, halves to even.
   Rgba8 ToRgba8() const;
 
@@ -36,7 +34,9 @@ struct ColorF {
 };
 
 // Component-wise product of r, g, b and a.
-constexpr ColorF operator*(ColorF x, ColorF y) { return {x.r * y.r, x.g * y.g, x.b * y.b, x.a * y.a}; }
+constexpr ColorF operator*(ColorF x, ColorF y) {
+  return {x.r * y.r, x.g * y.g, x.b * y.b, x.a * y.a};
+}
 
 // The hexcone conversion: hue 0..1 around the whole circle (0 and 1 are red), alpha 1.
 ColorF HsvToRgb(float h, float s, float v);

@@ -4,7 +4,6 @@
 
 namespace snake {
 
-
 Mat4 Mat4::Translation(Vec3 t) {
   Mat4 r;
   r.At(0, 3) = t.x;

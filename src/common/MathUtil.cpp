@@ -10,8 +10,7 @@ Quat Lerp(Quat a, Quat b, float t) {
   // Same rotation, shorter way round.
   const float sign = Dot(a, b) < 0.0f ? -1.0f : 1.0f;
   const float j = 1.0f - k;
-  return Quat{a.x * j + b.x * sign * k, a.y * j + b.y * sign * k, a.z * j + b.z * sign * k,
-              a.w * j + b.w * sign * k}
+  return Quat{a.x * j + b.x * sign * k, a.y * j + b.y * sign * k, a.z * j + b.z * sign * k, a.w * j + b.w * sign * k}
       .Normalized();
 }
 

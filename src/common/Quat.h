@@ -29,6 +29,8 @@ struct Quat {
 
 Quat operator*(Quat a, Quat b);
 Vec3 operator*(Quat q, Vec3 v);
-constexpr float Dot(Quat a, Quat b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+constexpr float Dot(Quat a, Quat b) {
+  return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+}
 
 }  // namespace snake

@@ -7,9 +7,9 @@
 #include "common/MathUtil.h"
 #include "engine/fx/AnimationController.h"
 #include "engine/fx/ParticleEffect.h"
-#include "engine/physics/Collider.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/MeshRenderer.h"
+#include "engine/physics/Collider.h"
 #include "engine/scene/Require.h"
 #include "engine/services/Services.h"
 #include "engine/ui/Graphic.h"
@@ -18,11 +18,11 @@
 #include "player/PlayerController.h"
 
 namespace snake::game {
-using engine::services;
-using engine::Instance;
-using engine::Require;
-using engine::ParentOf;
 using engine::Deref;
+using engine::Instance;
+using engine::ParentOf;
+using engine::Require;
+using engine::services;
 
 namespace {
 constexpr int kLevelLayouts = 15;

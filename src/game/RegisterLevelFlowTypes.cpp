@@ -1,27 +1,26 @@
 #include "game/RegisterLevelFlowTypes.h"
 
 #include "engine/fx/ParticleEffect.h"
-#include "engine/io/ComponentRegistry.h"
+#include "engine/graphics/Camera.h"
 #include "engine/graphics/MaterialCodec.h"
+#include "engine/io/ComponentRegistry.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Icon.h"
-#include "engine/ui/TextLabel.h"
-#include "engine/graphics/Camera.h"
 #include "engine/ui/RectLayout.h"
+#include "engine/ui/TextLabel.h"
 #include "game/GameManager.h"
 #include "game/HeatGauge.h"
 #include "game/LevelRecord.h"
-#include "game/detail/SteeringGuide.h"
 #include "game/SteeringHint.h"
 #include "game/VibrationSwitch.h"
+#include "game/detail/SteeringGuide.h"
 #include "player/PlayerController.h"
 #include "widgets/RoundedRect.h"
 
 namespace snake::game {
 
 void RegisterLevelFlowTypes(engine::ComponentRegistry& registry) {
-  registry
-      .Register<GameManager>("GameManager")
+  registry.Register<GameManager>("GameManager")
       .Group("General")
       .Field("player", &GameManager::player)
       .Field("confettiFX", &GameManager::confettiFX)

@@ -32,14 +32,14 @@ class SteeringHint : public engine::Component {
   engine::Ref<engine::Camera> camera;  // what shows the snake, so the drag is drawn beside it
   float besideSnake = 60.0f;           // canvas units between the snake and the ring
   Vec2 dragWay{0.6f, 0.8f};            // the direction the drawn drag takes
-  float dragRings = 2.0f;           // the drag's length, in dead zones
+  float dragRings = 2.0f;              // the drag's length, in dead zones
 
   // Where the drawn drag stands at a time of its loop.
   struct Pose {
-    float alpha = 0.0f;    // the whole picture
-    float travel = 0.0f;   // 0 at the press point, 1 at the end of the drag
-    float lift = 0.0f;     // the finger's height above the screen, 0 pressed, 1 lifted
-    bool down = false;     // the ring and the drag are drawn
+    float alpha = 0.0f;   // the whole picture
+    float travel = 0.0f;  // 0 at the press point, 1 at the end of the drag
+    float lift = 0.0f;    // the finger's height above the screen, 0 pressed, 1 lifted
+    bool down = false;    // the ring and the drag are drawn
   };
   static Pose PoseAt(float seconds);
   // Where the drawn finger presses, in screen pixels: level with the snake's head, to its right,

@@ -11,9 +11,13 @@ void VibrationSwitch::Toggle() {
   ShowSetting();
 }
 
-void VibrationSwitch::Created() { ShowSetting(); }
+void VibrationSwitch::Created() {
+  ShowSetting();
+}
 
-void VibrationSwitch::FrameUpdate() { ShowSetting(); }
+void VibrationSwitch::FrameUpdate() {
+  ShowSetting();
+}
 
 void VibrationSwitch::ShowSetting() {
   const bool on = engine::VibrationOn();

@@ -5,26 +5,26 @@
 #include "camera/CameraFollow.h"
 #include "camera/detail/CameraShake.h"
 #include "common/MathUtil.h"
-#include "engine/fx/AnimationController.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/fx/AnimationController.h"
 #include "engine/fx/ParticleEffect.h"
+#include "engine/graphics/Material.h"
+#include "engine/graphics/MeshRenderer.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/graphics/Material.h"
-#include "engine/graphics/MeshRenderer.h"
 #include "engine/scene/Require.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/Services.h"
-#include "game/detail/CheckpointGate.h"
 #include "game/GameManager.h"
+#include "game/detail/CheckpointGate.h"
 
 namespace snake::game {
+using engine::Instance;
+using engine::ParentOf;
+using engine::Require;
 using engine::SceneObject;
 using engine::services;
-using engine::Instance;
-using engine::Require;
-using engine::ParentOf;
 using engine::Transform;
 
 namespace {
@@ -193,10 +193,8 @@ void PlayerController::CheckSphereCollision() {
     }
     anySphereOnGround = false;
   }
-  if (anySphereOnGround)
-    Grounded();
-  else
-    Airborne();
+  if (anySphereOnGround) Grounded();
+  else Airborne();
 }
 
 void PlayerController::Grounded() {

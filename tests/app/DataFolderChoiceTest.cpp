@@ -16,8 +16,8 @@
 #include <nlohmann/json.hpp>
 
 #include "ProgramProcess.h"
-#include "support/SceneTestContext.h"
 #include "support/ReadWholeFile.h"
+#include "support/SceneTestContext.h"
 
 using namespace snake;
 
@@ -31,7 +31,8 @@ using testing_support::TempDir;
 
 std::vector<std::string> Everything(const fs::path& folder) {
   std::vector<std::string> names;
-  for (const auto& entry : fs::recursive_directory_iterator(folder)) names.push_back(fs::relative(entry.path(), folder));
+  for (const auto& entry : fs::recursive_directory_iterator(folder))
+    names.push_back(fs::relative(entry.path(), folder));
   std::sort(names.begin(), names.end());
   return names;
 }

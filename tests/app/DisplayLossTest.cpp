@@ -81,10 +81,10 @@ TEST_P(DisplayLossTest, TheRunEndsAsAQuitDoesWithItsOutputsWritten) {
     if (GetParam().loss == Loss::ServerEnds) server.Kill();
     else FromAnotherClient(server.display(), GetParam().loss, GameWindow());
   };
-  const app_test::RunResult run = app_test::RunWindowedProgram(
-      {"--content", SNAKE_CONTENT_DIR, "--data-dir", dir.path().string(), "--screen", "270x480", "--frames", "100000",
-       "--record", record, "--stats"},
-      hooks);
+  const app_test::RunResult run =
+      app_test::RunWindowedProgram({"--content", SNAKE_CONTENT_DIR, "--data-dir", dir.path().string(), "--screen",
+                                    "270x480", "--frames", "100000", "--record", record, "--stats"},
+                                   hooks);
 
   EXPECT_EQ(run.status, 0) << run.errors;
   EXPECT_NE(run.errors.find("ending the run"), std::string::npos) << run.errors;

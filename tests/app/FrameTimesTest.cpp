@@ -47,10 +47,10 @@ TEST(FrameTimes, AWindowRunSaysHowEvenlyItsFramesCameAndAHeadlessOneSaysNothing)
   testing_support::TempDir dir;
   app::WindowModeHooks hooks;
   hooks.beforeEvents = [](std::uint64_t) { engine::services.targetFrameRate = -1; };
-  const app_test::RunResult window = app_test::RunWindowedProgram(
-      {"--content", SNAKE_CONTENT_DIR, "--data-dir", dir.path().string(), "--screen", "270x480", "--frames", "40",
-       "--stats"},
-      hooks);
+  const app_test::RunResult window =
+      app_test::RunWindowedProgram({"--content", SNAKE_CONTENT_DIR, "--data-dir", dir.path().string(), "--screen",
+                                    "270x480", "--frames", "40", "--stats"},
+                                   hooks);
   ASSERT_EQ(window.status, 0) << window.errors;
   const nlohmann::json times = window.stats["frame_times"];
   ASSERT_TRUE(times.is_object()) << window.stats.dump();

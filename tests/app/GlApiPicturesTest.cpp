@@ -47,9 +47,9 @@ struct Shot {
 Shot Take(const testing_support::TempDir& dir, const std::string& api, int frame) {
   const std::string file = (dir.path() / (api + std::to_string(frame) + ".png")).string();
   testing_support::TempDir data;
-  const RunResult run = RunProgram({"--content", SNAKE_CONTENT_DIR, "--autoplay", "--data-dir", data.path().string(),
-                                    "--screen", "270x480", "--gl", api, "--screenshot", file, "--at",
-                                    std::to_string(frame), "--stats"});
+  const RunResult run =
+      RunProgram({"--content", SNAKE_CONTENT_DIR, "--autoplay", "--data-dir", data.path().string(), "--screen",
+                  "270x480", "--gl", api, "--screenshot", file, "--at", std::to_string(frame), "--stats"});
   EXPECT_EQ(run.status, 0) << run.errors;
   auto picture = engine::LoadPng(file);
   EXPECT_TRUE(picture) << (picture ? "" : picture.error().reason);

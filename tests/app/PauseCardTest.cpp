@@ -30,15 +30,15 @@
 #include "player/PlayerController.h"
 #include "support/FakeAudioOutput.h"
 #include "support/FakeHapticOutput.h"
-#include "support/SceneTestContext.h"
 #include "support/ReadWholeFile.h"
+#include "support/SceneTestContext.h"
 
 using namespace snake;
 
 namespace {
-using testing_support::ReadWholeFile;
 using app_test::SdlInputScript;
 using engine::services;
+using testing_support::ReadWholeFile;
 using Device = SdlInputScript::Device;
 
 constexpr int kWidth = 512;
@@ -74,9 +74,12 @@ const Spots& GameSpots() {
       return Point{static_cast<int>((r.x + r.width * 0.5f) * scale),
                    kHeight - static_cast<int>((r.y + r.height * 0.5f) * scale)};
     };
-    Spots s{centre("UI/GameScreen/Pause"),        centre("UI/PauseCard/Card/Resume/Button"),
-            centre("UI/PauseCard/Card/Sound/Button"), centre("UI/PauseCard/Card/Vibration/Button"),
-            centre("UI/PauseCard/Card/Title"),     centre("UI/Sound"),
+    Spots s{centre("UI/GameScreen/Pause"),
+            centre("UI/PauseCard/Card/Resume/Button"),
+            centre("UI/PauseCard/Card/Sound/Button"),
+            centre("UI/PauseCard/Card/Vibration/Button"),
+            centre("UI/PauseCard/Card/Title"),
+            centre("UI/Sound"),
             {kWidth / 2, 20}};
     services.scenes.Unload();
     return s;
@@ -98,8 +101,8 @@ struct Look {
   Vec2 pointB{};
   Vec3 head{};
   float burstTime = 0.0f;
-  int muted = -1;      // as stored
-  int vibration = -1;  // as stored
+  int muted = -1;       // as stored
+  int vibration = -1;   // as stored
   int audioMuted = -1;  // the sound device's mute; -1 without one
   engine::Icon::Shape soundIcon = engine::Icon::Shape::Pause;
   engine::Icon::Shape outsideSoundIcon = engine::Icon::Shape::Pause;
@@ -164,7 +167,8 @@ struct Played {
   // The looks taken while `frames` frames had run, in order.
   std::vector<Look> At(std::uint64_t frames) const {
     std::vector<Look> out;
-    std::copy_if(looks.begin(), looks.end(), std::back_inserter(out), [&](const Look& l) { return l.frames == frames; });
+    std::copy_if(looks.begin(), looks.end(), std::back_inserter(out),
+                 [&](const Look& l) { return l.frames == frames; });
     return out;
   }
   bool CardEverShown() const {
@@ -193,10 +197,10 @@ Played Play(SdlInputScript& script, std::uint64_t frames, std::function<void(std
     }
     script.Feed(frame);
   };
-  played.result = app_test::RunWindowedProgram({"--content", SNAKE_CONTENT_DIR, "--data-dir", dir.path().string(),
-                                                "--screen", "512x1024", "--frames", std::to_string(frames),
-                                                "--record", record, "--stats", "--watch", kHead},
-                                               hooks);
+  played.result = app_test::RunWindowedProgram(
+      {"--content", SNAKE_CONTENT_DIR, "--data-dir", dir.path().string(), "--screen", "512x1024", "--frames",
+       std::to_string(frames), "--record", record, "--stats", "--watch", kHead},
+      hooks);
   played.recording = ReadWholeFile(record);
   played.progress = ReadWholeFile(dir.path() / "progress.json");
   EXPECT_LE(played.looks.size(), frames + kSpareLooks) << "the run was stuck in a pause";
@@ -226,9 +230,13 @@ void Click(SdlInputScript& script, std::uint64_t frame, Point at) {
 }
 
 // A look that brings nothing of the player's: the window shown again over the paused game.
-void IdleLook(SdlInputScript& script, std::uint64_t frame) { script.WindowEvent(frame, SDL_WINDOWEVENT_EXPOSED); }
+void IdleLook(SdlInputScript& script, std::uint64_t frame) {
+  script.WindowEvent(frame, SDL_WINDOWEVENT_EXPOSED);
+}
 
-const char* DeviceName(Device d) { return d == Device::Mouse ? "mouse" : "finger"; }
+const char* DeviceName(Device d) {
+  return d == Device::Mouse ? "mouse" : "finger";
+}
 
 TEST(PauseCard, APressOnThePauseButtonHoldsTheGameThenResumeGoesOnExactlyWhereItStopped) {
   for (const Device device : {Device::Mouse, Device::Finger}) {
@@ -452,10 +460,9 @@ struct ElsewhereCase {
 };
 
 TEST(PauseCard, WhereThePauseButtonIsNotShownEscAndAPressOnItsPlaceDoNotPause) {
-  const ElsewhereCase cases[] = {
-      {"the start screen", nullptr},
-      {"the game-over screen", [] { game::GameManager::ins->GameOver(); }},
-      {"the level-complete moment", [] { game::GameManager::ins->LevelComplete(); }}};
+  const ElsewhereCase cases[] = {{"the start screen", nullptr},
+                                 {"the game-over screen", [] { game::GameManager::ins->GameOver(); }},
+                                 {"the level-complete moment", [] { game::GameManager::ins->LevelComplete(); }}};
   for (const ElsewhereCase& c : cases) {
     SCOPED_TRACE(c.name);
     const Spots& at = GameSpots();
@@ -473,7 +480,8 @@ TEST(PauseCard, WhereThePauseButtonIsNotShownEscAndAPressOnItsPlaceDoNotPause) {
     ASSERT_EQ(run.result.status, 0) << run.result.errors;
     EXPECT_FALSE(run.CardEverShown());
     EXPECT_EQ(run.result.stats.value("frames", 0u), 80u);
-    for (const std::uint64_t frame : {50u, 52u, 60u}) EXPECT_EQ(run.At(frame).size(), 1u) << "a frame ran after " << frame;
+    for (const std::uint64_t frame : {50u, 52u, 60u})
+      EXPECT_EQ(run.At(frame).size(), 1u) << "a frame ran after " << frame;
     if (!c.bring) {
       // On the start screen every press is the first tap, as it always was.
       ASSERT_EQ(run.result.stats["analytics"].size(), 1u);
@@ -533,8 +541,8 @@ TEST(PauseCard, TheBuiltInPlayerNeverPressesWhereThePauseButtonIsShown) {
     int pressesInPlay = 0;
     int onTheButton = 0;
     const app_test::RunResult run = app_test::RunProgramWith(
-        {"--headless", "--autoplay", "--levels", std::to_string(c.levels), "--screen", c.screen, "--stats",
-         "--content", SNAKE_CONTENT_DIR, "--data-dir", dir.path().string()},
+        {"--headless", "--autoplay", "--levels", std::to_string(c.levels), "--screen", c.screen, "--stats", "--content",
+         SNAKE_CONTENT_DIR, "--data-dir", dir.path().string()},
         [&](const app::Options& options) {
           app::Session session(options);
           if (const int status = session.Prepare(nullptr)) return status;

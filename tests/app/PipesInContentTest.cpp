@@ -45,8 +45,7 @@ TEST_P(PipesInContent, TheRunEndsAndNamesTheFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachKindOfFile, PipesInContent,
-                         testing::Values(PipeCase{"ASound", "sounds/tap.wav"},
-                                         PipeCase{"TheMusic", "sounds/music.wav"},
+                         testing::Values(PipeCase{"ASound", "sounds/tap.wav"}, PipeCase{"TheMusic", "sounds/music.wav"},
                                          PipeCase{"AShader", "shaders/lit.frag"},
                                          PipeCase{"TheWindowIcon", "icons/snake-ascent.png"}),
                          [](const testing::TestParamInfo<PipeCase>& param) { return std::string(param.param.name); });

@@ -15,8 +15,8 @@
 #include <iterator>
 #include <thread>
 
-#include "support/SceneTestContext.h"
 #include "support/ReadWholeFile.h"
+#include "support/SceneTestContext.h"
 
 using namespace snake;
 

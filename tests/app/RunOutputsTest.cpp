@@ -16,8 +16,8 @@
 #include "ProgramProcess.h"
 #include "engine/graphics/Bitmap.h"
 #include "engine/services/InputRecording.h"
-#include "support/SceneTestContext.h"
 #include "support/ReadWholeFile.h"
+#include "support/SceneTestContext.h"
 
 using namespace snake;
 
@@ -37,8 +37,8 @@ std::vector<std::string> Entries(const fs::path& folder) {
 
 TEST(RunOutputs, ARecordingToAFullDeviceFailsTheRun) {
   TempDir dir;
-  const auto run = RunProgramProcess({"--headless", "--autoplay", "--frames", "120", "--record", "/dev/full",
-                                      "--data-dir", dir.path().string()});
+  const auto run = RunProgramProcess(
+      {"--headless", "--autoplay", "--frames", "120", "--record", "/dev/full", "--data-dir", dir.path().string()});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.errors, "recording /dev/full: cannot write it (write: No space left on device)\n");
 }
@@ -47,7 +47,8 @@ TEST(RunOutputs, StatsToAFullDeviceFailTheRun) {
   TempDir dir;
   ProgramOptions options;
   options.stdoutPath = "/dev/full";
-  const auto run = RunProgramProcess({"--headless", "--frames", "5", "--stats", "--data-dir", dir.path().string()}, options);
+  const auto run =
+      RunProgramProcess({"--headless", "--frames", "5", "--stats", "--data-dir", dir.path().string()}, options);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.errors, "stats: cannot write them to standard output (No space left on device)\n");
 }
@@ -78,20 +79,19 @@ TEST_P(AnOutputCutShort, LeavesTheEarlierFileWholeAndFailsTheRun) {
   EXPECT_EQ(Entries(out.parent_path()), std::vector<std::string>{"out"}) << "a temporary was left";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Outputs, AnOutputCutShort,
-    testing::Values(CutShort{"AScreenshot",
-                             {"--screenshot", "OUT", "--at", "2", "--screen", "270x480"},
-                             "screenshot: cannot write "},
-                    CutShort{"ARecording",
-                             {"--headless", "--autoplay", "--frames", "600", "--record", "OUT"},
-                             "recording "}),
-    [](const testing::TestParamInfo<CutShort>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Outputs, AnOutputCutShort,
+                         testing::Values(CutShort{"AScreenshot",
+                                                  {"--screenshot", "OUT", "--at", "2", "--screen", "270x480"},
+                                                  "screenshot: cannot write "},
+                                         CutShort{"ARecording",
+                                                  {"--headless", "--autoplay", "--frames", "600", "--record", "OUT"},
+                                                  "recording "}),
+                         [](const testing::TestParamInfo<CutShort>& param) { return std::string(param.param.name); });
 
 TEST(RunOutputs, ARecordingCanGoToStandardOutput) {
   TempDir dir;
-  const auto run = RunProgramProcess({"--headless", "--autoplay", "--frames", "120", "--record", "/dev/stdout",
-                                      "--data-dir", dir.path().string()});
+  const auto run = RunProgramProcess(
+      {"--headless", "--autoplay", "--frames", "120", "--record", "/dev/stdout", "--data-dir", dir.path().string()});
   EXPECT_EQ(run.status, 0) << run.errors;
   const engine::InputRecording recording = engine::ParseInputRecording(run.out, "stdout");
   EXPECT_FALSE(recording.events.empty());
@@ -101,8 +101,8 @@ TEST(RunOutputs, ARecordingToAPipeNobodyReadsFailsAtOnce) {
   TempDir dir;
   const fs::path pipe = dir.path() / "pipe";
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
-  const auto run = RunProgramProcess({"--headless", "--frames", "3", "--record", pipe.string(), "--data-dir",
-                                      (dir.path() / "data").string()});
+  const auto run = RunProgramProcess(
+      {"--headless", "--frames", "3", "--record", pipe.string(), "--data-dir", (dir.path() / "data").string()});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.errors, "recording " + pipe.string() + ": cannot write it (nothing reads the pipe)\n");
 }

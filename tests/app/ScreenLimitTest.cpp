@@ -21,9 +21,9 @@ struct ScreenCase {
 
 TEST(ScreenLimit, TheCommandLineTakesScreensUpToTheCeiling) {
   const ScreenCase cases[] = {
-      {"1x1", true},          {"1080x1920", true},    {"8192x4882", true},  {"4882x8192", true},
-      {"8192x4883", false},   {"8193x100", false},    {"100x8193", false},  {"7000x7000", false},
-      {"16384x16384", false}, {"0x100", false},       {"100x", false},
+      {"1x1", true},          {"1080x1920", true}, {"8192x4882", true}, {"4882x8192", true},
+      {"8192x4883", false},   {"8193x100", false}, {"100x8193", false}, {"7000x7000", false},
+      {"16384x16384", false}, {"0x100", false},    {"100x", false},
   };
   for (const ScreenCase& c : cases) {
     std::string arg0 = "snake-ascent";
@@ -33,7 +33,8 @@ TEST(ScreenLimit, TheCommandLineTakesScreensUpToTheCeiling) {
     const auto options = app::ParseCommandLine(3, argv);
     EXPECT_EQ(options.ok(), c.allowed) << c.screen << ": " << (options ? "" : options.error().reason);
     if (!c.allowed && !options) {
-      EXPECT_NE(options.error().reason.find("8192 a side and 40 megapixels"), std::string::npos) << options.error().reason;
+      EXPECT_NE(options.error().reason.find("8192 a side and 40 megapixels"), std::string::npos)
+          << options.error().reason;
     }
   }
 }

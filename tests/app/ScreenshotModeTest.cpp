@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
 #include <algorithm>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "InProcessRun.h"
@@ -61,9 +61,10 @@ INSTANTIATE_TEST_SUITE_P(Frames, ScreenshotModeTest,
 
 TEST(ScreenshotModeTest, EveryKFramesWritesASeriesNamedByFrame) {
   testing_support::TempDir dir;
-  const RunResult run = RunProgram({"--content", SNAKE_CONTENT_DIR, "--scene", SNAKE_CONTENT_DIR "/scenes/showcase.json",
-                                    "--data-dir", dir.path().string(), "--screen", "30x40", "--screenshot",
-                                    (dir.path() / "clip.png").string(), "--at", "2", "--every", "3", "--frames", "9"});
+  const RunResult run =
+      RunProgram({"--content", SNAKE_CONTENT_DIR, "--scene", SNAKE_CONTENT_DIR "/scenes/showcase.json", "--data-dir",
+                  dir.path().string(), "--screen", "30x40", "--screenshot", (dir.path() / "clip.png").string(), "--at",
+                  "2", "--every", "3", "--frames", "9"});
   ASSERT_EQ(run.status, 0) << run.errors;
   std::vector<std::string> written;
   for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
@@ -75,7 +76,7 @@ TEST(ScreenshotModeTest, EveryKFramesWritesASeriesNamedByFrame) {
 
 TEST(ScreenshotModeTest, EveryNeedsAScreenshotAndAnEndToTheSeries) {
   for (const std::vector<std::string>& args : {std::vector<std::string>{"--screenshot", "clip.png", "--every", "3"},
-                                                std::vector<std::string>{"--frames", "9", "--every", "3"}}) {
+                                               std::vector<std::string>{"--frames", "9", "--every", "3"}}) {
     std::vector<std::string> words = {"snake-ascent"};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;

@@ -67,7 +67,8 @@ class SdlInputScript {
     for (SDL_Event e : steps_[next_].events) {
       if (e.type == SDL_MOUSEMOTION) e.motion.windowID = window;
       else if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) e.button.windowID = window;
-      else if (e.type == SDL_FINGERDOWN || e.type == SDL_FINGERMOTION || e.type == SDL_FINGERUP) e.tfinger.windowID = window;
+      else if (e.type == SDL_FINGERDOWN || e.type == SDL_FINGERMOTION || e.type == SDL_FINGERUP)
+        e.tfinger.windowID = window;
       else if (e.type == SDL_KEYDOWN) e.key.windowID = window;
       else if (e.type == SDL_WINDOWEVENT) e.window.windowID = window;
       SDL_PushEvent(&e);

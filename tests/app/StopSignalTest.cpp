@@ -20,8 +20,8 @@
 
 #include "ProgramProcess.h"
 #include "engine/services/InputRecording.h"
-#include "support/SceneTestContext.h"
 #include "support/ReadWholeFile.h"
+#include "support/SceneTestContext.h"
 
 using namespace snake;
 
@@ -43,7 +43,8 @@ TEST_P(AStopSignal, EndsTheRunWithItsOutputsWritten) {
   const fs::path data = dir.path() / "data";
   const fs::path recording = dir.path() / "run.json";
   const fs::path replay = dir.path() / "day.json";
-  std::ofstream(replay) << R"({"events": [{"frame": 10, "down": true, "x": 540, "y": 400}, {"frame": 5184000, "down": false}]})";
+  std::ofstream(replay)
+      << R"({"events": [{"frame": 10, "down": true, "x": 540, "y": 400}, {"frame": 5184000, "down": false}]})";
   std::vector<std::string> args = {"--record", recording.string(), "--stats", "--data-dir", data.string()};
   for (const std::string& a : GetParam().args) {
     args.push_back(a == "REPLAY" ? replay.string() : a == "SHOT" ? (dir.path() / "shot.png").string() : a);
@@ -71,12 +72,13 @@ TEST_P(AStopSignal, EndsTheRunWithItsOutputsWritten) {
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, AStopSignal,
-    testing::Values(Mode{"HeadlessTerminated", {"--headless", "--autoplay", "--frames", "5184000"}, SIGTERM},
-                    Mode{"HeadlessInterrupted", {"--headless", "--frames", "5184000"}, SIGINT},
-                    Mode{"AReplayADayLong", {"--headless", "--replay", "REPLAY"}, SIGTERM},
-                    Mode{"AScreenshotADayIn", {"--screenshot", "SHOT", "--at", "5184000", "--screen", "90x160"}, SIGTERM},
-                    Mode{"AScreenshotInterrupted", {"--screenshot", "SHOT", "--at", "5184000", "--screen", "90x160"}, SIGINT},
-                    Mode{"AWindow", {"--frames", "5184000", "--screen", "90x160"}, SIGTERM}),
+    testing::Values(
+        Mode{"HeadlessTerminated", {"--headless", "--autoplay", "--frames", "5184000"}, SIGTERM},
+        Mode{"HeadlessInterrupted", {"--headless", "--frames", "5184000"}, SIGINT},
+        Mode{"AReplayADayLong", {"--headless", "--replay", "REPLAY"}, SIGTERM},
+        Mode{"AScreenshotADayIn", {"--screenshot", "SHOT", "--at", "5184000", "--screen", "90x160"}, SIGTERM},
+        Mode{"AScreenshotInterrupted", {"--screenshot", "SHOT", "--at", "5184000", "--screen", "90x160"}, SIGINT},
+        Mode{"AWindow", {"--frames", "5184000", "--screen", "90x160"}, SIGTERM}),
     [](const testing::TestParamInfo<Mode>& param) { return std::string(param.param.name); });
 
 // A pipe opened for reading by the test, which never reads it: a writer fills its one page and
@@ -175,6 +177,8 @@ INSTANTIATE_TEST_SUITE_P(Outputs, AStopDuringAStalledWrite,
                                          StalledOutput{"StatsTerminated", Output::kStats, SIGTERM},
                                          StalledOutput{"StatsInterrupted", Output::kStats, SIGINT},
                                          StalledOutput{"AScreenshotTerminated", Output::kScreenshot, SIGTERM}),
-                         [](const testing::TestParamInfo<StalledOutput>& param) { return std::string(param.param.name); });
+                         [](const testing::TestParamInfo<StalledOutput>& param) {
+                           return std::string(param.param.name);
+                         });
 
 }  // namespace

@@ -9,8 +9,8 @@
 
 #include <algorithm>
 #include <csignal>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -21,16 +21,16 @@
 #include "engine/platform/AudioDevice.h"
 #include "engine/render/Renderer.h"
 #include "engine/services/Services.h"
-#include "support/SceneTestContext.h"
 #include "support/ReadWholeFile.h"
+#include "support/SceneTestContext.h"
 
 using namespace snake;
 
 namespace {
-using testing_support::ReadWholeFile;
 using app_test::RunResult;
 using app_test::SdlInputScript;
 using engine::services;
+using testing_support::ReadWholeFile;
 
 // Powers of two, so a finger's 0..1 position lands on exactly the pixel the mouse gives.
 constexpr int kWidth = 512;
@@ -55,13 +55,15 @@ struct WindowRun {
 // `onEvents`, when given, sees each frame's renderer after the window's answer to its events.
 WindowRun PlayInWindow(SdlInputScript& script, std::uint64_t frames, std::vector<std::string> extra = {},
                        std::function<void(const engine::Renderer&)> onEvents = nullptr,
-                       std::vector<std::uint64_t>* looks = nullptr,
-                       app_test::WindowRunner runner = app::RunWindowed) {
+                       std::vector<std::uint64_t>* looks = nullptr, app_test::WindowRunner runner = app::RunWindowed) {
   testing_support::TempDir dir;
   const std::string record = (dir.path() / "input.json").string();
-  std::vector<std::string> args = {"--content", SNAKE_CONTENT_DIR, "--data-dir",  dir.path().string(),
-                                   "--screen",  "512x1024",        "--frames",    std::to_string(frames),
-                                   "--record",  record,            "--stats",     "--watch",
+  std::vector<std::string> args = {"--content",  SNAKE_CONTENT_DIR,
+                                   "--data-dir", dir.path().string(),
+                                   "--screen",   "512x1024",
+                                   "--frames",   std::to_string(frames),
+                                   "--record",   record,
+                                   "--stats",    "--watch",
                                    kHead};
   args.insert(args.end(), extra.begin(), extra.end());
   app::WindowModeHooks hooks;
@@ -187,9 +189,12 @@ TEST(WindowPlay, ARunThatCannotStartHasNoStepsAndFinishesWithItsFailure) {
   bool stepped = true;
   int secondFinish = -1;
   // The scene is not there: the window opens, the scene does not load.
-  const std::vector<std::string> args = {"--content", SNAKE_CONTENT_DIR, "--scene", "scenes/missing.json",
-                                         "--data-dir", dir.path().string(), "--screen", "256x512",
-                                         "--frames", "5", "--stats"};
+  const std::vector<std::string> args = {"--content",  SNAKE_CONTENT_DIR,
+                                         "--scene",    "scenes/missing.json",
+                                         "--data-dir", dir.path().string(),
+                                         "--screen",   "256x512",
+                                         "--frames",   "5",
+                                         "--stats"};
   const RunResult run = app_test::RunProgramWith(args, [&](const app::Options& options) {
     app::Session session(options);
     if (const int status = session.Prepare(nullptr)) return status;

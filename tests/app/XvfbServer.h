@@ -36,8 +36,8 @@ class XvfbServer {
       // -noreset: by default the server starts over each time its last client leaves, and a
       // client that connects meanwhile is refused; the probe that finds the server ready is such
       // a last client, and the game connects right after it.
-      ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-               "-noreset", static_cast<char*>(nullptr));
+      ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", "-noreset",
+               static_cast<char*>(nullptr));
       ::_exit(127);
     }
     ::close(numberPipe[1]);

@@ -40,7 +40,8 @@ TEST(Autoplayer, AfterABurstAndRetryItPlaysTheReloadedSceneAfresh) {
   autoplay::Autoplayer player(2);
   auto byThePlayer = [&](engine::Pointer& p) { player.Feed(p); };
   run.SetPointerFeed(byThePlayer);
-  ASSERT_TRUE(RunUntil(run, [&] { return Shown(game::GameManager::ins->gameScreen.ptr()); }, 120));
+  ASSERT_TRUE(RunUntil(
+      run, [&] { return Shown(game::GameManager::ins->gameScreen.ptr()); }, 120));
   for (int f = 0; f < 90; ++f) run.RunFrame();  // it has planned the first level and is under way
 
   // Someone else takes the finger and steers on until the snake bursts.
@@ -50,18 +51,21 @@ TEST(Autoplayer, AfterABurstAndRetryItPlaysTheReloadedSceneAfresh) {
     if (steered++ == 0) p.Press(anchor);
     p.MoveTo(anchor + Vec2{-300.0f, 0.0f});
   });
-  ASSERT_TRUE(RunUntil(run, [&] { return Shown(game::GameManager::ins->gameOverScreen.ptr()); }, 600));
+  ASSERT_TRUE(RunUntil(
+      run, [&] { return Shown(game::GameManager::ins->gameOverScreen.ptr()); }, 600));
   const int loads = services.scenes.loadsDone();
   ASSERT_GT(player.heat(), 0.1f) << "it was steering when the finger was taken";
 
   // The player reads the game-over screen and taps Retry; the reloaded snake is calm.
   run.SetPointerFeed(byThePlayer);
-  ASSERT_TRUE(RunUntil(run, [&] { return services.scenes.loadsDone() > loads; }, 120));
+  ASSERT_TRUE(RunUntil(
+      run, [&] { return services.scenes.loadsDone() > loads; }, 120));
   run.RunFrame();
   EXPECT_EQ(player.heat(), 0.0f) << "it knows the scene was loaded again";
 
   // Then it plays both levels from the start.
-  ASSERT_TRUE(RunUntil(run, [&] { return player.finished() || player.gaveUp(); }, 2 * 60 * 150));
+  ASSERT_TRUE(RunUntil(
+      run, [&] { return player.finished() || player.gaveUp(); }, 2 * 60 * 150));
 
   EXPECT_TRUE(player.finished());
   EXPECT_EQ(services.scenes.loadsDone(), loads + 1) << "one reload, from the Retry button";
@@ -79,8 +83,11 @@ TEST(Autoplayer, HoldsItsHeatFromTheFrameTheLevelsPortalIsSwitchedOff) {
   harness::GameRun run(settings);
   autoplay::Autoplayer player(1);
   run.SetPointerFeed([&](engine::Pointer& p) { player.Feed(p); });
-  ASSERT_TRUE(RunUntil(run, [&] { return Shown(game::GameManager::ins->gameScreen.ptr()); }, 120));
-  ASSERT_TRUE(RunUntil(run, [&] { return player.heat() > 0.05f; }, 600)) << "it steers up the first level";
+  ASSERT_TRUE(RunUntil(
+      run, [&] { return Shown(game::GameManager::ins->gameScreen.ptr()); }, 120));
+  ASSERT_TRUE(RunUntil(
+      run, [&] { return player.heat() > 0.05f; }, 600))
+      << "it steers up the first level";
   const float before = player.heat();
   run.RunFrame();
   ASSERT_NE(player.heat(), before) << "heating or cooling while it plays";

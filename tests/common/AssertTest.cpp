@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "common/Assert.h"
 #include "PromiseCatcher.h"
+#include "common/Assert.h"
 
 using namespace snake;
 

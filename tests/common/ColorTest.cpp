@@ -14,9 +14,9 @@ struct ByteCase {
 
 TEST(ColorF, ToRgba8ClampsScalesAndRoundsHalfToEven) {
   const ByteCase cases[] = {
-      {0.0f, 0}, {1.0f, 255}, {0.5f, 128},  // 127.5 goes to the even 128
+      {0.0f, 0},  {1.0f, 255}, {0.5f, 128},                                              // 127.5 goes to the even 128
       {-0.2f, 0}, {1.7f, 255}, {1.0f / 255.0f, 1}, {128.0f / 255.0f, 128}, {0.25f, 64},  // 63.75
-      {0.3f, 76},  // 76.5 goes to the even 76
+      {0.3f, 76},                                                                        // 76.5 goes to the even 76
   };
   for (const auto& c : cases) {
     const Rgba8 b = ColorF{c.in, c.in, c.in, c.in}.ToRgba8();
@@ -46,9 +46,12 @@ struct HsvCase {
 
 TEST(HsvToRgb, HexconeAroundTheWholeCircle) {
   const HsvCase cases[] = {
-      {0.0f, 1, 1, {1, 0, 0, 1}},         {1.0f, 1, 1, {1, 0, 0, 1}},  // both ends red
-      {1.0f / 3.0f, 1, 1, {0, 1, 0, 1}},  {2.0f / 3.0f, 1, 1, {0, 0, 1, 1}},
-      {1.0f / 6.0f, 1, 1, {1, 1, 0, 1}},  {0.5f, 1, 1, {0, 1, 1, 1}},
+      {0.0f, 1, 1, {1, 0, 0, 1}},
+      {1.0f, 1, 1, {1, 0, 0, 1}},  // both ends red
+      {1.0f / 3.0f, 1, 1, {0, 1, 0, 1}},
+      {2.0f / 3.0f, 1, 1, {0, 0, 1, 1}},
+      {1.0f / 6.0f, 1, 1, {1, 1, 0, 1}},
+      {0.5f, 1, 1, {0, 1, 1, 1}},
       {0.0f, 0, 0.9f, {0.9f, 0.9f, 0.9f, 1}},
       {0.0f, 0.3f, 0.9f, {0.9f, 0.63f, 0.63f, 1}},
   };

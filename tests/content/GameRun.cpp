@@ -16,7 +16,8 @@ using engine::services;
 
 GameRun::GameRun(const ProgressFile& progress) : GameRun(progress.text, 0) {}
 
-GameRun::GameRun(int storedLevel) : GameRun(storedLevel > 0 ? "{\"level\":" + std::to_string(storedLevel) + "}" : "", 0) {}
+GameRun::GameRun(int storedLevel)
+    : GameRun(storedLevel > 0 ? "{\"level\":" + std::to_string(storedLevel) + "}" : "", 0) {}
 
 GameRun::GameRun(const std::string& progressText, int)
     : loop_([this](std::uint64_t) {

@@ -253,7 +253,8 @@ TEST(GameScene, TheSoundSwitchMutesFromTheStartScreenWhoseFirstPressStartsTheLev
 
   run.Tap(run.ScreenCentre("UI/Sound"));
   run.Frames(3);
-  EXPECT_FALSE(Shown(manager.mainScreen.ptr())) << "the first press on the start screen starts the level, wherever it is";
+  EXPECT_FALSE(Shown(manager.mainScreen.ptr()))
+      << "the first press on the start screen starts the level, wherever it is";
   ASSERT_EQ(services.analytics.events().size(), 1u);
   EXPECT_TRUE(output.muted()) << "and the switch it landed on still takes it";
   EXPECT_EQ(services.store.GetInt("muted", 0), 1);

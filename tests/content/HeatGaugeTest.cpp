@@ -23,8 +23,8 @@ TEST(HeatGauge, TheHeatIsTheBuildUpClampedAndFullWhileVibrating) {
     float burstTime;
     bool vibrating;
     float heat;
-  } const cases[] = {{-0.3f, false, 0.0f}, {0.0f, false, 0.0f}, {0.5f, false, 0.5f},
-                     {1.2f, false, 1.0f},  {0.3f, true, 1.0f}};
+  } const cases[] = {
+      {-0.3f, false, 0.0f}, {0.0f, false, 0.0f}, {0.5f, false, 0.5f}, {1.2f, false, 1.0f}, {0.3f, true, 1.0f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.burstTime) + (c.vibrating ? " vibrating" : ""));
     game::PlayerController snake;
@@ -42,13 +42,9 @@ class HeatGaugeRun : public ::testing::Test {
     run.Frames(3);
     rest = gauge().anchoredPosition;
   }
-  game::PlayerController& snake() {
-    return *run.Find("Snake/HeadAnchor/Head").GetComponent<game::PlayerController>();
-  }
+  game::PlayerController& snake() { return *run.Find("Snake/HeadAnchor/Head").GetComponent<game::PlayerController>(); }
   engine::RectLayout& gauge() { return *run.Find("UI/GameScreen/Heat").GetComponent<engine::RectLayout>(); }
-  float column() {
-    return run.Find("UI/GameScreen/Heat/Tube/Column").GetComponent<game::RoundedRect>()->fillAmount();
-  }
+  float column() { return run.Find("UI/GameScreen/Heat/Tube/Column").GetComponent<game::RoundedRect>()->fillAmount(); }
   bool warning() { return run.Find("UI/GameScreen/Heat/Bulb/Core/Warning").activeInHierarchy(); }
   void Steer() {
     services.pointer.Press({540, 300});

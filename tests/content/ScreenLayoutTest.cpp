@@ -29,11 +29,11 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Icon.h"
 #include "engine/ui/PauseCard.h"
 #include "engine/ui/PauseOverlay.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/TextLabel.h"
-#include "engine/ui/Icon.h"
 #include "game/GameManager.h"
 #include "widgets/RoundedRect.h"
 
@@ -323,8 +323,8 @@ void CheckButton(const Transform& t, const std::string& where) {
   const engine::Graphic* face = SeenGraphic(t);
   if (!face) return;
   const RectF r = face->rectLayout().CanvasRect();
-  EXPECT_GE(std::min(r.width, r.height), kFinger - kSlack) << where << ": " << PathOf(t) << " " << Describe(r)
-                                                           << " is smaller than a finger";
+  EXPECT_GE(std::min(r.width, r.height), kFinger - kSlack)
+      << where << ": " << PathOf(t) << " " << Describe(r) << " is smaller than a finger";
   const auto* fill = dynamic_cast<const game::RoundedRect*>(face);
   for (const Transform* child : t.children()) {
     const auto* icon = child->object().GetComponent<engine::Icon>();
@@ -364,16 +364,17 @@ TEST(ScreenLayout, EveryScreenFitsEverySizeWithoutItsPartsOverlapping) {
             // A finger aims at a button: two cards may sit close, and a button on its own card.
             if (!IsButton(*a) && !IsButton(*b)) continue;
             if (IsBelow(*a, *b) || IsBelow(*b, *a)) continue;
-            EXPECT_GE(Gap(ra, rb), kFinger - kSlack) << where << ": " << PathOf(*a) << " " << Describe(ra)
-                                                     << " is less than a finger from " << PathOf(*b) << " "
-                                                     << Describe(rb);
+            EXPECT_GE(Gap(ra, rb), kFinger - kSlack)
+                << where << ": " << PathOf(*a) << " " << Describe(ra) << " is less than a finger from " << PathOf(*b)
+                << " " << Describe(rb);
           }
         }
         const engine::SceneObject& game = run.Find("UI/GameScreen");
         if (game.activeInHierarchy()) {
           const RectF hud = SeenExtent(game.transform());
           EXPECT_TRUE(Inside(hud, canvas.SafeRect()))
-              << where << ": the bar " << Describe(hud) << " reaches outside the safe area " << Describe(canvas.SafeRect());
+              << where << ": the bar " << Describe(hud) << " reaches outside the safe area "
+              << Describe(canvas.SafeRect());
         }
       }
     }
@@ -471,8 +472,8 @@ TEST(ScreenLayout, TheStartScreenShowsTheFirstLevelUpToItsPortal) {
     const RectF screen = view.screen();
     for (const Transform* child : view.Level().children()) {
       if (!child->object().CompareTag("PlatformObj") || child->object().name() == "Ground") continue;
-      EXPECT_TRUE(Inside(view.OnCanvas(*child), screen)) << Where(size, false, Shown::Start) << ": " << PathOf(*child) << " "
-                                                         << Describe(view.OnCanvas(*child)) << " is cut off";
+      EXPECT_TRUE(Inside(view.OnCanvas(*child), screen)) << Where(size, false, Shown::Start) << ": " << PathOf(*child)
+                                                         << " " << Describe(view.OnCanvas(*child)) << " is cut off";
     }
     RectF widest{};
     for (int frame = 0; frame < kGlowFrames; ++frame, view.run().Frames(1)) {
@@ -514,7 +515,8 @@ TEST(ScreenLayout, TheTitleHangsTheSameWayUnderTheFloorOnEveryScreen) {
   const float reference = gap({1080, 1920});
   EXPECT_GT(reference, 0.0f) << "the title reaches up into the floor";
   for (const ScreenSize size : kSizes) {
-    EXPECT_NEAR(gap(size), reference, 2.0f) << Where(size, false, Shown::Start) << ": the title has moved against the floor";
+    EXPECT_NEAR(gap(size), reference, 2.0f)
+        << Where(size, false, Shown::Start) << ": the title has moved against the floor";
   }
 }
 

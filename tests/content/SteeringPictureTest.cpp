@@ -209,8 +209,8 @@ TEST(SteeringHint, ItsRingLeavesTheSnakeClearOnEveryScreen) {
 TEST(SteeringHint, ANewPlayersFirstDragsShowTheHintThenTheirRingThenNoHint) {
   engine::Content fixtures;
   fixtures.SetRoot(testing_support::FixturesDir());
-  const engine::InputRecording recording = engine::ParseInputRecording(
-      fixtures.LoadJson("content/recordings/new-player.json")->dump(), "new-player.json");
+  const engine::InputRecording recording =
+      engine::ParseInputRecording(fixtures.LoadJson("content/recordings/new-player.json")->dump(), "new-player.json");
   engine::RecordingPlayer player(recording);
   GameRun run;
   std::uint64_t frame = 0;

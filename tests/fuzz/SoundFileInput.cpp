@@ -14,7 +14,8 @@ namespace {
 // The mixer as the game opens it (44.1 kHz, 16-bit, mono), once for the run; with no audio
 // driver at all only the header is read.
 bool MixerOpen() {
-  static const bool open = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 1, 1024) == 0;
+  static const bool open =
+      SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 1, 1024) == 0;
   return open;
 }
 }  // namespace

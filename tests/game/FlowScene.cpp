@@ -145,12 +145,9 @@ float HueOf(ColorF c) {
   const float d = max - min;
   if (d <= 0.0f) return 0.0f;
   float sector;
-  if (max == c.r)
-    sector = std::fmod((c.g - c.b) / d + 6.0f, 6.0f);
-  else if (max == c.g)
-    sector = (c.b - c.r) / d + 2.0f;
-  else
-    sector = (c.r - c.g) / d + 4.0f;
+  if (max == c.r) sector = std::fmod((c.g - c.b) / d + 6.0f, 6.0f);
+  else if (max == c.g) sector = (c.b - c.r) / d + 2.0f;
+  else sector = (c.r - c.g) / d + 4.0f;
   return sector / 6.0f;
 }
 

@@ -9,8 +9,8 @@
 
 #include "FlowScene.h"
 #include "engine/fx/AnimationController.h"
-#include "engine/physics/Collider.h"
 #include "engine/graphics/MeshRenderer.h"
+#include "engine/physics/Collider.h"
 #include "engine/scene/AuthoringFault.h"
 #include "engine/services/Services.h"
 #include "engine/ui/TextLabel.h"

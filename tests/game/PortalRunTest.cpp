@@ -17,8 +17,8 @@ using namespace snake;
 extern char** environ;
 
 namespace {
-using testing_support::ReadWholeFile;
 using testing_support::FixturesDir;
+using testing_support::ReadWholeFile;
 
 struct ProgramRun {
   int status = -1;

@@ -10,8 +10,8 @@
 #include "engine/ui/TextLabel.h"
 #include "game/SoundSetting.h"
 #include "support/FakeAudioOutput.h"
-#include "support/SceneTestContext.h"
 #include "support/ReadWholeFile.h"
+#include "support/SceneTestContext.h"
 #include "widgets/SoundSwitch.h"
 
 using namespace snake;

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "SceneTestContext.h"
 #include "engine/io/ComponentRegistry.h"
 #include "engine/io/SceneFileError.h"
 #include "palette/detail/Colors.h"
-#include "SceneTestContext.h"
 
 using namespace snake;
 

@@ -26,15 +26,14 @@ constexpr const char* kWarningFile = "click.wav";
 // scene, so the frame's release is seen only if the warning looks after every frame update.
 std::function<void(nlohmann::json&)> WithWarning() {
   return [](nlohmann::json& scene) {
-    const nlohmann::json warning = {
-        {"name", "Warning"},
-        {"components",
-         {{{"type", "AudioSource"}, {"clip", kWarningClip}, {"loop", true}},
-          {{"type", "HapticCue"}, {"strength", 0.5}, {"seconds", 0.05}, {"every", 0.1}},
-          {{"type", "DangerWarning"},
-           {"player", "Snake/HeadAnchor/Head"},
-           {"warningFX", "Warning"},
-           {"rumble", "Warning"}}}}};
+    const nlohmann::json warning = {{"name", "Warning"},
+                                    {"components",
+                                     {{{"type", "AudioSource"}, {"clip", kWarningClip}, {"loop", true}},
+                                      {{"type", "HapticCue"}, {"strength", 0.5}, {"seconds", 0.05}, {"every", 0.1}},
+                                      {{"type", "DangerWarning"},
+                                       {"player", "Snake/HeadAnchor/Head"},
+                                       {"warningFX", "Warning"},
+                                       {"rumble", "Warning"}}}}};
     auto& objects = scene["objects"];
     objects.insert(objects.begin(), warning);
     SnakeCourse::SnakeAt(8)(scene);
@@ -116,25 +115,24 @@ TEST_P(WarningStops, InTheFrameTheShakeEnds) {
   EXPECT_EQ(haptics.calls.size(), feltByTheEnd);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ends, WarningStops,
-    testing::Values(ShakeEnd{"CoolingWhenTheFingerLifts", 100.0f,
-                             [](SnakeCourse& s) {
-                               s.Release();
-                               s.FrameWithoutTick();
-                             },
-                             [](const game::PlayerController& pc) { return !pc.vibrateSpheres; }},
-                    ShakeEnd{"TheBurst", 0.1f,
-                             [](SnakeCourse& s) {
-                               s.TicksUntil([&] { return !s.pc().takeInput; }, 60);
-                             },
-                             [](const game::PlayerController& pc) { return !pc.takeInput; }},
-                    ShakeEnd{"TheNextLevel", 100.0f,
-                             [](SnakeCourse& s) {
-                               s.pc().ResetForNextLevel();
-                               s.FrameWithoutTick();
-                             },
-                             [](const game::PlayerController& pc) { return !pc.vibrateSpheres; }}),
-    [](const testing::TestParamInfo<ShakeEnd>& param) { return param.param.name; });
+INSTANTIATE_TEST_SUITE_P(Ends, WarningStops,
+                         testing::Values(ShakeEnd{"CoolingWhenTheFingerLifts", 100.0f,
+                                                  [](SnakeCourse& s) {
+                                                    s.Release();
+                                                    s.FrameWithoutTick();
+                                                  },
+                                                  [](const game::PlayerController& pc) { return !pc.vibrateSpheres; }},
+                                         ShakeEnd{"TheBurst", 0.1f,
+                                                  [](SnakeCourse& s) {
+                                                    s.TicksUntil([&] { return !s.pc().takeInput; }, 60);
+                                                  },
+                                                  [](const game::PlayerController& pc) { return !pc.takeInput; }},
+                                         ShakeEnd{"TheNextLevel", 100.0f,
+                                                  [](SnakeCourse& s) {
+                                                    s.pc().ResetForNextLevel();
+                                                    s.FrameWithoutTick();
+                                                  },
+                                                  [](const game::PlayerController& pc) { return !pc.vibrateSpheres; }}),
+                         [](const testing::TestParamInfo<ShakeEnd>& param) { return param.param.name; });
 
 }  // namespace

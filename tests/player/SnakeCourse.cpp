@@ -17,7 +17,8 @@ constexpr const char* kSceneFile = "player/scenes/course.json";
 
 nlohmann::json ReadScene() {
   const std::filesystem::path file = testing_support::FixturesDir() / kSceneFile;
-  if (!std::filesystem::is_regular_file(file)) throw std::runtime_error(std::string("cannot read the fixture ") + kSceneFile);
+  if (!std::filesystem::is_regular_file(file))
+    throw std::runtime_error(std::string("cannot read the fixture ") + kSceneFile);
   return nlohmann::json::parse(testing_support::ReadWholeFile(file));
 }
 

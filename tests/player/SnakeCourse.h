@@ -17,12 +17,12 @@
 
 #include "SceneTestContext.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/graphics/MeshRenderer.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/graphics/MeshRenderer.h"
-#include "engine/time/Time.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/time/Time.h"
 #include "player/PlayerController.h"
 
 namespace snake::player_test {

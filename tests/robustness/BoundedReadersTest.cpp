@@ -16,8 +16,8 @@
 #include "engine/io/SceneFileError.h"
 #include "engine/services/InputRecording.h"
 #include "engine/services/PersistentStore.h"
-#include "support/SceneTestContext.h"
 #include "support/ReadWholeFile.h"
+#include "support/SceneTestContext.h"
 
 using namespace snake;
 

@@ -155,7 +155,6 @@ INSTANTIATE_TEST_SUITE_P(
                     BadAnalytics{"ALinkToAFullDevice", [](const fs::path& f) { fs::create_symlink("/dev/full", f); }}),
     [](const testing::TestParamInfo<BadAnalytics>& param) { return std::string(param.param.name); });
 
-
 struct InTheStoresPlace {
   const char* name;
   void (*make)(const fs::path& file, const fs::path& elsewhere);
@@ -191,7 +190,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         InTheStoresPlace{"APipe", [](const fs::path& f, const fs::path&) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); }},
         InTheStoresPlace{"ALinkToAFile", [](const fs::path& f, const fs::path& e) { fs::create_symlink(e, f); }},
-        InTheStoresPlace{"ALinkToADevice", [](const fs::path& f, const fs::path&) { fs::create_symlink("/dev/zero", f); }}),
+        InTheStoresPlace{"ALinkToADevice",
+                         [](const fs::path& f, const fs::path&) { fs::create_symlink("/dev/zero", f); }}),
     [](const testing::TestParamInfo<InTheStoresPlace>& param) { return std::string(param.param.name); });
 
 TEST(DataFolder, LinksPlantedWhereTheGameWritesAreReplacedNeverWrittenThrough) {
@@ -248,10 +248,11 @@ TEST(DataFolder, ASecondRunOnTheFolderPlaysWithoutSavingAndProgressNeverGoesBack
   while (first.running() && ReadWholeFile(dir.path() / "lock").empty()) look();
   // Set up (and its stored level read) while the first run is early; played once it is late.
   Child second([&] {
-    return PlayLevels(dir.path(), 2, [&] {
-             WriteFile(secondSetUp, "");
-             waitFor([&] { return LevelOnDisk(dir.path()) >= kFirstLevels; });
-           })
+    return PlayLevels(dir.path(), 2,
+                      [&] {
+                        WriteFile(secondSetUp, "");
+                        waitFor([&] { return LevelOnDisk(dir.path()) >= kFirstLevels; });
+                      })
         .ToJson()
         .dump();
   });

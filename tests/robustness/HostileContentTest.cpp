@@ -56,7 +56,8 @@ class HostileContent : public testing::Test {
   // nests `depth` objects before the one that instances the next file.
   void WriteChain(int count, int depth = 1) {
     for (int i = 0; i < count; ++i) {
-      std::string inner = i + 1 < count ? "{\"prefab\": \"p/" + std::to_string(i + 1) + ".json\"}" : "{\"name\": \"end\"}";
+      std::string inner =
+          i + 1 < count ? "{\"prefab\": \"p/" + std::to_string(i + 1) + ".json\"}" : "{\"name\": \"end\"}";
       for (int d = 0; d < depth; ++d) inner = "{\"name\": \"n\", \"children\": [" + inner + "]}";
       Write("p/" + std::to_string(i) + ".json", inner);
     }
@@ -134,14 +135,16 @@ TEST_F(HostileContent, TemplatesNamingTemplatesAreBoundLikePrefabs) {
     Write("t/" + std::to_string(i) + ".json",
           R"({"name": "t", "components": [{"type": "PlayerController", "bodySphere": )" + next + "}]}");
   }
-  const std::string said = Load(R"({"objects": [{"components": [{"type": "PlayerController", "bodySphere": "t/0.json"}]}]})");
+  const std::string said =
+      Load(R"({"objects": [{"components": [{"type": "PlayerController", "bodySphere": "t/0.json"}]}]})");
   EXPECT_NE(said.find("prefabs nested more than 64 deep"), std::string::npos) << said;
 }
 
 // Five files, each holding a hundred copies of the next: 10^8 objects asked for.
 TEST_F(HostileContent, APrefabBombIsRefusedBeforeItTakesTheMemory) {
   WriteBomb(5, 100);
-  EXPECT_EQ(Load(kChainScene), "scene scene.json: /objects/0: the scene would hold more than 1000000 objects and components");
+  EXPECT_EQ(Load(kChainScene),
+            "scene scene.json: /objects/0: the scene would hold more than 1000000 objects and components");
 }
 
 struct Ceiling {
@@ -210,8 +213,9 @@ TEST_F(HostileContent, ControlCharactersInAMessageCannotBreakItsLine) {
 TEST_F(HostileContent, APipeInAPrefabsPlaceIsRefusedWithoutWaitingOnIt) {
   fs::create_directories(folder() / "prefabs");
   ASSERT_EQ(::mkfifo((folder() / "prefabs/pipe.json").c_str(), 0644), 0);
-  EXPECT_EQ(Load(R"({"objects": [{"prefab": "prefabs/pipe.json"}]})"),
-            "scene scene.json: /objects/0/prefab: cannot read \"prefabs/pipe.json\" (not a regular file (a named pipe))");
+  EXPECT_EQ(
+      Load(R"({"objects": [{"prefab": "prefabs/pipe.json"}]})"),
+      "scene scene.json: /objects/0/prefab: cannot read \"prefabs/pipe.json\" (not a regular file (a named pipe))");
 }
 
 }  // namespace

@@ -62,12 +62,9 @@ TEST_P(PointerFarOutsideTheWindow, SteersWithFinitePosesAndTheLevelCanStillBeFin
   const Vec2 centre{540, 960};
   int frame = 0;
   run.SetPointerFeed([&](engine::Pointer& pointer) {
-    if (frame == 0)
-      pointer.Press(centre);
-    else if (frame < 90)
-      pointer.MoveTo(GetParam().at);
-    else if (frame == 90)
-      pointer.Release();
+    if (frame == 0) pointer.Press(centre);
+    else if (frame < 90) pointer.MoveTo(GetParam().at);
+    else if (frame == 90) pointer.Release();
     ++frame;
   });
   EXPECT_EQ(RunChecked(run, 200), "");

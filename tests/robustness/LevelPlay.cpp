@@ -17,11 +17,11 @@ namespace fs = std::filesystem;
 using engine::services;
 
 nlohmann::json PlayReport::ToJson() const {
-  return {{"levelsCompleted", levelsCompleted},   {"firstLevelStarted", firstLevelStarted},
-          {"storedLevel", storedLevel},           {"savedLevel", savedLevel},
-          {"storeProblem", storeProblem},
-          {"analyticsProblem", analyticsProblem}, {"folderProblem", folderProblem},
-          {"eventsInMemory", eventsInMemory},     {"authoringFaults", authoringFaults}};
+  return {{"levelsCompleted", levelsCompleted}, {"firstLevelStarted", firstLevelStarted},
+          {"storedLevel", storedLevel},         {"savedLevel", savedLevel},
+          {"storeProblem", storeProblem},       {"analyticsProblem", analyticsProblem},
+          {"folderProblem", folderProblem},     {"eventsInMemory", eventsInMemory},
+          {"authoringFaults", authoringFaults}};
 }
 
 PlayReport PlayReport::FromJson(const std::string& text) {

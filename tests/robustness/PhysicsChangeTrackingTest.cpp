@@ -41,7 +41,9 @@ struct FieldWrite {
 TEST(PhysicsChangeTracking, EachFieldCodeWritesTakesEffectAtTheNextTick) {
   engine::SceneSettings noTriggerHits;
   noTriggerHits.queriesHitTriggers = false;
-  auto fallSpeed = [](SceneTestContext& ctx) { return -ctx.scene().Find("Ball")->GetComponent<engine::RigidBody>()->velocity().y; };
+  auto fallSpeed = [](SceneTestContext& ctx) {
+    return -ctx.scene().Find("Ball")->GetComponent<engine::RigidBody>()->velocity().y;
+  };
   const FieldWrite cases[] = {
       {"BoxCollider.size",
        [](SceneTestContext& ctx) -> std::function<void()> {

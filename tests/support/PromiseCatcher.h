@@ -35,6 +35,8 @@ class PromiseCatcher {
 
 // How many broken promises a catcher sees for `broken` of them in this build: all of them where
 // promises are checked, none where they are not (the way out is taken either way).
-constexpr int Caught(int broken) { return snake::kAssertsOn ? broken : 0; }
+constexpr int Caught(int broken) {
+  return snake::kAssertsOn ? broken : 0;
+}
 
 }  // namespace snake::testing_support

@@ -55,7 +55,9 @@ void SceneTestContext::RunFrames(int count, float frameTime) {
   for (int i = 0; i < count; ++i) loop_.RunFrame(frameTime);
 }
 
-std::filesystem::path FixturesDir() { return SNAKE_TEST_FIXTURES; }
+std::filesystem::path FixturesDir() {
+  return SNAKE_TEST_FIXTURES;
+}
 
 TempDir::TempDir() {
   static std::atomic<int> counter{0};

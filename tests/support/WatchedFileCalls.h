@@ -18,7 +18,7 @@ namespace snake::testing_support {
 
 class WatchedFileCalls : public engine::FileSystemCalls {
  public:
-  std::vector<std::string> log;      // "create NAME", "write", "sync", "close", "rename", "unlink", "sync folder"
+  std::vector<std::string> log;  // "create NAME", "write", "sync", "close", "rename", "unlink", "sync folder"
   std::function<void(const std::filesystem::path& temporary)> beforeCreate;
   std::function<void()> beforeRename;
 

@@ -134,17 +134,16 @@ const MeasuredSound kMusic{"music.wav", SoundRole::Background, -28.0};
 
 INSTANTIATE_TEST_SUITE_P(
     Orders, SoundBalance,
-    testing::Values(
-        BalanceCase{"InOrder", {kBurst, kChime, kMusic, {"tap.wav", SoundRole::Feedback, -36.0}}, {}},
-        BalanceCase{"LoudestByTooLittle",
-                    {kBurst, {"chime.wav", SoundRole::Event, -14.5}, kMusic},
-                    {"burst.wav (-13.00 LUFS) is not 2.0 LU louder than chime.wav (-14.50 LUFS)"}},
-        BalanceCase{"LoudestBelowAnother",
-                    {kBurst, {"tap.wav", SoundRole::Feedback, -12.0}},
-                    {"burst.wav (-13.00 LUFS) is not 2.0 LU louder than tap.wav (-12.00 LUFS)"}},
-        BalanceCase{"MusicTooCloseToAnEvent",
-                    {kBurst, kChime, {"music.wav", SoundRole::Background, -20.0}},
-                    {"music.wav (-20.00 LUFS) is not 6.0 LU quieter than chime.wav (-16.00 LUFS)"}}),
+    testing::Values(BalanceCase{"InOrder", {kBurst, kChime, kMusic, {"tap.wav", SoundRole::Feedback, -36.0}}, {}},
+                    BalanceCase{"LoudestByTooLittle",
+                                {kBurst, {"chime.wav", SoundRole::Event, -14.5}, kMusic},
+                                {"burst.wav (-13.00 LUFS) is not 2.0 LU louder than chime.wav (-14.50 LUFS)"}},
+                    BalanceCase{"LoudestBelowAnother",
+                                {kBurst, {"tap.wav", SoundRole::Feedback, -12.0}},
+                                {"burst.wav (-13.00 LUFS) is not 2.0 LU louder than tap.wav (-12.00 LUFS)"}},
+                    BalanceCase{"MusicTooCloseToAnEvent",
+                                {kBurst, kChime, {"music.wav", SoundRole::Background, -20.0}},
+                                {"music.wav (-20.00 LUFS) is not 6.0 LU quieter than chime.wav (-16.00 LUFS)"}}),
     [](const testing::TestParamInfo<BalanceCase>& param) { return param.param.name; });
 
 TEST(SoundCheck, ReportsAnUnreadableFileWithTheDecodersReason) {

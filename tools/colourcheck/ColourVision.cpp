@@ -10,12 +10,10 @@ namespace {
 
 using Matrix = std::array<std::array<float, 3>, 3>;
 
-constexpr Matrix kProtanopia{{{0.152286f, 1.052583f, -0.204868f},
-                              {0.114503f, 0.786281f, 0.099216f},
-                              {-0.003882f, -0.048116f, 1.051998f}}};
-constexpr Matrix kDeuteranopia{{{0.367322f, 0.860646f, -0.227968f},
-                                {0.280085f, 0.672501f, 0.047413f},
-                                {-0.011820f, 0.042940f, 0.968881f}}};
+constexpr Matrix kProtanopia{
+    {{0.152286f, 1.052583f, -0.204868f}, {0.114503f, 0.786281f, 0.099216f}, {-0.003882f, -0.048116f, 1.051998f}}};
+constexpr Matrix kDeuteranopia{
+    {{0.367322f, 0.860646f, -0.227968f}, {0.280085f, 0.672501f, 0.047413f}, {-0.011820f, 0.042940f, 0.968881f}}};
 
 float ToLinear(float c) {
   return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);

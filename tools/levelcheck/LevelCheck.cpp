@@ -13,16 +13,16 @@
 
 #include "autoplay/Course.h"
 #include "autoplay/Planner.h"
-#include "engine/services/Services.h"
 #include "engine/fx/AnimationController.h"
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/MeshRenderer.h"
 #include "engine/io/Content.h"
 #include "engine/io/SceneFileError.h"
 #include "engine/io/SceneLoader.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/graphics/Camera.h"
-#include "engine/graphics/MeshRenderer.h"
+#include "engine/services/Services.h"
 #include "game/GameManager.h"
 #include "player/PlayerController.h"
 
@@ -152,10 +152,8 @@ class Checker {
     const Transform& at = manager->transform();
     game::PlayerController* snake =
         manager->player ? manager->player->object().GetComponent<game::PlayerController>() : nullptr;
-    if (!snake)
-      Add(at, "the GameManager's player has no PlayerController");
-    else
-      CheckSnake(*snake);
+    if (!snake) Add(at, "the GameManager's player has no PlayerController");
+    else CheckSnake(*snake);
 
     const std::vector<std::string> files = LevelFiles();
     if (manager->levels.Count() != options_.levelCount) {
@@ -207,10 +205,8 @@ class Checker {
     if (!snakeBody_) Add(at, "the PlayerController has no parentRb");
     snakeLayer_ = snake.object().layer();
     const int platform = scene_->settings().LayerByName("Platform");
-    if (platform < 0)
-      Add(options_.scene, "/settings/layers", "no layer named \"Platform\"");
-    else if (!snake.collidingLayers.Contains(platform))
-      Add(at, "collidingLayers leaves out the \"Platform\" layer");
+    if (platform < 0) Add(options_.scene, "/settings/layers", "no layer named \"Platform\"");
+    else if (!snake.collidingLayers.Contains(platform)) Add(at, "collidingLayers leaves out the \"Platform\" layer");
     // The danger and flight formulas divide by these and move by them: zero makes the snake burst
     // at once or never move.
     const std::pair<const char*, float> positive[] = {{"burstDuration", snake.burstDuration},

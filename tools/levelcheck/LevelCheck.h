@@ -26,13 +26,13 @@ struct Options {
   std::string scene = "scenes/game.json";
   std::string levelFolder = "levels";
   int levelCount = 15;
-  bool routes = true;  // also look for a route up every level
+  bool routes = true;       // also look for a route up every level
   bool transitions = true;  // also fly the camera through every level transition
 };
 
 struct Report {
   std::vector<Problem> problems;
-  std::vector<std::string> routes;  // one line per level: the route found, for --routes
+  std::vector<std::string> routes;       // one line per level: the route found, for --routes
   std::vector<std::string> transitions;  // one line per transition: the camera's flight, for --transitions
   int levelsChecked = 0;
 };

@@ -34,14 +34,10 @@ int main(int argc, char** argv) {
   levelcheck::Options options;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg == "--content" && i + 1 < argc)
-      content = argv[++i];
-    else if (arg == "--routes")
-      printRoutes = true;
-    else if (arg == "--transitions")
-      printTransitions = true;
-    else if (arg == "--no-routes")
-      options.routes = false;
+    if (arg == "--content" && i + 1 < argc) content = argv[++i];
+    else if (arg == "--routes") printRoutes = true;
+    else if (arg == "--transitions") printTransitions = true;
+    else if (arg == "--no-routes") options.routes = false;
     else if (arg == "--help" || arg == "-h") {
       std::fputs(kUsage, stdout);
       return 0;

@@ -32,7 +32,8 @@ Buffer ShapeWarning() {
   const double glideScale = kWarningPeriod / std::numbers::ln2;  // s: integral of 2^(t/T) dt is T/ln2 (2^(t/T) - 1)
   std::array<double, kWarningOctaves> startPhase{};
   for (int k = 1; k < kWarningOctaves; ++k) {
-    startPhase[k] = std::fmod(startPhase[k - 1] + kTwoPi * kWarningLowestHz * std::pow(2.0, k - 1) * glideScale, kTwoPi);
+    startPhase[k] =
+        std::fmod(startPhase[k - 1] + kTwoPi * kWarningLowestHz * std::pow(2.0, k - 1) * glideScale, kTwoPi);
   }
   for (std::size_t i = 0; i < buffer.size(); ++i) {
     const double x = SampleTime(i) / kWarningPeriod;  // 0..1 through the period
@@ -59,8 +60,8 @@ constexpr double kBeat = kMusicPeriod / 16.0;  // s
 constexpr double kBar = 4.0 * kBeat;
 
 struct Chord {
-  int bass;                  // MIDI note
-  std::array<int, 3> pad;    // held through the bar
+  int bass;                // MIDI note
+  std::array<int, 3> pad;  // held through the bar
   std::array<int, 4> arpeggio;
 };
 

@@ -110,8 +110,8 @@ std::vector<std::string> SoundCheck::Balance(std::span<const MeasuredSound> soun
         problems.push_back(Format("%s (%.2f LUFS) is not %.1f LU louder than %s (%.2f LUFS)", high.fileName.c_str(),
                                   high.loudnessLufs, kLoudestMarginLu, low.fileName.c_str(), low.loudnessLufs));
       }
-      if (low.role == SoundRole::Background && high.role != SoundRole::Background &&
-          high.role != SoundRole::Feedback && gap < kBackgroundMarginLu) {
+      if (low.role == SoundRole::Background && high.role != SoundRole::Background && high.role != SoundRole::Feedback &&
+          gap < kBackgroundMarginLu) {
         problems.push_back(Format("%s (%.2f LUFS) is not %.1f LU quieter than %s (%.2f LUFS)", low.fileName.c_str(),
                                   low.loudnessLufs, kBackgroundMarginLu, high.fileName.c_str(), high.loudnessLufs));
       }

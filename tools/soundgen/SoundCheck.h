@@ -32,7 +32,7 @@ struct SoundLimits {
 struct SoundReport {
   std::size_t bytes = 0;
   double seconds = 0.0;
-  double peakDbfs = -200.0;           // -200 stands for digital silence
+  double peakDbfs = -200.0;  // -200 stands for digital silence
   double rmsDbfs = -200.0;
   double loudnessLufs = -200.0;       // integrated loudness (Loudness.h)
   double startDbfs = -200.0;          // loudest of the first edgeSamples

@@ -71,9 +71,8 @@ snake::Result<WavFile> WavFile::Decode(std::span<const std::uint8_t> bytes) {
   if (!TagIs(bytes, 0, "RIFF")) return Fail(0, "not a RIFF file");
   if (!TagIs(bytes, 8, "WAVE")) return Fail(8, "RIFF form is not WAVE");
   if (GetU32(bytes, 4) != bytes.size() - 8) {
-    return Fail(4,
-                "RIFF size " + std::to_string(GetU32(bytes, 4)) + " does not match the file's " +
-                    std::to_string(bytes.size() - 8) + " bytes after it");
+    return Fail(4, "RIFF size " + std::to_string(GetU32(bytes, 4)) + " does not match the file's " +
+                       std::to_string(bytes.size() - 8) + " bytes after it");
   }
 
   WavFile wav;
@@ -86,8 +85,7 @@ snake::Result<WavFile> WavFile::Decode(std::span<const std::uint8_t> bytes) {
       return Fail(at + 4, "chunk size " + std::to_string(chunkSize) + " runs past the end of the file");
     }
     if (TagIs(bytes, at, "fmt ")) {
-      if (chunkSize != 16)
-        return Fail(at + 4, "\"fmt \" chunk is " + std::to_string(chunkSize) + " bytes, not 16");
+      if (chunkSize != 16) return Fail(at + 4, "\"fmt \" chunk is " + std::to_string(chunkSize) + " bytes, not 16");
       if (GetU16(bytes, body) != kFormatPcm) return Fail(body, "format is not integer PCM");
       if (GetU16(bytes, body + 2) != 1) return Fail(body + 2, "not mono");
       const std::uint32_t rate = GetU32(bytes, body + 4);

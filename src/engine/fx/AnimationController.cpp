@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "common/Quat.h"
-#include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/Material.h"
+#include "engine/graphics/MeshRenderer.h"
 #include "engine/scene/AuthoringFault.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
@@ -25,10 +25,8 @@ float LoopTime(float t, float d) {
   // The quotient is positive here, so truncating it is its floor (without the library call).
   const double k = static_cast<double>(static_cast<std::int64_t>(static_cast<double>(t) / static_cast<double>(d)));
   double r = static_cast<double>(t) - k * static_cast<double>(d);
-  if (r < 0.0)
-    r += d;
-  else if (r >= d)
-    r -= d;
+  if (r < 0.0) r += d;
+  else if (r >= d) r -= d;
   return static_cast<float>(r);
 }
 
@@ -44,10 +42,8 @@ std::string NextRole(const AnimationState& state) {
 void AnimationController::SetBool(std::string_view name, bool value) {
   settled_ = false;
   auto it = bools_.find(name);
-  if (it == bools_.end())
-    bools_.emplace(std::string(name), value);
-  else
-    it->second = value;
+  if (it == bools_.end()) bools_.emplace(std::string(name), value);
+  else it->second = value;
 }
 
 bool AnimationController::GetBool(std::string_view name) const {
@@ -87,10 +83,8 @@ void AnimationController::Advance(float dt) {
   if (states.Empty()) return;
   if (current_ < 0 || current_ >= states.Count()) {
     ReportUnknownStates();
-    if (defaultState.empty())
-      Enter(0);
-    else
-      EnterByName(defaultState, "the default state");
+    if (defaultState.empty()) Enter(0);
+    else EnterByName(defaultState, "the default state");
     if (current_ < 0) Enter(0);
   } else if (dt > 0.0f) {
     time_ += dt;
@@ -165,10 +159,8 @@ void AnimationController::ApplyPose(const AnimationState& state, float t) {
 
 void AnimationController::ApplyPose(const AnimationState& state, float duration, float t) {
   float at = t;
-  if (state.loop && duration > 0.0f)
-    at = LoopTime(t, duration);
-  else if (at > duration)
-    at = duration;
+  if (state.loop && duration > 0.0f) at = LoopTime(t, duration);
+  else if (at > duration) at = duration;
   if (appliedState_ == current_ && appliedTime_ == at) return;
   appliedState_ = current_;
   appliedTime_ = at;

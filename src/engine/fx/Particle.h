@@ -11,13 +11,13 @@ namespace snake::engine {
 
 struct Particle {
   Vec3 position;
-  Vec3 velocity;  // world units per second
-  Quat birthRotation;    // as emitted
-  Vec3 angularVelocity;  // degrees per second about each world axis, constant
+  Vec3 velocity;           // world units per second
+  Quat birthRotation;      // as emitted
+  Vec3 angularVelocity;    // degrees per second about each world axis, constant
   float startSize = 1.0f;  // edge length when emitted, world units
   ColorF startColor;       // the colour picked when emitted
-  float age = 0.0f;       // seconds since it was emitted
-  float lifetime = 1.0f;  // seconds it lives
+  float age = 0.0f;        // seconds since it was emitted
+  float lifetime = 1.0f;   // seconds it lives
 
   // A constant turn about a fixed axis has a closed form: worked out only where it is drawn, not
   // for every particle every frame.

@@ -27,14 +27,18 @@ void Basis(Vec3 n, Vec3& u, Vec3& v) {
 
 }  // namespace
 
-ParticleEffect::~ParticleEffect() { drawn_.Leave(*this); }
+ParticleEffect::~ParticleEffect() {
+  drawn_.Leave(*this);
+}
 
 void ParticleEffect::Created() {
   drawn_.Join(DrawLists::ListOf(scene(), &DrawLists::particleEffects), *this);
   WatchChanges();
 }
 
-void ParticleEffect::HierarchyChanged() { drawn_.Refresh(*this); }
+void ParticleEffect::HierarchyChanged() {
+  drawn_.Refresh(*this);
+}
 
 int ParticleEffect::PoolSize() const {
   return std::clamp(maxParticles, 0, kMaxPoolSize);

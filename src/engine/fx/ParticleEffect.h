@@ -32,7 +32,7 @@ class ParticleEffect : public Component {
   static constexpr int kMaxPoolSize = 100000;
 
   Shape shape = Shape::Cube;
-  int maxParticles = 1000;  // size of the pool; clamped to [0, kMaxPoolSize]
+  int maxParticles = 1000;   // size of the pool; clamped to [0, kMaxPoolSize]
   bool playOnStart = false;  // plays once before the first frame (ambient effects, showcases)
 
   // The burst.

@@ -19,7 +19,7 @@ namespace snake::engine {
 struct Bitmap {
   int width = 0;
   int height = 0;
-  std::vector<Rgba8> pixels;  // row 0 is the bottom row
+  std::vector<Rgba8> pixels;           // row 0 is the bottom row
   std::vector<std::uint8_t> coverage;  // ...or only the alpha of a white image, the same way round
   std::uint64_t version = 1;
 

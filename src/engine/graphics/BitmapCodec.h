@@ -4,10 +4,10 @@
 
 #include <memory>
 
-#include "engine/io/Content.h"
-#include "engine/io/FieldCodec.h"
 #include "engine/graphics/Bitmap.h"
 #include "engine/graphics/PictureCache.h"
+#include "engine/io/Content.h"
+#include "engine/io/FieldCodec.h"
 
 namespace snake::engine {
 

@@ -8,16 +8,22 @@
 
 namespace snake::engine {
 
-Camera::~Camera() { drawn_.Leave(*this); }
+Camera::~Camera() {
+  drawn_.Leave(*this);
+}
 
 void Camera::Created() {
   drawn_.Join(DrawLists::ListOf(scene(), &DrawLists::cameras), *this);
   WatchChanges();
 }
 
-void Camera::HierarchyChanged() { drawn_.Refresh(*this); }
+void Camera::HierarchyChanged() {
+  drawn_.Refresh(*this);
+}
 
-Mat4 Camera::ViewMatrix() const { return Mat4::View(transform().position(), transform().rotation()); }
+Mat4 Camera::ViewMatrix() const {
+  return Mat4::View(transform().position(), transform().rotation());
+}
 
 float Camera::VerticalFieldOfView(float aspect) const {
   // Authored values may be nonsense; keep the matrix finite rather than dividing by zero.

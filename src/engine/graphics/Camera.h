@@ -4,8 +4,8 @@
 // first active camera in hierarchy order.
 
 #include "common/Color.h"
-#include "common/Vec.h"
 #include "common/Mat4.h"
+#include "common/Vec.h"
 #include "engine/scene/ActiveList.h"
 #include "engine/scene/Component.h"
 
@@ -20,8 +20,8 @@ class Camera : public Component {
   // gains sky above and below instead of losing the sides of the level. 0 keeps the vertical field
   // on every screen.
   float keepWidthBelowAspect = 0.0f;
-  float nearClip = 0.3f;      // world units
-  float farClip = 1000.0f;    // world units
+  float nearClip = 0.3f;                        // world units
+  float farClip = 1000.0f;                      // world units
   ColorF clearColor{0.19f, 0.3f, 0.47f, 1.0f};  // behind everything when there is no sky
   // Haze: surfaces fade into the sky behind them (the clear colour without a sky) with their
   // distance from the camera, from nothing at hazeStart to hazeAmount (0 to 1) at hazeEnd and

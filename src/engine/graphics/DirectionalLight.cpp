@@ -4,13 +4,17 @@
 
 namespace snake::engine {
 
-DirectionalLight::~DirectionalLight() { drawn_.Leave(*this); }
+DirectionalLight::~DirectionalLight() {
+  drawn_.Leave(*this);
+}
 
 void DirectionalLight::Created() {
   drawn_.Join(DrawLists::ListOf(scene(), &DrawLists::lights), *this);
   WatchChanges();
 }
 
-void DirectionalLight::HierarchyChanged() { drawn_.Refresh(*this); }
+void DirectionalLight::HierarchyChanged() {
+  drawn_.Refresh(*this);
+}
 
 }  // namespace snake::engine

@@ -4,6 +4,8 @@
 
 namespace snake::engine {
 
-DrawLists* DrawLists::Of(const Scene& scene) { return scene.FindSystem<DrawLists>(); }
+DrawLists* DrawLists::Of(const Scene& scene) {
+  return scene.FindSystem<DrawLists>();
+}
 
 }  // namespace snake::engine

@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <set>
 
-#include "engine/io/Content.h"
-#include "engine/io/FieldCodec.h"
-#include "engine/io/SceneFileError.h"
 #include "engine/graphics/Bitmap.h"
 #include "engine/graphics/PictureCache.h"
+#include "engine/io/Content.h"
+#include "engine/io/FieldCodec.h"
 #include "engine/io/PrintableText.h"
+#include "engine/io/SceneFileError.h"
 #include "engine/services/Services.h"
 
 namespace snake::engine {
@@ -58,7 +58,9 @@ void Material::SetColor(std::string_view property, ColorF value) {
   ++version_;
 }
 
-bool Material::HasColor(std::string_view property) const { return colors_.find(property) != colors_.end(); }
+bool Material::HasColor(std::string_view property) const {
+  return colors_.find(property) != colors_.end();
+}
 
 float Material::GetFloat(std::string_view property, float fallback) const {
   auto it = floats_.find(property);
@@ -106,7 +108,8 @@ std::shared_ptr<Material> ReadMaterial(const std::string& name) {
       throw SceneFileError(path, "/" + key, "unknown key in a material");
     }
   }
-  if (!j.contains("shader") || !j["shader"].is_string()) throw SceneFileError(path, "/shader", "a material names its shader");
+  if (!j.contains("shader") || !j["shader"].is_string())
+    throw SceneFileError(path, "/shader", "a material names its shader");
   auto m = std::make_shared<Material>(j["shader"].get<std::string>(), name);
   LoadContext ctx(SceneSettings{}, services.content, services.types);
   if (j.contains("colors")) {
@@ -167,6 +170,8 @@ std::shared_ptr<Material> LoadMaterial(std::string_view name) {
   return m;
 }
 
-void ClearMaterialCache() { Cache().clear(); }
+void ClearMaterialCache() {
+  Cache().clear();
+}
 
 }  // namespace snake::engine

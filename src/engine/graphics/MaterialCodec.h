@@ -3,8 +3,8 @@
 
 #include <memory>
 
-#include "engine/io/FieldCodec.h"
 #include "engine/graphics/Material.h"
+#include "engine/io/FieldCodec.h"
 
 namespace snake::engine {
 

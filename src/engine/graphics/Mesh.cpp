@@ -30,9 +30,8 @@ Mesh Mesh::Box() {
   Mesh mesh;
   // Each face: its normal, and two axes spanning it.
   const Vec3 faces[6][3] = {
-      {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
-      {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}},
-      {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},
+      {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},   {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},
+      {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}}, {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},
   };
   for (const auto& f : faces) {
     const Vec3 n = f[0];
@@ -150,11 +149,16 @@ Mesh Mesh::Quad() {
 
 Mesh Mesh::Primitive(PrimitiveMesh kind) {
   switch (kind) {
-    case PrimitiveMesh::Box: return Box();
-    case PrimitiveMesh::Sphere: return Sphere();
-    case PrimitiveMesh::Cylinder: return Cylinder();
-    case PrimitiveMesh::Ring: return Ring();
-    case PrimitiveMesh::Quad: return Quad();
+    case PrimitiveMesh::Box:
+      return Box();
+    case PrimitiveMesh::Sphere:
+      return Sphere();
+    case PrimitiveMesh::Cylinder:
+      return Cylinder();
+    case PrimitiveMesh::Ring:
+      return Ring();
+    case PrimitiveMesh::Quad:
+      return Quad();
   }
   return Box();
 }

@@ -4,14 +4,18 @@
 
 namespace snake::engine {
 
-MeshRenderer::~MeshRenderer() { drawn_.Leave(*this); }
+MeshRenderer::~MeshRenderer() {
+  drawn_.Leave(*this);
+}
 
 void MeshRenderer::Created() {
   drawn_.Join(DrawLists::ListOf(scene(), &DrawLists::meshRenderers), *this);
   WatchChanges();
 }
 
-void MeshRenderer::HierarchyChanged() { drawn_.Refresh(*this); }
+void MeshRenderer::HierarchyChanged() {
+  drawn_.Refresh(*this);
+}
 
 const std::shared_ptr<Material>& MeshRenderer::material() {
   if (!hasOwnMaterial()) {

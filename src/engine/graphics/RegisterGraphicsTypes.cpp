@@ -1,12 +1,12 @@
 #include "engine/graphics/RegisterGraphicsTypes.h"
 
-#include "engine/io/ComponentRegistry.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/DirectionalLight.h"
 #include "engine/graphics/DrawLists.h"
 #include "engine/graphics/MaterialCodec.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/SkyRenderer.h"
+#include "engine/io/ComponentRegistry.h"
 
 namespace snake::engine {
 namespace {
@@ -50,7 +50,8 @@ void RegisterGraphicsTypes(ComponentRegistry& registry) {
   EnabledField(sky);
   sky.Field("material", &SkyRenderer::material);
 
-  registry.RegisterSystem("draw lists", [](Scene&) -> std::unique_ptr<SceneSystem> { return std::make_unique<DrawLists>(); });
+  registry.RegisterSystem("draw lists",
+                          [](Scene&) -> std::unique_ptr<SceneSystem> { return std::make_unique<DrawLists>(); });
 }
 
 }  // namespace snake::engine

@@ -10,7 +10,9 @@ namespace {
 constexpr float kDegToRad = 3.14159265358979f / 180.0f;
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
-float Axis(Vec3 v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
+float Axis(Vec3 v, int axis) {
+  return axis == 0 ? v.x : axis == 1 ? v.y : v.z;
+}
 
 // A quad clipped by the six faces of a box has at most ten corners; it lives on the stack, as the
 // fit runs every frame.
@@ -54,7 +56,9 @@ void Bounds::Include(const Bounds& b) {
   Include(b.max);
 }
 
-Bounds Bounds::None() { return {{kInfinity, kInfinity, kInfinity}, {-kInfinity, -kInfinity, -kInfinity}}; }
+Bounds Bounds::None() {
+  return {{kInfinity, kInfinity, kInfinity}, {-kInfinity, -kInfinity, -kInfinity}};
+}
 
 Bounds Bounds::OfUnitCube(const Mat4& model) {
   const Vec3 centre{model.At(0, 3), model.At(1, 3), model.At(2, 3)};
@@ -117,8 +121,8 @@ ShadowFit FitShadow(const ShadowView& view, const std::vector<Bounds>& casters) 
     if (b.Empty()) continue;
     Bounds seen = Bounds::None();
     for (int i = 0; i < 8; ++i) {
-      seen.Include(lightView.TransformPoint(
-          {i & 1 ? b.max.x : b.min.x, i & 2 ? b.max.y : b.min.y, i & 4 ? b.max.z : b.min.z}));
+      seen.Include(
+          lightView.TransformPoint({i & 1 ? b.max.x : b.min.x, i & 2 ? b.max.y : b.min.y, i & 4 ? b.max.z : b.min.z}));
     }
     const bool across = seen.max.x >= region.min.x && seen.min.x <= region.max.x && seen.max.y >= region.min.y &&
                         seen.min.y <= region.max.y;
@@ -134,9 +138,9 @@ ShadowFit FitShadow(const ShadowView& view, const std::vector<Bounds>& casters) 
   const float half = 0.5f * size;
   // A little depth to spare on both sides, so surfaces on the region's faces are inside it.
   const float margin = std::max(1.0f, 0.01f * (region.max.z - region.min.z));
-  fit.viewProjection = Mat4::Orthographic(cx - half, cx + half, cy - half, cy + half, region.min.z - margin,
-                                          region.max.z + margin) *
-                       lightView;
+  fit.viewProjection =
+      Mat4::Orthographic(cx - half, cx + half, cy - half, cy + half, region.min.z - margin, region.max.z + margin) *
+      lightView;
   fit.valid = true;
   return fit;
 }

@@ -32,14 +32,14 @@ struct ShadowView {
   float fieldOfView = 60.0f;  // vertical, degrees
   float aspect = 1.0f;        // width / height
   float nearClip = 0.3f;
-  float reach = 40.0f;        // the far end of the covered part of the view, world units from the camera
-  Quat lightRotation;         // the light travels along this rotation's +Z
-  int resolution = 1024;      // texels a side
+  float reach = 40.0f;    // the far end of the covered part of the view, world units from the camera
+  Quat lightRotation;     // the light travels along this rotation's +Z
+  int resolution = 1024;  // texels a side
 };
 
 struct ShadowFit {
-  bool valid = false;  // false when no caster is in view: nothing to draw or look up
-  Mat4 viewProjection;  // world to the shadow map's clip space
+  bool valid = false;      // false when no caster is in view: nothing to draw or look up
+  Mat4 viewProjection;     // world to the shadow map's clip space
   float texelSize = 0.0f;  // world units per texel, across the light
   int resolution = 0;      // texels a side
 };

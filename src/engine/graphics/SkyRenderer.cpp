@@ -4,13 +4,17 @@
 
 namespace snake::engine {
 
-SkyRenderer::~SkyRenderer() { drawn_.Leave(*this); }
+SkyRenderer::~SkyRenderer() {
+  drawn_.Leave(*this);
+}
 
 void SkyRenderer::Created() {
   drawn_.Join(DrawLists::ListOf(scene(), &DrawLists::skies), *this);
   WatchChanges();
 }
 
-void SkyRenderer::HierarchyChanged() { drawn_.Refresh(*this); }
+void SkyRenderer::HierarchyChanged() {
+  drawn_.Refresh(*this);
+}
 
 }  // namespace snake::engine

@@ -91,12 +91,12 @@ class ComponentTypeBuilder {
 
   template <class M>
   ComponentTypeBuilder& Field(std::string name, M T::*member) {
-    type_.fields.push_back(FieldInfo{
-        std::move(name), group_, FieldCodec<M>::Label(),
-        [member](Component& c, const Json& v, LoadContext& ctx) {
-          FieldCodec<M>::Read(v, static_cast<T&>(c).*member, ctx);
-        },
-        [member](const Component& c) { return FieldCodec<M>::Write(static_cast<const T&>(c).*member); }});
+    type_.fields.push_back(
+        FieldInfo{std::move(name), group_, FieldCodec<M>::Label(),
+                  [member](Component& c, const Json& v, LoadContext& ctx) {
+                    FieldCodec<M>::Read(v, static_cast<T&>(c).*member, ctx);
+                  },
+                  [member](const Component& c) { return FieldCodec<M>::Write(static_cast<const T&>(c).*member); }});
     return *this;
   }
 
@@ -104,14 +104,14 @@ class ComponentTypeBuilder {
   template <class M, class R>
   ComponentTypeBuilder& Property(std::string name, R (T::*getter)() const, void (T::*setter)(M)) {
     using V = std::decay_t<M>;
-    type_.fields.push_back(FieldInfo{
-        std::move(name), group_, FieldCodec<V>::Label(),
-        [setter](Component& c, const Json& v, LoadContext& ctx) {
-          V value{};
-          FieldCodec<V>::Read(v, value, ctx);
-          (static_cast<T&>(c).*setter)(value);
-        },
-        [getter](const Component& c) { return FieldCodec<V>::Write((static_cast<const T&>(c).*getter)()); }});
+    type_.fields.push_back(
+        FieldInfo{std::move(name), group_, FieldCodec<V>::Label(),
+                  [setter](Component& c, const Json& v, LoadContext& ctx) {
+                    V value{};
+                    FieldCodec<V>::Read(v, value, ctx);
+                    (static_cast<T&>(c).*setter)(value);
+                  },
+                  [getter](const Component& c) { return FieldCodec<V>::Write((static_cast<const T&>(c).*getter)()); }});
     return *this;
   }
 
@@ -170,8 +170,8 @@ class ComponentTypeBuilder {
 template <class T>
 ComponentTypeBuilder<T> ComponentRegistry::Register(std::string name) {
   static_assert(std::is_base_of_v<Component, T>);
-  ComponentType& type =
-      Add(std::move(name), std::type_index(typeid(T)), []() -> std::unique_ptr<Component> { return std::make_unique<T>(); });
+  ComponentType& type = Add(std::move(name), std::type_index(typeid(T)),
+                            []() -> std::unique_ptr<Component> { return std::make_unique<T>(); });
   return ComponentTypeBuilder<T>(*this, type);
 }
 

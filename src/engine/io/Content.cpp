@@ -117,8 +117,7 @@ std::shared_ptr<const nlohmann::json> Content::LoadJson(const std::string& path,
   return parsed;
 }
 
-Template Content::LoadTemplate(const std::string& path, const SceneSettings& settings,
-                              const ComponentRegistry& types) {
+Template Content::LoadTemplate(const std::string& path, const SceneSettings& settings, const ComponentRegistry& types) {
   if (auto it = templates_.find(path); it != templates_.end()) return it->second;
   if (checking_.count(path)) throw ContentPathError(path, "template \"" + path + "\" refers to itself");
   checking_.insert(path);

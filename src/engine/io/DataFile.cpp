@@ -45,19 +45,15 @@ void CheckNesting(const std::string& text, const std::string& file) {
       ++column;
     }
     if (inString) {
-      if (escaped)
-        escaped = false;
-      else if (c == '\\')
-        escaped = true;
-      else if (c == '"')
-        inString = false;
+      if (escaped) escaped = false;
+      else if (c == '\\') escaped = true;
+      else if (c == '"') inString = false;
     } else if (c == '"') {
       inString = true;
     } else if (c == '[' || c == '{') {
       if (++depth > kMaxDataDepth) {
-        throw DataFileError(file,
-                          "nested deeper than " + std::to_string(kMaxDataDepth) + " levels (line " +
-                                 std::to_string(line) + ", column " + std::to_string(column) + ")");
+        throw DataFileError(file, "nested deeper than " + std::to_string(kMaxDataDepth) + " levels (line " +
+                                      std::to_string(line) + ", column " + std::to_string(column) + ")");
       }
     } else if (c == ']' || c == '}') {
       --depth;

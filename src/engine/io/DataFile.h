@@ -39,7 +39,7 @@ enum class ReadFailure {
   kCannotOpen,       // missing, or not ours to read
   kNotARegularFile,  // a folder, a pipe, a device, a socket (or a link, where links are refused)
   kTooLarge,
-  kFailed,           // the read itself failed
+  kFailed,  // the read itself failed
 };
 
 // A file that was not read: the path as place, the reason in words, and its kind.

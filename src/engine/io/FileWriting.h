@@ -49,7 +49,7 @@ std::string TemporaryNamePrefix(const std::filesystem::path& target);
 // at target is replaced, never followed. On failure no temporary stays; the error is placed at
 // target.
 snake::Result<void> ReplaceFile(const std::filesystem::path& target, std::string_view bytes,
-                        FileSystemCalls& calls = SystemFileCalls());
+                                FileSystemCalls& calls = SystemFileCalls());
 
 // Writes all of bytes to fd, again after a write cut short or interrupted.
 snake::Result<void> WriteAll(int fd, std::string_view bytes, FileSystemCalls& calls);

@@ -24,11 +24,12 @@ snake::Result<void> CheckOggVorbis(std::string_view head) {
   const int channels = static_cast<unsigned char>(head[kOggIdentification + 11]);
   const std::uint32_t rate = LittleEndian32(head, kOggIdentification + 12);
   if (channels < 1 || channels > kMaxWavChannels) {
-    return snake::Error::Because(std::to_string(channels) + " channels, outside 1 to " + std::to_string(kMaxWavChannels));
+    return snake::Error::Because(std::to_string(channels) + " channels, outside 1 to " +
+                                 std::to_string(kMaxWavChannels));
   }
   if (rate < static_cast<std::uint32_t>(kMinWavRate) || rate > static_cast<std::uint32_t>(kMaxWavRate)) {
-    return snake::Error::Because("a rate of " + std::to_string(rate) + " Hz, outside " + std::to_string(kMinWavRate) + " to " +
-           std::to_string(kMaxWavRate) + " Hz");
+    return snake::Error::Because("a rate of " + std::to_string(rate) + " Hz, outside " + std::to_string(kMinWavRate) +
+                                 " to " + std::to_string(kMaxWavRate) + " Hz");
   }
   return {};
 }

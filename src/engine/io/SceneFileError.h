@@ -12,8 +12,7 @@ namespace snake::engine {
 class SceneFileError : public std::runtime_error {
  public:
   SceneFileError(std::string file, std::string jsonPath, std::string reason)
-      : std::runtime_error(
-            PrintableText("scene " + file + ": " + (jsonPath.empty() ? "/" : jsonPath) + ": " + reason)),
+      : std::runtime_error(PrintableText("scene " + file + ": " + (jsonPath.empty() ? "/" : jsonPath) + ": " + reason)),
         file_(std::move(file)),
         jsonPath_(std::move(jsonPath)),
         reason_(std::move(reason)) {}

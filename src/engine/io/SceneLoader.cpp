@@ -6,8 +6,8 @@
 
 #include "engine/io/ComponentRegistry.h"
 #include "engine/io/Content.h"
-#include "engine/io/JsonText.h"
 #include "engine/io/DataFile.h"
+#include "engine/io/JsonText.h"
 #include "engine/io/SceneFileError.h"
 
 namespace snake::engine {
@@ -57,7 +57,8 @@ class Builder {
       outerFile_ = file;
       outerAt_ = at;
     }
-    CheckKeys(j, {"name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children", "prefab"},
+    CheckKeys(j,
+              {"name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children", "prefab"},
               file, at, "an object");
     SceneObject* object = nullptr;
     Transform* innerScope = scope;
@@ -137,7 +138,8 @@ class Builder {
       const std::string here = at + "/" + std::to_string(i);
       const Json& c = list[i];
       if (!c.is_object()) throw SceneFileError(file, here, "expected a component object");
-      if (!c.contains("type") || !c["type"].is_string()) throw SceneFileError(file, here, "a component needs a \"type\"");
+      if (!c.contains("type") || !c["type"].is_string())
+        throw SceneFileError(file, here, "a component needs a \"type\"");
       const std::string typeName = c["type"].get<std::string>();
       const ComponentType* type = types_.Find(typeName);
       if (!type) throw SceneFileError(file, here + "/type", "unknown component type \"" + typeName + "\"");
@@ -167,9 +169,9 @@ class Builder {
   // its prefabs the count runs over.
   void CountPart() {
     if (++parts_ > content_.limits.parts) {
-      throw SceneFileError(outerFile_, outerAt_,
-                           "the scene would hold more than " + std::to_string(content_.limits.parts) +
-                               " objects and components");
+      throw SceneFileError(
+          outerFile_, outerAt_,
+          "the scene would hold more than " + std::to_string(content_.limits.parts) + " objects and components");
     }
   }
 
@@ -185,7 +187,7 @@ class Builder {
   const ComponentRegistry& types_;
   LoadContext ctx_;
   std::set<std::string> prefabStack_;
-  std::size_t parts_;  // objects and components of the scene, built or already there
+  std::size_t parts_;      // objects and components of the scene, built or already there
   std::string outerFile_;  // the object of the outermost file being built, and where it is
   std::string outerAt_;
 };
@@ -254,14 +256,16 @@ SceneSettings ParseSceneSettings(const Json& s, const std::string& file) {
     }
   }
   if (s.contains("queriesHitTriggers")) {
-    if (!s["queriesHitTriggers"].is_boolean()) throw SceneFileError(file, at + "/queriesHitTriggers", "expected true or false");
+    if (!s["queriesHitTriggers"].is_boolean())
+      throw SceneFileError(file, at + "/queriesHitTriggers", "expected true or false");
     settings.queriesHitTriggers = s["queriesHitTriggers"].get<bool>();
   }
   return settings;
 }
 
 SceneDescription LoadSceneDescription(Content& content, const std::string& path, bool outsideContent) {
-  return RefusingWhatMemoryCannotHold(path, [&] { return MakeSceneDescription(content.LoadJson(path, outsideContent), path); });
+  return RefusingWhatMemoryCannotHold(
+      path, [&] { return MakeSceneDescription(content.LoadJson(path, outsideContent), path); });
 }
 
 SceneDescription MakeSceneDescription(std::shared_ptr<const nlohmann::json> json, const std::string& path) {
@@ -271,7 +275,8 @@ SceneDescription MakeSceneDescription(std::shared_ptr<const nlohmann::json> json
   const Json& j = *d.json;
   if (!j.is_object()) throw SceneFileError(path, "", "a scene file holds an object with \"settings\" and \"objects\"");
   CheckKeys(j, {"settings", "objects"}, path, "", "the scene");
-  if (!j.contains("objects") || !j["objects"].is_array()) throw SceneFileError(path, "/objects", "expected a list of objects");
+  if (!j.contains("objects") || !j["objects"].is_array())
+    throw SceneFileError(path, "/objects", "expected a list of objects");
   d.settings = ParseSceneSettings(j.contains("settings") ? j["settings"] : Json(), path);
   return d;
 }

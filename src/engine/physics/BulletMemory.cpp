@@ -31,8 +31,8 @@ constexpr std::size_t kHeader = alignof(std::max_align_t);
 constexpr std::size_t kGranule = 16;
 constexpr std::size_t kLargestPooled = 1024;
 constexpr std::size_t kClasses = kLargestPooled / kGranule;  // class c: blocks of (c + 1) * 16 bytes
-constexpr std::uint32_t kUnpooled = 0xffffffffu;              // larger blocks go back to the heap
-constexpr std::size_t kSlabBytes = 16 * 1024;                   // what the pool takes from the heap at once
+constexpr std::uint32_t kUnpooled = 0xffffffffu;             // larger blocks go back to the heap
+constexpr std::size_t kSlabBytes = 16 * 1024;                // what the pool takes from the heap at once
 
 struct FreeBlock {
   FreeBlock* next;
@@ -41,8 +41,8 @@ struct FreeBlock {
 struct Pool {
   std::mutex mutex;  // Bullet may allocate from worker threads in some builds
   std::array<FreeBlock*, kClasses> free{};
-  std::vector<void*> slabs;      // every slab, so each can be given back (and is never taken for lost)
-  std::size_t outstanding = 0;   // pooled blocks handed out and not yet freed
+  std::vector<void*> slabs;     // every slab, so each can be given back (and is never taken for lost)
+  std::size_t outstanding = 0;  // pooled blocks handed out and not yet freed
   std::uint64_t taken = 0;
 };
 
@@ -89,7 +89,7 @@ void* Allocate(std::size_t size) {
     const std::size_t blockBytes = kHeader + (sizeClass + 1) * kGranule;
     const std::size_t count = std::max<std::size_t>(1, kSlabBytes / blockBytes);
     static ReleaseAtExit releaseAtExit;
-    auto* slab = static_cast<std::byte*>(::operator new(blockBytes * count));
+    auto* slab = static_cast<std::byte*>(::operator new(blockBytes* count));
     pool.slabs.push_back(slab);
     ++pool.taken;
     for (std::size_t i = count; i-- > 0;) {

@@ -65,7 +65,7 @@ PhysicsWorld::Impl::~Impl() {
 }
 
 void PhysicsWorld::Impl::Add(Collider& collider) {
-  SNAKE_ASSERT_OR(collider.slot_ < 0, "a collider joins a world once", return);
+  SNAKE_ASSERT_OR(collider.slot_ < 0, "a collider joins a world once", return );
   auto record = std::make_unique<ColliderRecord>();
   record->component = &collider;
   record->sceneObject = &collider.object();
@@ -77,7 +77,7 @@ void PhysicsWorld::Impl::Add(Collider& collider) {
 }
 
 void PhysicsWorld::Impl::Remove(Collider& collider) {
-  SNAKE_ASSERT_OR(collider.slot_ >= 0, "only a collider in the world leaves it", return);
+  SNAKE_ASSERT_OR(collider.slot_ >= 0, "only a collider in the world leaves it", return );
   ColliderRecord& c = *colliders[static_cast<std::size_t>(collider.slot_)];
   Detach(c);
   c.inWorld = false;
@@ -87,7 +87,7 @@ void PhysicsWorld::Impl::Remove(Collider& collider) {
 }
 
 void PhysicsWorld::Impl::Add(RigidBody& body) {
-  SNAKE_ASSERT_OR(body.slot_ < 0, "a rigid body joins a world once", return);
+  SNAKE_ASSERT_OR(body.slot_ < 0, "a rigid body joins a world once", return );
   auto record = std::make_unique<BodyRecord>();
   record->component = &body;
   record->slot = static_cast<int>(bodies.size());
@@ -99,7 +99,7 @@ void PhysicsWorld::Impl::Add(RigidBody& body) {
 }
 
 void PhysicsWorld::Impl::Remove(RigidBody& body) {
-  SNAKE_ASSERT_OR(body.slot_ >= 0, "only a rigid body in the world leaves it", return);
+  SNAKE_ASSERT_OR(body.slot_ >= 0, "only a rigid body in the world leaves it", return );
   BodyRecord& b = *bodies[static_cast<std::size_t>(body.slot_)];
   RemoveBody(b);
   b.component = nullptr;

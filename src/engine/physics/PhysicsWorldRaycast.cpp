@@ -1,8 +1,8 @@
 // Ray casts. The candidates: every body's colliders (bodies are few, and always tested directly),
 // and the colliders with objects of their own filed in the cells the ray crosses (RayGrid), or for
-// a long ray those whose bounds Bullet's broadphase finds on it. The exact test against each is ours (RayShapes), so what
-// a ray starting inside a shape sees is the same for every shape, and the nearest hit does not
-// depend on the order candidates come in.
+// a long ray those whose bounds Bullet's broadphase finds on it. The exact test against each is ours (RayShapes), so
+// what a ray starting inside a shape sees is the same for every shape, and the nearest hit does not depend on the order
+// candidates come in.
 
 #include <cmath>
 
@@ -64,10 +64,9 @@ class RayQuery : public btBroadphaseRayCallback {
   // `rotation` is the pose's, as bullet::RotationOf gives it.
   void Test(const ColliderRecord& c, const btTransform& pose, Quat rotation, RigidBody* carrier) {
     const Vec3 center = FromBt(pose.getOrigin());
-    const std::optional<RayShapeHit> hit =
-        c.shape.kind == ColliderShape::Kind::Sphere
-            ? RaySphere(origin_, direction_, reach_, center, c.radius)
-            : RayBox(origin_, direction_, reach_, center, rotation, c.halfExtents);
+    const std::optional<RayShapeHit> hit = c.shape.kind == ColliderShape::Kind::Sphere
+                                               ? RaySphere(origin_, direction_, reach_, center, c.radius)
+                                               : RayBox(origin_, direction_, reach_, center, rotation, c.halfExtents);
     if (!hit) return;
     // Equal distances go to the older collider, so the answer never depends on tree order.
     if (found() && (hit->distance > best_.distance || (hit->distance == best_.distance && c.slot > bestSlot_))) return;

@@ -70,7 +70,7 @@ void PhysicsWorld::Impl::Sync(bool beforeTick) {
 }
 
 void PhysicsWorld::Impl::QueueMembership(int slot) {
-  SNAKE_ASSERT_OR(slot >= 0, "only a collider in the world says it changed", return);
+  SNAKE_ASSERT_OR(slot >= 0, "only a collider in the world says it changed", return );
   ColliderRecord& c = *colliders[static_cast<std::size_t>(slot)];
   if (c.membershipQueued) return;
   c.membershipQueued = true;
@@ -79,13 +79,13 @@ void PhysicsWorld::Impl::QueueMembership(int slot) {
 }
 
 void PhysicsWorld::Impl::NoteFieldsChanged(int slot) {
-  SNAKE_ASSERT_OR(slot >= 0, "only a collider in the world says its fields changed", return);
+  SNAKE_ASSERT_OR(slot >= 0, "only a collider in the world says its fields changed", return );
   colliders[static_cast<std::size_t>(slot)]->fieldsChanged = true;
   QueueMembership(slot);
 }
 
 void PhysicsWorld::Impl::NoteMoved(int slot) {
-  SNAKE_ASSERT_OR(slot >= 0, "only a collider in the world says it moved", return);
+  SNAKE_ASSERT_OR(slot >= 0, "only a collider in the world says it moved", return );
   ColliderRecord& c = *colliders[static_cast<std::size_t>(slot)];
   // Out of the world its pose is read when it joins. (A move of the body carrying it as a whole
   // never comes here: Collider::TransformChanged settles that.)
@@ -249,10 +249,8 @@ void PhysicsWorld::Impl::BuildShape(ColliderRecord& c) {
   if (c.btShape) retiredShapes.push_back(std::move(c.btShape));
   c.radius = builtRadius;
   c.halfExtents = builtHalfExtents;
-  if (sphere)
-    c.btShape = std::make_unique<btSphereShape>(c.radius);
-  else
-    c.btShape = std::make_unique<btBoxShape>(ToBt(c.halfExtents));
+  if (sphere) c.btShape = std::make_unique<btSphereShape>(c.radius);
+  else c.btShape = std::make_unique<btBoxShape>(ToBt(c.halfExtents));
   c.btShape->setUserPointer(&c);
 }
 
@@ -282,8 +280,9 @@ void PhysicsWorld::Impl::AddOwnObject(ColliderRecord& c) {
   btVector3 low;
   btVector3 high;
   c.btShape->getAabb(o.getWorldTransform(), low, high);
-  o.setBroadphaseHandle(broadphase.createProxy(low, high, c.btShape->getShapeType(), &o, btBroadphaseProxy::StaticFilter,
-                                               btBroadphaseProxy::AllFilter, &dispatcher));
+  o.setBroadphaseHandle(broadphase.createProxy(low, high, c.btShape->getShapeType(), &o,
+                                               btBroadphaseProxy::StaticFilter, btBroadphaseProxy::AllFilter,
+                                               &dispatcher));
   c.objectAdded = true;
   rayGrid.Place(c.slot, 1u << c.layer, OwnObjectBounds(c));
 }

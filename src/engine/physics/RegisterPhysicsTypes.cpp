@@ -36,8 +36,7 @@ ComponentTypeBuilder<T> RegisterCollider(ComponentRegistry& registry, const char
 void RegisterPhysicsTypes(ComponentRegistry& registry) {
   registry.RegisterSystem("physics", [](Scene& scene) { return std::make_unique<PhysicsWorld>(scene); });
 
-  registry
-      .Register<RigidBody>("RigidBody")
+  registry.Register<RigidBody>("RigidBody")
       .Field("mass", &RigidBody::mass)
       .Field("useGravity", &RigidBody::useGravity)
       .Field("drag", &RigidBody::drag)
@@ -46,8 +45,7 @@ void RegisterPhysicsTypes(ComponentRegistry& registry) {
       .Field("constraints", &RigidBody::constraints);
   RegisterCollider<BoxCollider>(registry, "BoxCollider").Field("size", &BoxCollider::size);
   RegisterCollider<SphereCollider>(registry, "SphereCollider").Field("radius", &SphereCollider::radius);
-  registry
-      .Register<TriggerAction>("TriggerAction")
+  registry.Register<TriggerAction>("TriggerAction")
       .Field("target", &TriggerAction::target)
       .Field("method", &TriggerAction::method);
 }

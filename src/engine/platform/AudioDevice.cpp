@@ -5,8 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -63,8 +63,12 @@ void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
 class QuietSoundSystem {
  public:
 #if SNAKE_HAVE_ALSA
-  QuietSoundSystem() { snd_lib_error_set_handler(IgnoreAlsaMessage); }
-  ~QuietSoundSystem() { snd_lib_error_set_handler(nullptr); }
+  QuietSoundSystem() {
+    snd_lib_error_set_handler(IgnoreAlsaMessage);
+  }
+  ~QuietSoundSystem() {
+    snd_lib_error_set_handler(nullptr);
+  }
 #else
   QuietSoundSystem() = default;
 #endif

@@ -18,9 +18,13 @@ DeviceProfile DeviceProfile::ThisDevice() {
 #endif
 }
 
-DeviceProfile DeviceProfile::Phone() { return {.phone = true, .portraitOnly = true, .keepAwakeDuringPlay = true}; }
+DeviceProfile DeviceProfile::Phone() {
+  return {.phone = true, .portraitOnly = true, .keepAwakeDuringPlay = true};
+}
 
-DeviceProfile DeviceProfile::Desktop() { return {}; }
+DeviceProfile DeviceProfile::Desktop() {
+  return {};
+}
 
 DeviceProfile DeviceProfile::Browser() {
   DeviceProfile browser;

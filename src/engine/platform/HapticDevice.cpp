@@ -41,7 +41,9 @@ SDL_Haptic* OpenRumblingHaptic() {
 
 HapticDevice::HapticDevice() : handles_(std::make_unique<Handles>()) {}
 
-HapticDevice::~HapticDevice() { Close(); }
+HapticDevice::~HapticDevice() {
+  Close();
+}
 
 bool HapticDevice::Open() {
   Close();
@@ -69,7 +71,9 @@ void HapticDevice::Close() {
   h.subsystems = 0;
 }
 
-bool HapticDevice::open() const { return handles_->controller || handles_->haptic; }
+bool HapticDevice::open() const {
+  return handles_->controller || handles_->haptic;
+}
 
 void HapticDevice::Rumble(float strength, float seconds) {
   const float s = std::clamp(std::isfinite(strength) ? strength : 0.0f, 0.0f, 1.0f);

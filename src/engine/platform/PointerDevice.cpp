@@ -46,7 +46,8 @@ void PointerDevice::MouseUp(Vec2 at) {
 void PointerDevice::TouchDown(std::int64_t finger, Vec2 at) {
   const auto claimed = [&](const ClaimedFinger& c) { return c.finger == finger; };
   // The finger that owns the pointer cannot press again before it lifts.
-  if ((owner_ == Owner::Touch && finger == finger_) || std::any_of(claimedFingers_.begin(), claimedFingers_.end(), claimed)) {
+  if ((owner_ == Owner::Touch && finger == finger_) ||
+      std::any_of(claimedFingers_.begin(), claimedFingers_.end(), claimed)) {
     return;
   }
   PressGesture gesture = 0;

@@ -66,7 +66,9 @@ bool AskedForDriver(const char* name) {
   return asked && name && std::strcmp(asked, name) == 0;
 }
 
-const char* ContextName(GlApi api) { return api == GlApi::Es3 ? "OpenGL ES 3.0" : "OpenGL 3.3 core"; }
+const char* ContextName(GlApi api) {
+  return api == GlApi::Es3 ? "OpenGL ES 3.0" : "OpenGL 3.3 core";
+}
 
 // The APIs to try, in order. A build compiled against the ES headers has nothing else to offer.
 std::vector<GlApi> ApisToTry(GlApi asked) {
@@ -82,9 +84,12 @@ std::vector<GlApi> ApisToTry(GlApi asked) {
 
 const char* GlApiName(GlApi api) {
   switch (api) {
-    case GlApi::Core: return "core";
-    case GlApi::Es3: return "es3";
-    case GlApi::Auto: break;
+    case GlApi::Core:
+      return "core";
+    case GlApi::Es3:
+      return "es3";
+    case GlApi::Auto:
+      break;
   }
   return "auto";
 }
@@ -147,8 +152,9 @@ snake::Result<std::unique_ptr<Window>> Window::Open(const WindowSettings& settin
     h.Release();
   }
   if (!h.context) {
-    return snake::Error::Because("cannot make a window with an " + std::string(ContextName(ApisToTry(settings.api).back())) +
-                                 " context (" + failures + ")");
+    return snake::Error::Because("cannot make a window with an " +
+                                 std::string(ContextName(ApisToTry(settings.api).back())) + " context (" + failures +
+                                 ")");
   }
   if (settings.api == GlApi::Auto && w->api_ == GlApi::Es3 && ApisToTry(settings.api).size() > 1) {
     w->fallbackReason_ = "no OpenGL 3.3 core context here; drawing with OpenGL ES 3.0";
@@ -164,7 +170,9 @@ snake::Result<std::unique_ptr<Window>> Window::Open(const WindowSettings& settin
 
 Window::~Window() = default;
 
-bool Window::displayLost() const { return handles_->lost(); }
+bool Window::displayLost() const {
+  return handles_->lost();
+}
 
 void Window::UpdateDrawableSize() {
   PixelSize real;
@@ -228,7 +236,9 @@ WindowEvents Window::PollEvents(PointerDevice& device) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
-      case SDL_QUIT: events.quit = true; break;
+      case SDL_QUIT:
+        events.quit = true;
+        break;
       case SDL_KEYDOWN:
         // A held key repeats; one press is one toggle.
         if (e.key.repeat != 0) break;
@@ -264,10 +274,17 @@ WindowEvents Window::PollEvents(PointerDevice& device) {
         if (e.tfinger.touchId != SDL_MOUSE_TOUCHID) device.TouchUp(e.tfinger.fingerId, fromTouch(e.tfinger));
         break;
       case SDL_APP_WILLENTERBACKGROUND:
-      case SDL_APP_DIDENTERBACKGROUND: goBackground(); break;
-      case SDL_APP_WILLENTERFOREGROUND: break;  // not drawn yet: wait for the app to be back
-      case SDL_APP_DIDENTERFOREGROUND: goForeground(); break;
-      case SDL_APP_LOWMEMORY: events.lowMemory = true; break;
+      case SDL_APP_DIDENTERBACKGROUND:
+        goBackground();
+        break;
+      case SDL_APP_WILLENTERFOREGROUND:
+        break;  // not drawn yet: wait for the app to be back
+      case SDL_APP_DIDENTERFOREGROUND:
+        goForeground();
+        break;
+      case SDL_APP_LOWMEMORY:
+        events.lowMemory = true;
+        break;
       case SDL_APP_TERMINATING:
         device.Cancel();
         events.terminating = true;
@@ -279,7 +296,9 @@ WindowEvents Window::PollEvents(PointerDevice& device) {
             device.Cancel();
             focused_ = false;
             break;
-          case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+            focused_ = true;
+            break;
           case SDL_WINDOWEVENT_HIDDEN:
             if (hiddenIsBackground_) {
               goBackground();
@@ -297,16 +316,20 @@ WindowEvents Window::PollEvents(PointerDevice& device) {
             }
             [[fallthrough]];
           case SDL_WINDOWEVENT_RESTORED:
-          case SDL_WINDOWEVENT_MAXIMIZED: minimised_ = false; break;
+          case SDL_WINDOWEVENT_MAXIMIZED:
+            minimised_ = false;
+            break;
           case SDL_WINDOWEVENT_SIZE_CHANGED:
           case SDL_WINDOWEVENT_RESIZED:
             UpdateDrawableSize();
             SDL_GetWindowSize(handles_->window, &window.width, &window.height);
             break;
-          default: break;
+          default:
+            break;
         }
         break;
-      default: break;
+      default:
+        break;
     }
   }
   if (displayLost()) {
@@ -334,7 +357,9 @@ void Window::SwapBuffers() {
   if (!displayLost()) SDL_GL_SwapWindow(handles_->window);
 }
 
-void Window::Hide() { SDL_HideWindow(handles_->window); }
+void Window::Hide() {
+  SDL_HideWindow(handles_->window);
+}
 
 snake::Result<void> Window::SetIcon(int width, int height, const std::uint8_t* rgba) {
   // The surface only borrows the pixels; SDL copies them into the window's icon.

@@ -24,7 +24,7 @@ const char* GlApiName(GlApi api);  // "auto", "core", "es3"
 
 struct WindowSettings {
   std::string title = "Snake Ascent";
-  int width = 540;   // screen points; portrait by default
+  int width = 540;  // screen points; portrait by default
   int height = 960;
   // Render with no display at all. Otherwise a real display is required, unless SDL_VIDEODRIVER
   // names the offscreen driver on purpose.
@@ -40,15 +40,15 @@ struct WindowSettings {
 };
 
 struct WindowEvents {
-  bool quit = false;        // closed, the system ending the app, or the display gone
-  bool resized = false;     // the drawable changed size
-  bool background = false;  // the app went to the background (the pointer is already lifted)
-  bool foreground = false;  // ...and came back
-  bool lowMemory = false;   // the system asks for memory back
-  bool terminating = false; // the system is ending the app: save now
-  bool toggleSound = false; // M: sound off, or on again
-  bool pauseKey = false;    // Esc, or a phone's Back: the pause card opens or closes
-  bool displayLost = false; // the display connection or the window is gone from under us
+  bool quit = false;         // closed, the system ending the app, or the display gone
+  bool resized = false;      // the drawable changed size
+  bool background = false;   // the app went to the background (the pointer is already lifted)
+  bool foreground = false;   // ...and came back
+  bool lowMemory = false;    // the system asks for memory back
+  bool terminating = false;  // the system is ending the app: save now
+  bool toggleSound = false;  // M: sound off, or on again
+  bool pauseKey = false;     // Esc, or a phone's Back: the pause card opens or closes
+  bool displayLost = false;  // the display connection or the window is gone from under us
 };
 
 class Window {

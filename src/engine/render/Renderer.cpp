@@ -5,6 +5,7 @@
 
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/DirectionalLight.h"
+#include "engine/graphics/SkyRenderer.h"
 #include "engine/render/detail/Gl.h"
 #include "engine/render/detail/MeshPass.h"
 #include "engine/render/detail/MultisampleTarget.h"
@@ -13,7 +14,6 @@
 #include "engine/render/detail/SceneContents.h"
 #include "engine/render/detail/ShadowPass.h"
 #include "engine/render/detail/SkyPass.h"
-#include "engine/graphics/SkyRenderer.h"
 #include "engine/render/detail/UiPass.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/Services.h"
@@ -278,7 +278,8 @@ void Renderer::Render(Scene& scene) {
 }
 
 Bitmap Renderer::RenderToBitmap(Scene& scene) {
-  const unsigned target = impl_->offscreen.Bind(std::max(services.screen.width, 1), std::max(services.screen.height, 1));
+  const unsigned target =
+      impl_->offscreen.Bind(std::max(services.screen.width, 1), std::max(services.screen.height, 1));
   impl_->Draw(scene, target);
   return impl_->offscreen.Read();
 }
@@ -296,10 +297,18 @@ Renderer::CachedResources Renderer::cachedResources() const {
   return {impl_->meshes.count(), impl_->textures.count(), impl_->shaders.count()};
 }
 
-void Renderer::SetSamples(int samples) { impl_->samples = samples; }
-int Renderer::samples() const { return impl_->samples; }
+void Renderer::SetSamples(int samples) {
+  impl_->samples = samples;
+}
+int Renderer::samples() const {
+  return impl_->samples;
+}
 
-int Renderer::lastFrameDrawCalls() const { return impl_->stats.drawCalls; }
-const RenderStats& Renderer::lastFrameStats() const { return impl_->stats; }
+int Renderer::lastFrameDrawCalls() const {
+  return impl_->stats.drawCalls;
+}
+const RenderStats& Renderer::lastFrameStats() const {
+  return impl_->stats;
+}
 
 }  // namespace snake::engine

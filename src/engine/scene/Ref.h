@@ -17,7 +17,7 @@ template <class T>
 class Ref {
  public:
   Ref() = default;
-  Ref(T* p) : ptr_(p) {}  // NOLINT: implicit on purpose, references are assigned from pointers
+  Ref(T* p) : ptr_(p) {}   // NOLINT: implicit on purpose, references are assigned from pointers
   Ref(T& r) : ptr_(&r) {}  // NOLINT
 
   T& get() const {
@@ -61,8 +61,7 @@ class List {
  private:
   std::size_t Checked(long long index) const {
     if (index < 0 || index >= static_cast<long long>(items_.size())) {
-      throw AuthoringFault("index " + std::to_string(index) + " is outside a list of " +
-                           std::to_string(items_.size()));
+      throw AuthoringFault("index " + std::to_string(index) + " is outside a list of " + std::to_string(items_.size()));
     }
     return static_cast<std::size_t>(index);
   }

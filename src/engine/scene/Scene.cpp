@@ -46,17 +46,19 @@ SceneObject* Scene::Find(std::string_view path) const {
   return nullptr;
 }
 
-void Scene::RootAdded(Transform& t) { roots_.push_back(&t); }
+void Scene::RootAdded(Transform& t) {
+  roots_.push_back(&t);
+}
 
 void Scene::RootRemoved(Transform& t) {
   auto it = std::find(roots_.begin(), roots_.end(), &t);
-  SNAKE_ASSERT_OR(it != roots_.end(), "only a root leaves the scene's roots", return);
+  SNAKE_ASSERT_OR(it != roots_.end(), "only a root leaves the scene's roots", return );
   roots_.erase(it);
 }
 
 void Scene::RegisterComponent(Component& component) {
   // Its object goes with the scene, and with it every component: one added now would never run.
-  SNAKE_ASSERT_OR(!destroying_, "a component added to an object of a scene being destroyed", return);
+  SNAKE_ASSERT_OR(!destroying_, "a component added to an object of a scene being destroyed", return );
   uncreated_.push_back(&component);
   unstarted_.push_back(&component);
   NoteMayStart();
@@ -83,7 +85,7 @@ void Scene::UnregisterComponent(Component& component) {
 }
 
 void Scene::EndBuild() {
-  SNAKE_ASSERT_OR(building_ > 0, "EndBuild without BeginBuild", return);
+  SNAKE_ASSERT_OR(building_ > 0, "EndBuild without BeginBuild", return );
   if (--building_ == 0) CreatePendingComponents();
 }
 
@@ -121,7 +123,7 @@ bool Scene::Runs(const Component& c) const {
 template <class Fn>
 void Scene::ForEachLiveComponent(Hook hook, Fn&& fn) {
   std::vector<Component*>& list = hookLists_[hook];
-  const unsigned idle = hook == kPhysicsStepHook ? Component::kIdlePhysicsStep
+  const unsigned idle = hook == kPhysicsStepHook   ? Component::kIdlePhysicsStep
                         : hook == kFrameUpdateHook ? Component::kIdleFrameUpdate
                                                    : Component::kIdleLateFrameUpdate;
   std::vector<const std::type_info*>& idleTypes = idleTypes_[hook];
@@ -211,7 +213,7 @@ void Scene::DeliverTriggerEntry(SceneObject& bodyObject, Collider& other) {
 
 void Scene::StartSequence(Component& owner, Sequence sequence) {
   Sequence::Handle h = sequence.Release();
-  SNAKE_ASSERT_OR(h, "a sequence starts once", return);
+  SNAKE_ASSERT_OR(h, "a sequence starts once", return );
   h.resume();
   h.promise().StampWait(time_.time(), time_.frameCount());
   if (h.promise().exception) {

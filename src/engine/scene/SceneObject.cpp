@@ -7,8 +7,7 @@
 
 namespace snake::engine {
 
-SceneObject::SceneObject(Scene& scene, std::string name)
-    : scene_(&scene), name_(std::move(name)), transform_(*this) {}
+SceneObject::SceneObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)), transform_(*this) {}
 
 SceneObject::~SceneObject() {
   // Components may still ask for their object while they go, so they go first, newest first.

@@ -67,7 +67,7 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
 
 void Transform::SetParentKeepLocal(Transform* parent) {
   if (parent == parent_) return;
-  SNAKE_ASSERT_OR(!parent || !parent->IsChildOf(*this), "a transform cannot become its own ancestor", return);
+  SNAKE_ASSERT_OR(!parent || !parent->IsChildOf(*this), "a transform cannot become its own ancestor", return );
   Scene& scene = object_->scene();
   const bool wasActive = object_->activeInHierarchy();
   if (parent_) {
@@ -92,7 +92,7 @@ void Transform::SetParentKeepLocal(Transform* parent) {
 
 void Transform::SetParent(Transform* parent) {
   if (parent == parent_) return;
-  SNAKE_ASSERT_OR(!parent || !parent->IsChildOf(*this), "a transform cannot become its own ancestor", return);
+  SNAKE_ASSERT_OR(!parent || !parent->IsChildOf(*this), "a transform cannot become its own ancestor", return );
   const Vec3 worldPosition = position();
   const Quat worldRotation = rotation();
   const Vec3 worldScale = lossyScale();

@@ -57,7 +57,8 @@ snake::Result<void> AnalyticsReporter::OpenFile() {
   while ((fd = calls_->OpenForAppend(file_)) < 0 && errno == EINTR) {
   }
   if (fd < 0) {
-    return snake::Error::Because(errno == ELOOP ? "it is a link, which is never written through" : std::strerror(errno));
+    return snake::Error::Because(errno == ELOOP ? "it is a link, which is never written through"
+                                                : std::strerror(errno));
   }
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -66,7 +67,8 @@ snake::Result<void> AnalyticsReporter::OpenFile() {
   }
   fd_ = fd;
   char last = '\n';
-  if (info.st_size > 0 && ::pread(fd_, &last, 1, info.st_size - 1) != 1) return snake::Error::Because(std::strerror(errno));
+  if (info.st_size > 0 && ::pread(fd_, &last, 1, info.st_size - 1) != 1)
+    return snake::Error::Because(std::strerror(errno));
   if (last == '\n') return {};
   return Append("\n");
 }

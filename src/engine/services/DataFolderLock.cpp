@@ -98,7 +98,8 @@ DataFolderLock::Outcome DataFolderLock::Acquire(const fs::path& folder) {
   if (fd < 0) return Unusable(folder, std::strerror(errno));
   // Checked again once open: a file swapped in between, or given a second name, is not ours.
   struct stat info {};
-  if (::fstat(fd, &info) != 0 || !OwnLockFile(info) || (!created && (info.st_ino != found.st_ino || info.st_dev != found.st_dev))) {
+  if (::fstat(fd, &info) != 0 || !OwnLockFile(info) ||
+      (!created && (info.st_ino != found.st_ino || info.st_dev != found.st_dev))) {
     ::close(fd);
     problem_ = "the data folder " + PrintableText(folder.string()) + " has " + KindOf(info) + " where its " +
                kFileName + " file should be; it is left alone, and a second run of the game started now " +

@@ -21,12 +21,12 @@ class DataFolderLock {
   ~DataFolderLock() { Release(); }
 
   enum class Outcome {
-    kHeld,          // this run owns the folder (made when it was missing)
-    kTaken,         // another run holds it; problem() names the folder and that run
-    kUnusable,      // the folder cannot be made or written (a file in its way, a read-only or
-                    // full disk): nothing can be saved there
-    kUnguarded,     // something other than a lock file of the folder's own is at its name: it is
-                    // left alone, and nothing stops a second run saving over this one's progress
+    kHeld,       // this run owns the folder (made when it was missing)
+    kTaken,      // another run holds it; problem() names the folder and that run
+    kUnusable,   // the folder cannot be made or written (a file in its way, a read-only or
+                 // full disk): nothing can be saved there
+    kUnguarded,  // something other than a lock file of the folder's own is at its name: it is
+                 // left alone, and nothing stops a second run saving over this one's progress
   };
   Outcome Acquire(const std::filesystem::path& folder);
   void Release();

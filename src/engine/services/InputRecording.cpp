@@ -74,7 +74,8 @@ InputRecording ParseInputRecording(const std::string& text, const std::string& f
     ev.frame = e["frame"].get<std::uint64_t>();
     if (ev.frame > kLongestRunFrames) {
       Fail(file, at + "/frame",
-           "frame number beyond the longest run (" + std::to_string(kLongestRunFrames) + " frames, a day at 60 a second)");
+           "frame number beyond the longest run (" + std::to_string(kLongestRunFrames) +
+               " frames, a day at 60 a second)");
     }
     if (ev.frame < lastFrame) Fail(file, at + "/frame", "events must come in frame order");
     lastFrame = ev.frame;

@@ -25,8 +25,8 @@ constexpr std::uint64_t kLongestRunFrames = 60ull * 60 * 60 * 24;
 
 struct PointerEvent {
   std::uint64_t frame = 0;
-  std::optional<bool> down;        // press or release; absent for a move
-  std::optional<Vec2> position;    // where, in pixels; absent keeps the last position
+  std::optional<bool> down;      // press or release; absent for a move
+  std::optional<Vec2> position;  // where, in pixels; absent keeps the last position
 
   bool operator==(const PointerEvent&) const = default;
 };

@@ -60,7 +60,8 @@ snake::Result<StoreText> ReadStoreText(const std::string& text, const std::strin
       return snake::Error::At(file, Quoted(key) + " is out of range");
     }
     const int number = isUnsigned ? static_cast<int>(value.get<unsigned long long>()) : static_cast<int>(wide);
-    if (auto limit = limits.find(key); limit != limits.end() && (number < limit->second.min || number > limit->second.max)) {
+    if (auto limit = limits.find(key);
+        limit != limits.end() && (number < limit->second.min || number > limit->second.max)) {
       read.outOfLimits.push_back(Quoted(key) + " " + std::to_string(number) + " is outside " +
                                  std::to_string(limit->second.min) + ".." + std::to_string(limit->second.max));
       continue;
@@ -151,8 +152,8 @@ void PersistentStore::Load() {
   if (!read.dropped.empty()) {
     std::vector<std::string> keys;
     for (const std::string& key : read.dropped) keys.push_back(Quoted(key));
-    Report("store " + PrintableText(file_.string()) + ": " + Joined(keys) + (keys.size() == 1 ? " is not an integer" : " are not integers") +
-           "; dropped, the other values kept");
+    Report("store " + PrintableText(file_.string()) + ": " + Joined(keys) +
+           (keys.size() == 1 ? " is not an integer" : " are not integers") + "; dropped, the other values kept");
   }
 }
 

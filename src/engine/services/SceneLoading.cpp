@@ -42,8 +42,9 @@ void SceneLoading::Load(int index) {
     descriptions_.resize(buildList_.size());
   }
   SceneDescription& d = descriptions_[static_cast<std::size_t>(index)];
-  if (!d.json) d = LoadSceneDescription(content_, buildList_[static_cast<std::size_t>(index)].path,
-                                        buildList_[static_cast<std::size_t>(index)].outsideContent);
+  if (!d.json)
+    d = LoadSceneDescription(content_, buildList_[static_cast<std::size_t>(index)].path,
+                             buildList_[static_cast<std::size_t>(index)].outsideContent);
   // The old scene goes first: its components' statics must never outlive it, and the new
   // scene's components set theirs as they are created.
   current_.reset();
@@ -51,7 +52,9 @@ void SceneLoading::Load(int index) {
   ++loadsDone_;
 }
 
-void SceneLoading::SetCurrent(std::unique_ptr<Scene> scene) { current_ = std::move(scene); }
+void SceneLoading::SetCurrent(std::unique_ptr<Scene> scene) {
+  current_ = std::move(scene);
+}
 
 void SceneLoading::Unload() {
   current_.reset();

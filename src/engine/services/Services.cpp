@@ -20,7 +20,8 @@ void Services::Reset(std::uint32_t seed, const std::filesystem::path& dataDir) {
   store.Close();
   analytics.Close();
   dataFolder.GoWithout("");
-  const DataFolderLock::Outcome outcome = dataDir.empty() ? DataFolderLock::Outcome::kHeld : dataFolder.Acquire(dataDir);
+  const DataFolderLock::Outcome outcome =
+      dataDir.empty() ? DataFolderLock::Outcome::kHeld : dataFolder.Acquire(dataDir);
   // Said here once for the whole folder, not again by each file that then cannot be saved.
   if (!dataFolder.problem().empty()) std::fprintf(stderr, "store: %s\n", dataFolder.problem().c_str());
   const bool saves = outcome == DataFolderLock::Outcome::kHeld || outcome == DataFolderLock::Outcome::kUnguarded;

@@ -32,13 +32,13 @@ struct Services {
   Screen screen;
   int targetFrameRate = -1;  // frames per second the platform should pace to; -1 as fast as it can
   Content content;
-  ComponentRegistry types;  // filled once by the program (RegisterEngineTypes and the game's)
+  ComponentRegistry types;    // filled once by the program (RegisterEngineTypes and the game's)
   DataFolderLock dataFolder;  // held while store and analytics use the data folder
   PersistentStore store;
   AnalyticsReporter analytics;
   AuthoringFaultReports faults;  // what this run has reported, each fault once
   SceneLoading scenes{content, types, time, faults};
-  AudioOutput* audio = nullptr;  // null: no device, every sound silent (not owned)
+  AudioOutput* audio = nullptr;                           // null: no device, every sound silent (not owned)
   HapticOutput* haptics = &NullHapticOutput::Instance();  // never null (not owned)
   ServiceCaches caches;
 

@@ -32,8 +32,8 @@ class Sequence {
     bool waitsForTime = false;
     float waitSeconds = 0.0f;
     bool waitUnstamped = false;
-    double resumeAt = 0.0;              // game time, seconds
-    std::function<bool()> until;        // when set, the condition to wait for
+    double resumeAt = 0.0;        // game time, seconds
+    std::function<bool()> until;  // when set, the condition to wait for
     std::uint64_t waitBeganInFrame = 0;
 
     // A wait just begun, at game time `now` in frame `frame`.

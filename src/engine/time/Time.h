@@ -7,12 +7,12 @@ namespace snake::engine {
 
 class Time {
  public:
-  static constexpr float kFixedDeltaTime = 0.02f;  // seconds per physics tick
+  static constexpr float kFixedDeltaTime = 0.02f;          // seconds per physics tick
   static constexpr float kMaximumDeltaTime = 1.0f / 3.0f;  // a hitch never runs more game time
 
   float deltaTime() const { return inPhysicsStep_ ? kFixedDeltaTime : frameDeltaTime_; }
   float frameDeltaTime() const { return frameDeltaTime_; }
-  double time() const { return time_; }  // game seconds since the run began, at this frame
+  double time() const { return time_; }                     // game seconds since the run began, at this frame
   std::uint64_t frameCount() const { return frameCount_; }  // frames begun so far, from 1
   std::uint64_t physicsTicks() const { return physicsTicks_; }
 

@@ -21,7 +21,9 @@ void Canvas::Created() {
   WatchChanges();
 }
 
-void Canvas::HierarchyChanged() { listed_.Refresh(*this); }
+void Canvas::HierarchyChanged() {
+  listed_.Refresh(*this);
+}
 
 float Canvas::ScaleFactor() const {
   const float w = static_cast<float>(services.screen.width);

@@ -90,8 +90,8 @@ std::shared_ptr<FontAtlas::Font> FontAtlas::LoadFont(FontFace face) {
   }
   // Remembered as missing: one line, and labels draw nothing.
   if (!font) {
-    std::fprintf(stderr, "text: cannot read the font %s (%s); text is not drawn\n", PrintableText(file.string()).c_str(),
-                 PrintableText(font.error().reason).c_str());
+    std::fprintf(stderr, "text: cannot read the font %s (%s); text is not drawn\n",
+                 PrintableText(file.string()).c_str(), PrintableText(font.error().reason).c_str());
   }
   const std::shared_ptr<Font> kept = font ? *font : nullptr;
   fonts.emplace(face, kept);

@@ -24,7 +24,8 @@ std::string Hex(std::uint32_t cp) {
 // Positions are 64-bit, so no sum of the file's offsets wraps round.
 class Bytes {
  public:
-  Bytes(const unsigned char* data, std::uint64_t size, std::string name) : data_(data), size_(size), name_(std::move(name)) {}
+  Bytes(const unsigned char* data, std::uint64_t size, std::string name)
+      : data_(data), size_(size), name_(std::move(name)) {}
 
   std::uint64_t size() const { return size_; }
   std::uint8_t U8(std::uint64_t at) const {
@@ -52,7 +53,8 @@ class Bytes {
   }
   // Called for every byte read: the check stays inline and the message is made out of line.
   void Need(std::uint64_t at, std::uint64_t length) const {
-    if (at > size_ || length > size_ - at) [[unlikely]] ReadsPastItsEnd(at, length);
+    if (at > size_ || length > size_ - at) [[unlikely]]
+      ReadsPastItsEnd(at, length);
   }
 
  private:
@@ -94,7 +96,8 @@ class Checker {
       throw FontFault{"its em is " + std::to_string(unitsPerEm) + " units, outside 16 to 16384"};
     }
     const std::int16_t locFormat = head.S16(50);
-    if (locFormat != 0 && locFormat != 1) throw FontFault{"its glyph index format is " + std::to_string(locFormat) + ", not 0 or 1"};
+    if (locFormat != 0 && locFormat != 1)
+      throw FontFault{"its glyph index format is " + std::to_string(locFormat) + ", not 0 or 1"};
     longLoca_ = locFormat == 1;
     const Bytes hhea = Table("hhea", 36);
     longMetrics_ = hhea.U16(34);
@@ -170,8 +173,8 @@ class Checker {
     const std::optional<Bytes> table = Optional(tag);
     if (!table) throw FontFault{std::string("it has no '") + tag + "' table"};
     if (table->size() < atLeast) {
-      throw FontFault{std::string("its '") + tag + "' table is " + std::to_string(table->size()) + " bytes, less than " +
-                      std::to_string(atLeast)};
+      throw FontFault{std::string("its '") + tag + "' table is " + std::to_string(table->size()) +
+                      " bytes, less than " + std::to_string(atLeast)};
     }
     return *table;
   }
@@ -231,7 +234,9 @@ class Checker {
       const std::uint16_t last = map.U16(endCount + 2ull * item);
       if (cp < start || cp > last) return 0;
       const std::uint16_t offset = map.U16(14 + segments * 6ull + 2 + 2ull * item);
-      if (offset == 0) return static_cast<std::uint16_t>(cp + static_cast<std::uint32_t>(map.S16(14 + segments * 4ull + 2 + 2ull * item)));
+      if (offset == 0)
+        return static_cast<std::uint16_t>(cp +
+                                          static_cast<std::uint32_t>(map.S16(14 + segments * 4ull + 2 + 2ull * item)));
       return map.U16(offset + (cp - start) * 2ull + 14 + segments * 6ull + 2 + 2ull * item);
     }
     // 12 or 13: groups of code points, searched by halves.
@@ -277,7 +282,8 @@ class Checker {
       throw FontFault{name + " (bytes " + std::to_string(begin) + " to " + std::to_string(end) +
                       ") lies outside the glyph table of " + std::to_string(glyf_->size()) + " bytes"};
     }
-    if (end - begin < 10) throw FontFault{name + " is " + std::to_string(end - begin) + " bytes, too short for its header"};
+    if (end - begin < 10)
+      throw FontFault{name + " is " + std::to_string(end - begin) + " bytes, too short for its header"};
     return glyf_->Part(begin, end - begin, name);
   }
 
@@ -381,7 +387,8 @@ class Checker {
       const std::uint16_t flags = data.U16(at);
       const std::uint16_t part = data.U16(at + 2);
       at += 4;
-      if (!(flags & 2)) throw FontFault{"glyph " + std::to_string(glyph) + " places a part by matching points, which is not read"};
+      if (!(flags & 2))
+        throw FontFault{"glyph " + std::to_string(glyph) + " places a part by matching points, which is not read"};
       // The part's placement: a 2x2 matrix and an offset.
       double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
       if (flags & 1) {
@@ -456,7 +463,8 @@ class Checker {
     if (!gpos && !kern) return;
     for (int left = 0; left < FontFileCheck::kCount; ++left) {
       for (int right = 0; right < FontFileCheck::kCount; ++right) {
-        const int value = gpos ? GposAdvance(*gpos, glyphs[left], glyphs[right]) : KernAdvance(*kern, glyphs[left], glyphs[right]);
+        const int value =
+            gpos ? GposAdvance(*gpos, glyphs[left], glyphs[right]) : KernAdvance(*kern, glyphs[left], glyphs[right]);
         out.kerning[left][right] = static_cast<std::int16_t>(value);
       }
     }
@@ -517,7 +525,8 @@ class Checker {
     if (format == 1) {
       const int start = g.U16(table + 2);
       const int count = g.U16(table + 4);
-      if (glyph >= start && glyph < start + count) return g.U16(table + 6 + 2 * static_cast<std::uint64_t>(glyph - start));
+      if (glyph >= start && glyph < start + count)
+        return g.U16(table + 6 + 2 * static_cast<std::uint64_t>(glyph - start));
       return 0;
     }
     if (format == 2) {

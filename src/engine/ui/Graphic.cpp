@@ -1,8 +1,8 @@
 #include "engine/ui/Graphic.h"
 
 #include "engine/scene/AuthoringFault.h"
-#include "engine/scene/SceneObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/UiSystem.h"
 
@@ -44,7 +44,9 @@ RectLayout& Graphic::rectLayout() const {
   return *layout;
 }
 
-RectF Graphic::PixelAdjustedRect() const { return rectLayout().PixelAdjustedRect(); }
+RectF Graphic::PixelAdjustedRect() const {
+  return rectLayout().PixelAdjustedRect();
+}
 
 void Graphic::PopulateMesh(UIMeshBuilder& builder) {
   builder.Clear();
@@ -59,9 +61,13 @@ void Graphic::PopulateMesh(UIMeshBuilder& builder) {
   builder.AddTriangle(2, 3, 0);
 }
 
-bool Graphic::IsRaycastLocationValid(Vec2, const Camera*) { return true; }
+bool Graphic::IsRaycastLocationValid(Vec2, const Camera*) {
+  return true;
+}
 
-Graphic::~Graphic() { listed_.Leave(*this); }
+Graphic::~Graphic() {
+  listed_.Leave(*this);
+}
 
 void Graphic::Created() {
   SetVerticesDirty();
@@ -70,7 +76,9 @@ void Graphic::Created() {
   WatchChanges();
 }
 
-void Graphic::HierarchyChanged() { listed_.Refresh(*this); }
+void Graphic::HierarchyChanged() {
+  listed_.Refresh(*this);
+}
 
 void Image::SetFillAmount(float amount) {
   const float clamped = amount < 0.0f ? 0.0f : (amount > 1.0f ? 1.0f : amount);

@@ -16,9 +16,15 @@ const Canvas* ParentCanvas(const RectLayout& layout) {
   const Transform* parent = layout.transform().parent();
   return parent ? parent->object().GetComponent<Canvas>() : nullptr;
 }
-Vec2 Lerp2(Vec2 a, Vec2 b, Vec2 t) { return {a.x + (b.x - a.x) * t.x, a.y + (b.y - a.y) * t.y}; }
-Vec2 ScaleXY(const Transform& t) { return {t.localScale().x, t.localScale().y}; }
-float SafeDiv(float a, float b) { return b != 0.0f ? a / b : 0.0f; }
+Vec2 Lerp2(Vec2 a, Vec2 b, Vec2 t) {
+  return {a.x + (b.x - a.x) * t.x, a.y + (b.y - a.y) * t.y};
+}
+Vec2 ScaleXY(const Transform& t) {
+  return {t.localScale().x, t.localScale().y};
+}
+float SafeDiv(float a, float b) {
+  return b != 0.0f ? a / b : 0.0f;
+}
 
 // A local point of `layout` in canvas space: up through each parent's pivot and scale.
 Vec2 LocalToCanvas(const RectLayout& layout, Vec2 local) {

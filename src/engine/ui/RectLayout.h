@@ -16,9 +16,9 @@ class RectLayout : public Component {
  public:
   Vec2 anchorMin{0.5f, 0.5f};
   Vec2 anchorMax{0.5f, 0.5f};
-  Vec2 pivot{0.5f, 0.5f};           // fractions 0..1 of the size
+  Vec2 pivot{0.5f, 0.5f};             // fractions 0..1 of the size
   Vec2 anchoredPosition{0.0f, 0.0f};  // pivot relative to the anchor reference point
-  Vec2 sizeDelta{100.0f, 100.0f};    // size minus the span between the anchors
+  Vec2 sizeDelta{100.0f, 100.0f};     // size minus the span between the anchors
   // A top UI object is placed in the canvas's safe area (clear of a notch or a gesture bar)
   // instead of the whole canvas. Ignored below the top.
   bool inSafeArea = false;

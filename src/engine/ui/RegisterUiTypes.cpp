@@ -2,15 +2,15 @@
 
 #include <memory>
 
-#include "engine/io/ComponentRegistry.h"
 #include "engine/graphics/BitmapCodec.h"
 #include "engine/graphics/MaterialCodec.h"
+#include "engine/io/ComponentRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Icon.h"
 #include "engine/ui/PauseCard.h"
 #include "engine/ui/PauseOverlay.h"
-#include "engine/ui/Icon.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiSystem.h"
@@ -88,9 +88,8 @@ void RegisterUiTypes(ComponentRegistry& registry) {
       .Inherits<Graphic>()
       .Property("fillAmount", &Image::fillAmount, &Image::SetFillAmount)
       .Field("filled", &Image::filled);
-  registry.Register<Icon>("Icon")
-      .Inherits<Graphic>()
-      .EnumField("shape", &Icon::shape, {"Pause", "Play", "SoundOn", "SoundOff", "VibrationOn", "VibrationOff"});
+  registry.Register<Icon>("Icon").Inherits<Graphic>().EnumField(
+      "shape", &Icon::shape, {"Pause", "Play", "SoundOn", "SoundOff", "VibrationOn", "VibrationOff"});
   registry.Register<TextLabel>("TextLabel")
       .Inherits<Graphic>()
       .Property("text", &TextLabel::text, &TextLabel::LoadText)
@@ -109,8 +108,8 @@ void RegisterUiTypes(ComponentRegistry& registry) {
   registry.Register<PauseButton>("PauseButton");
   registry.Register<PauseCard>("PauseCard").Method("Resume", &PauseCard::Resume);
 
-  registry.RegisterSystem("ui",
-                          [](Scene& scene) -> std::unique_ptr<SceneSystem> { return std::make_unique<UiSystem>(scene); });
+  registry.RegisterSystem(
+      "ui", [](Scene& scene) -> std::unique_ptr<SceneSystem> { return std::make_unique<UiSystem>(scene); });
 }
 
 }  // namespace snake::engine

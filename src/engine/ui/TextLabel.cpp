@@ -120,10 +120,8 @@ void TextLabel::PopulateMesh(UIMeshBuilder& builder) {
   const float lineHeight = atlas->lineHeight() * k;
   const float blockHeight = (atlas->ascent() - atlas->descent()) * k + lineHeight * static_cast<float>(lines - 1);
   float top = r.yMax();
-  if (verticalAlignment_ == TextVerticalAlignment::Middle)
-    top = r.y + (r.height + blockHeight) * 0.5f;
-  else if (verticalAlignment_ == TextVerticalAlignment::Bottom)
-    top = r.y + blockHeight;
+  if (verticalAlignment_ == TextVerticalAlignment::Middle) top = r.y + (r.height + blockHeight) * 0.5f;
+  else if (verticalAlignment_ == TextVerticalAlignment::Bottom) top = r.y + blockHeight;
   float baseline = top - atlas->ascent() * k;
 
   std::size_t begin = 0;
@@ -132,10 +130,8 @@ void TextLabel::PopulateMesh(UIMeshBuilder& builder) {
     if (end == std::string::npos) end = text_.size();
     const float width = LineWidth(*atlas, begin, end) * k;
     float pen = r.x;
-    if (alignment_ == TextAlignment::Center)
-      pen = r.x + (r.width - width) * 0.5f;
-    else if (alignment_ == TextAlignment::Right)
-      pen = r.xMax() - width;
+    if (alignment_ == TextAlignment::Center) pen = r.x + (r.width - width) * 0.5f;
+    else if (alignment_ == TextAlignment::Right) pen = r.xMax() - width;
 
     std::uint32_t previous = 0;
     for (std::size_t i = begin; i < end;) {

@@ -153,7 +153,9 @@ void UiSystem::Release(bool click, Vec2 at) {
   scene_.Guarded(*button, "click", [button] { button->Click(); });
 }
 
-void UiSystem::RemoveCanvas(Canvas& canvas) { std::erase(canvases_, &canvas); }
+void UiSystem::RemoveCanvas(Canvas& canvas) {
+  std::erase(canvases_, &canvas);
+}
 
 void UiSystem::ButtonGone(Button& button) {
   if (pressed_ == &button) pressed_ = nullptr;

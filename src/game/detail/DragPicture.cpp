@@ -16,7 +16,7 @@ constexpr float kLitRingFillAlpha = 0.26f;
 // Canvas units: the knob and the dots keep their size on every screen, while the ring is as wide
 // as the dead zone, a share of the screen's width.
 constexpr float kKnobUnits = 64.0f;
-constexpr float kDotUnits = 34.0f;        // the first dot; each next one is smaller
+constexpr float kDotUnits = 34.0f;         // the first dot; each next one is smaller
 constexpr float kDotSpacingUnits = 52.0f;  // from the ring's edge, and between dots
 constexpr float kIdleDotAlpha = 0.35f;     // a direction not steered yet, shown faintly
 

@@ -10,7 +10,7 @@
 namespace snake::engine {
 class AudioSource;
 class HapticCue;
-}
+}  // namespace snake::engine
 
 namespace snake::game {
 

@@ -4,9 +4,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/audio/detail/AudioClipCodec.h"
 #include "engine/audio/detail/MusicTrackCodec.h"
-#include "engine/audio/AudioSource.h"
 #include "support/FakeAudioOutput.h"
 #include "support/SceneTestContext.h"
 

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <memory>
 
-#include "engine/fx/detail/AnimationCodecs.h"
 #include "engine/fx/AnimationController.h"
-#include "engine/graphics/MeshRenderer.h"
+#include "engine/fx/detail/AnimationCodecs.h"
 #include "engine/graphics/Material.h"
+#include "engine/graphics/MeshRenderer.h"
 #include "engine/scene/AuthoringFault.h"
 #include "engine/ui/TextLabel.h"
 #include "support/SceneTestContext.h"

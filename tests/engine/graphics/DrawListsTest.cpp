@@ -94,8 +94,10 @@ INSTANTIATE_TEST_SUITE_P(
                      (void)Listed(tree.ctx.scene());
                      tree.a.SetActive(true);
                    }},
-        ChangeCase{"renderer disabled", [](Tree& tree) { tree.a1.GetComponent<engine::MeshRenderer>()->SetEnabled(false); }},
-        ChangeCase{"re-parented before an earlier sibling", [](Tree& tree) { tree.c.transform().SetParent(&tree.a.transform()); }},
+        ChangeCase{"renderer disabled",
+                   [](Tree& tree) { tree.a1.GetComponent<engine::MeshRenderer>()->SetEnabled(false); }},
+        ChangeCase{"re-parented before an earlier sibling",
+                   [](Tree& tree) { tree.c.transform().SetParent(&tree.a.transform()); }},
         ChangeCase{"re-parented to the root", [](Tree& tree) { tree.a1.transform().SetParent(nullptr); }},
         ChangeCase{"moved under an inactive parent",
                    [](Tree& tree) {

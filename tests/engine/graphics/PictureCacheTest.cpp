@@ -38,7 +38,8 @@ class Pictures : public testing::Test {
   fs::path Picture(int i) const { return content_.path() / ("pictures/p" + std::to_string(i) + ".png"); }
   void WriteMaterial(const std::string& name, int picture) const {
     std::ofstream(content_.path() / ("materials/" + name + ".json"))
-        << R"({"shader": "unlit", "colors": {"_Color": [1, 1, 1, 1]}, "texture": "pictures/p)" << picture << R"(.png"})";
+        << R"({"shader": "unlit", "colors": {"_Color": [1, 1, 1, 1]}, "texture": "pictures/p)" << picture
+        << R"(.png"})";
   }
 
   SceneTestContext ctx_;
@@ -76,9 +77,10 @@ TEST_F(Pictures, AMaterialWhosePictureWouldPassTheBoundLosesItsTextureWithOneLin
   const std::string said = testing::internal::GetCapturedStderr();
   ASSERT_NE(nullptr, over) << "the material itself is kept";
   EXPECT_EQ(nullptr, over->texture());
-  EXPECT_EQ("material: materials/Over.json: /texture: the image is 4096x4096, 64 MiB decoded, more than the 0 MiB "
-            "left for pictures; drawn without its texture\n",
-            said);
+  EXPECT_EQ(
+      "material: materials/Over.json: /texture: the image is 4096x4096, 64 MiB decoded, more than the 0 MiB "
+      "left for pictures; drawn without its texture\n",
+      said);
   EXPECT_EQ(engine::kMaxDecodedPictureBytes, engine::DecodedPictureBytes());
 
   held.clear();

@@ -28,7 +28,9 @@ ShadowView GameView() {
   return view;
 }
 
-Bounds Box(Vec3 centre, Vec3 size) { return {centre - size * 0.5f, centre + size * 0.5f}; }
+Bounds Box(Vec3 centre, Vec3 size) {
+  return {centre - size * 0.5f, centre + size * 0.5f};
+}
 
 // Where a world point lands in the map: texture coordinates and depth, 0 to 1 inside it.
 Vec3 InMap(const ShadowFit& fit, Vec3 p) {
@@ -36,7 +38,9 @@ Vec3 InMap(const ShadowFit& fit, Vec3 p) {
   return {0.5f * clip.x + 0.5f, 0.5f * clip.y + 0.5f, 0.5f * clip.z + 0.5f};
 }
 
-bool Inside(Vec3 p) { return p.x >= 0 && p.x <= 1 && p.y >= 0 && p.y <= 1 && p.z >= 0 && p.z <= 1; }
+bool Inside(Vec3 p) {
+  return p.x >= 0 && p.x <= 1 && p.y >= 0 && p.y <= 1 && p.z >= 0 && p.z <= 1;
+}
 
 TEST(ShadowFit, CoversEveryCasterInViewWithRoomForItsShadow) {
   const Bounds ground = Box({0, -5, 0}, {16, 10, 2});

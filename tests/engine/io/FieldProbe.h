@@ -5,10 +5,10 @@
 
 #include "FakeComponents.h"
 #include "engine/io/ComponentRegistry.h"
-#include "engine/services/Services.h"
 #include "engine/io/Template.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/SceneSettings.h"
+#include "engine/services/Services.h"
 
 namespace snake::io_test {
 
@@ -32,8 +32,7 @@ class FieldProbe : public engine::Component {
 };
 
 inline void RegisterFieldProbe() {
-  engine::services.types
-      .Register<FieldProbe>("FieldProbe")
+  engine::services.types.Register<FieldProbe>("FieldProbe")
       .Group("General")
       .Field("speed", &FieldProbe::speed)
       .Field("count", &FieldProbe::count)
@@ -48,8 +47,8 @@ inline void RegisterFieldProbe() {
       .Field("recorder", &FieldProbe::recorder)
       .Field("levels", &FieldProbe::levels)
       .Field("spawn", &FieldProbe::spawn);
-  engine::services.types.Register<testing_support::HookRecorder>("HookRecorder").Field(
-      "label", &testing_support::HookRecorder::label);
+  engine::services.types.Register<testing_support::HookRecorder>("HookRecorder")
+      .Field("label", &testing_support::HookRecorder::label);
 }
 
 }  // namespace snake::io_test

@@ -22,8 +22,8 @@
 using namespace snake;
 
 namespace {
-using testing_support::ReadWholeFile;
 using testing_support::FailingFileCalls;
+using testing_support::ReadWholeFile;
 using testing_support::TempDir;
 using testing_support::WriteFaultCase;
 namespace fs = std::filesystem;
@@ -170,7 +170,9 @@ TEST_P(AnOutputWriteFault, KeepsTheEarlierFileOrWritesTheWholeNewOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, AnOutputWriteFault, testing::ValuesIn(testing_support::WriteFaultCases()),
-                         [](const testing::TestParamInfo<WriteFaultCase>& param) { return std::string(param.param.name); });
+                         [](const testing::TestParamInfo<WriteFaultCase>& param) {
+                           return std::string(param.param.name);
+                         });
 
 // A pipe is written straight through: a write cut short is finished, an interrupted one tried
 // again, a failed one or a failed close is a failure.

@@ -17,7 +17,11 @@ struct Case {
 TEST(JsonText, WritesEveryByteThatIsNotUtf8AsAReplacementCharacter) {
   const Case cases[] = {
       {"valid text stays", "caf\xC3\xA9 \xE2\x9C\x93", "\"caf\xC3\xA9 \xE2\x9C\x93\""},
-      {"a stray byte", "a\xff" "b", "\"a\xEF\xBF\xBD" "b\""},
+      {"a stray byte",
+       "a\xff"
+       "b",
+       "\"a\xEF\xBF\xBD"
+       "b\""},
       {"a sequence cut short at the end", "a\xC3", "\"a\xEF\xBF\xBD\""},
       {"an overlong slash", "\xC0\xAF", "\"\xEF\xBF\xBD\xEF\xBF\xBD\""},
       {"a control character is escaped as before", "a\n", "\"a\\n\""},

@@ -18,7 +18,7 @@ std::string OggVorbisHead(unsigned char channels, std::uint32_t rate, const std:
   page += std::string(23, '\0');  // version, flags, granule, serial, sequence, checksum, segments
   page += '\x1e';                 // one 30-byte packet
   page += codec;
-  page += std::string(4, '\0');   // version 0
+  page += std::string(4, '\0');  // version 0
   page += static_cast<char>(channels);
   for (int i = 0; i < 4; ++i) page += static_cast<char>((rate >> (8 * i)) & 0xff);
   page += std::string(12, '\0');
@@ -66,8 +66,10 @@ TEST(MusicHeader, StreamsWavAndOggVorbisWithinTheMixersRange) {
 }
 
 TEST(MusicHeader, SaysWhyAFileIsRefused) {
-  EXPECT_EQ(engine::CheckStreamableMusic(OggVorbisHead(1, 1)).error().reason, "a rate of 1 Hz, outside 8000 to 192000 Hz");
-  EXPECT_EQ(engine::CheckStreamableMusic(OggVorbisHead(1, 44100, "OpusHea")).error().reason, "an Ogg file but not Vorbis");
+  EXPECT_EQ(engine::CheckStreamableMusic(OggVorbisHead(1, 1)).error().reason,
+            "a rate of 1 Hz, outside 8000 to 192000 Hz");
+  EXPECT_EQ(engine::CheckStreamableMusic(OggVorbisHead(1, 44100, "OpusHea")).error().reason,
+            "an Ogg file but not Vorbis");
   EXPECT_EQ(engine::CheckStreamableMusic("MThd").error().reason, "neither a WAV nor an Ogg Vorbis file");
 }
 

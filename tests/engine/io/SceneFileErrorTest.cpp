@@ -14,8 +14,8 @@ using testing_support::SceneTestContext;
 struct BadScene {
   const char* name;
   std::string text;
-  std::string place;   // JSON path, or "line N" for syntax
-  std::string reason;  // a part of the reason
+  std::string place;                     // JSON path, or "line N" for syntax
+  std::string reason;                    // a part of the reason
   std::string file = "levels/bad.json";  // the file at fault
 };
 
@@ -54,7 +54,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "/objects/0/components/0/count", "32-bit"},
         BadScene{"dangling", R"({"objects": [{"components": [{"type": "FieldProbe", "self": "Missing/Thing"}]}]})",
                  "/objects/0/components/0/self", "no object at \"Missing/Thing\""},
-        BadScene{"wrong component", R"({"objects": [{"name": "A", "components": [{"type": "FieldProbe", "recorder": "A"}]}]})",
+        BadScene{"wrong component",
+                 R"({"objects": [{"name": "A", "components": [{"type": "FieldProbe", "recorder": "A"}]}]})",
                  "/objects/0/components/0/recorder", "'A' has no HookRecorder"},
         BadScene{"bad list item", R"({"objects": [{"components": [{"type": "FieldProbe", "levels": ["A", 3]}]}]})",
                  "/objects/0/components/0/levels", "item 1"},
@@ -63,12 +64,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadScene{"layer", R"({"objects": [{"layer": "Nowhere"}]})", "/objects/0/layer", "unknown layer"},
         BadScene{"object key", R"({"objects": [{"nmae": "A"}]})", "/objects/0/nmae", "unknown key"},
         BadScene{"top key", R"({"objects": [], "extra": 1})", "/extra", "unknown key"},
-        BadScene{"template missing", R"({"objects": [{"components": [{"type": "FieldProbe", "spawn": "prefabs/none.json"}]}]})",
+        BadScene{"template missing",
+                 R"({"objects": [{"components": [{"type": "FieldProbe", "spawn": "prefabs/none.json"}]}]})",
                  "/objects/0/components/0/spawn", "cannot read \"prefabs/none.json\""},
-        BadScene{"template escapes", R"({"objects": [{"components": [{"type": "FieldProbe", "spawn": "../../../etc/passwd"}]}]})",
+        BadScene{"template escapes",
+                 R"({"objects": [{"components": [{"type": "FieldProbe", "spawn": "../../../etc/passwd"}]}]})",
                  "/objects/0/components/0/spawn", "leaves the content folder"},
-        BadScene{"template absolute", R"({"objects": [{"prefab": "/etc/passwd"}]})", "/objects/0/prefab", "must be relative"},
-        BadScene{"template cycle", R"({"objects": [{"components": [{"type": "FieldProbe", "spawn": "prefabs/self_template.json"}]}]})",
+        BadScene{"template absolute", R"({"objects": [{"prefab": "/etc/passwd"}]})", "/objects/0/prefab",
+                 "must be relative"},
+        BadScene{"template cycle",
+                 R"({"objects": [{"components": [{"type": "FieldProbe", "spawn": "prefabs/self_template.json"}]}]})",
                  "/components/0/spawn", "refers to itself", "prefabs/self_template.json"},
         BadScene{"deep nesting", "{\"objects\": " + kDeep + "}", "/", "nested deeper than 64"},
         BadScene{"colour", R"({"objects": [{"components": [{"type": "FieldProbe", "tint": "#12"}]}]})",

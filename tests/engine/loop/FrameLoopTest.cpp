@@ -6,10 +6,10 @@
 using namespace snake;
 
 namespace {
+using engine::services;
 using testing_support::HookLog;
 using testing_support::HookRecorder;
 using testing_support::SceneTestContext;
-using engine::services;
 
 TEST(FrameLoop, CallsHooksInFrameOrderAndStartsEachComponentOnce) {
   SceneTestContext ctx;
@@ -17,8 +17,8 @@ TEST(FrameLoop, CallsHooksInFrameOrderAndStartsEachComponentOnce) {
   auto& b = ctx.Create("B").AddComponent<HookRecorder>("b");
   HookLog().clear();
   ctx.RunFrame(0.02f);  // exactly one tick
-  const std::vector<std::string> expected = {"a:start",   "b:start",   "a:physics", "b:physics",
-                                             "a:frame",   "b:frame",   "a:late",    "b:late"};
+  const std::vector<std::string> expected = {"a:start", "b:start", "a:physics", "b:physics",
+                                             "a:frame", "b:frame", "a:late",    "b:late"};
   EXPECT_EQ(HookLog(), expected);
   ctx.RunFrame(0.02f);
   EXPECT_EQ(a.started, 1);

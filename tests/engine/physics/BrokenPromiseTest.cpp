@@ -31,7 +31,9 @@ class BodyJoiningTwice : public engine::RigidBody {
   void JoinAgain() { Created(); }
 };
 
-bool HitsAt(SceneTestContext& ctx, float x) { return World(ctx).Raycast({x, 10, 0}, kDown, 20, kAll); }
+bool HitsAt(SceneTestContext& ctx, float x) {
+  return World(ctx).Raycast({x, 10, 0}, kDown, 20, kAll);
+}
 
 // A box at x = 0 taken out of the world by hand, as only its own leaving should.
 engine::BoxCollider& RemovedBox(SceneTestContext& ctx) {

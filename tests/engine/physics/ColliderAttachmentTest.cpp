@@ -112,11 +112,13 @@ TEST(ColliderAttachment, ALongChainStandsOnTheGroundAndIsHitWhicheverWayItsCompo
     const float last = -20.0f + static_cast<float>(count - 1);
     EXPECT_NEAR(HitBelow(ctx, last).distance, 9.0f, 0.03f) << "the last of " << count << " links";
   }
-  for (int i = engine::PhysicsWorld::kCompoundTreeFrom; i < static_cast<int>(links.size()); ++i) links[static_cast<std::size_t>(i)]->SetActive(false);
+  for (int i = engine::PhysicsWorld::kCompoundTreeFrom; i < static_cast<int>(links.size()); ++i)
+    links[static_cast<std::size_t>(i)]->SetActive(false);
   Tick(ctx, 40);
   EXPECT_NEAR(body.transform().position().y, 0.5f, 0.02f) << "back to a plain list";
   EXPECT_NEAR(HitBelow(ctx, -20.0f + 5.0f).distance, 9.0f, 0.03f);
-  EXPECT_NEAR(HitBelow(ctx, -20.0f + static_cast<float>(links.size() - 1)).distance, 10.0f, 0.03f) << "a link switched off is gone: the ground below";
+  EXPECT_NEAR(HitBelow(ctx, -20.0f + static_cast<float>(links.size() - 1)).distance, 10.0f, 0.03f)
+      << "a link switched off is gone: the ground below";
 }
 
 TEST(ColliderAttachment, ScaleOfTheObjectAppliesToItsCollider) {

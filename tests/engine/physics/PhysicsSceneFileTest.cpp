@@ -59,7 +59,8 @@ TEST(PhysicsSceneFile, BallFixtureComesToRestOnItsPlatform) {
   ASSERT_NE(ball, nullptr);
   ASSERT_NE(platform, nullptr);
   ctx.RunFrames(180);
-  const float top = platform->transform().position().y + 0.5f * platform->GetComponent<engine::BoxCollider>()->size.get().y;
+  const float top =
+      platform->transform().position().y + 0.5f * platform->GetComponent<engine::BoxCollider>()->size.get().y;
   const float radius = ball->GetComponent<engine::SphereCollider>()->radius;
   EXPECT_NEAR(ball->transform().position().y, top + radius, 0.02f);
 }

@@ -31,7 +31,7 @@ constexpr Vec3 kFan[] = {{0.0f, -1.0f, 0.0f},
 
 // The scene's colliders as the reference sees them: every one, tested one by one.
 struct Reference {
-  std::vector<engine::BoxCollider*> boxes;  // static, unscaled, possibly turned
+  std::vector<engine::BoxCollider*> boxes;     // static, unscaled, possibly turned
   std::vector<engine::SphereCollider*> balls;  // each on a kinematic body of its own
 
   // The nearest distance along the ray over every collider in the world on the solid layer.

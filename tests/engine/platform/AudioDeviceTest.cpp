@@ -41,10 +41,8 @@ class WithAudioDriver {
   }
   ~WithAudioDriver() {
     engine::services.audio = nullptr;
-    if (had_)
-      setenv("SDL_AUDIODRIVER", old_.c_str(), 1);
-    else
-      unsetenv("SDL_AUDIODRIVER");
+    if (had_) setenv("SDL_AUDIODRIVER", old_.c_str(), 1);
+    else unsetenv("SDL_AUDIODRIVER");
   }
 
  private:
@@ -151,7 +149,7 @@ TEST(AudioDevice, TheMusicPlaysOnWhenEffectsTakeEveryChannel) {
   int started = 0;
   for (int i = 0; i < 40; ++i) started += device.Play(Clip(), 1.0f, true) != 0;
   EXPECT_LT(started, 40) << "the effects ran out of channels";
-  device.PlayMusic(Clip(), 0.7f);  // the same music again: it goes on, at the new volume
+  device.PlayMusic(Clip(), 0.7f);      // the same music again: it goes on, at the new volume
   EXPECT_EQ(Mix_VolumeMusic(-1), 90);  // 0.7 of 128
   OutlastTheClip();
   EXPECT_TRUE(device.musicPlaying()) << "the music loops";
@@ -171,7 +169,8 @@ TEST(AudioDevice, VolumesAreClampedToZeroToOne) {
   const struct {
     float volume;
     int mixed;
-  } cases[] = {{0.7f, 90}, {-0.5f, 0}, {0.7f, 90}, {std::numeric_limits<float>::quiet_NaN(), 0}, {1.5f, MIX_MAX_VOLUME}};
+  } cases[] = {
+      {0.7f, 90}, {-0.5f, 0}, {0.7f, 90}, {std::numeric_limits<float>::quiet_NaN(), 0}, {1.5f, MIX_MAX_VOLUME}};
   for (const auto& c : cases) {
     device.PlayMusic(Clip(), c.volume);
     EXPECT_EQ(Mix_VolumeMusic(-1), c.mixed) << "volume " << c.volume;
@@ -252,7 +251,7 @@ std::string AiffBytes() {
   u32(18);
   u16(1);  // channels
   u32(kFrames);
-  u16(16);  // bits a sample
+  u16(16);                                                              // bits a sample
   for (std::uint32_t word : {0x400Eu, 0xAC44u, 0u, 0u, 0u}) u16(word);  // 44100 as an 80-bit float
   tag("SSND");
   u32(8 + kFrames * 2);
@@ -287,8 +286,8 @@ std::string WavBytes(std::uint32_t rate, std::uint32_t frames) {
   put(36 + frames, 4);
   bytes += "WAVEfmt ";
   put(16, 4);
-  put(1, 2);     // PCM
-  put(1, 2);     // mono
+  put(1, 2);  // PCM
+  put(1, 2);  // mono
   put(rate, 4);
   put(rate, 4);  // bytes a second
   put(1, 2);     // bytes a frame

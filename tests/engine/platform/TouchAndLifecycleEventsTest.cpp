@@ -214,11 +214,12 @@ TEST_F(TouchAndLifecycleEvents, TwoFingersDownInOneFrameGiveOnePressOfTheFirst) 
 
 struct InterruptionCase {
   const char* name;
-  Uint32 appEvent;            // an SDL_APP_* event, or 0 for...
+  Uint32 appEvent;                // an SDL_APP_* event, or 0 for...
   SDL_WindowEventID windowEvent;  // ...a window event
 };
 
-class WindowInterruptionTest : public TouchAndLifecycleEvents, public ::testing::WithParamInterface<InterruptionCase> {};
+class WindowInterruptionTest : public TouchAndLifecycleEvents,
+                               public ::testing::WithParamInterface<InterruptionCase> {};
 
 // Whatever takes the finger away from the game releases it, and the lift that comes later (or
 // never) changes nothing.

@@ -48,7 +48,9 @@ Hsv ToHsv(Rgba8 c) {
   return {h, hi > 0 ? d / hi : 0, hi};
 }
 
-int Brightness(Rgba8 c) { return c.r + c.g + c.b; }
+int Brightness(Rgba8 c) {
+  return c.r + c.g + c.b;
+}
 
 TEST_F(RenderTest, AmbientLightComesFromTheSkyAboveAndTheGroundBelow) {
   AddCamera();

@@ -114,9 +114,9 @@ std::shared_ptr<engine::Material> RenderTest::Unlit(ColorF color) {
   for (const auto& c : channels) {
     if (std::abs(c[0] - c[1]) > tolerance) {
       return ::testing::AssertionFailure()
-             << "pixel (" << x << ", " << y << ") is (" << int(got.r) << ", " << int(got.g) << ", " << int(got.b) << ", "
-             << int(got.a) << "), expected (" << int(want.r) << ", " << int(want.g) << ", " << int(want.b) << ", "
-             << int(want.a) << ") within " << tolerance;
+             << "pixel (" << x << ", " << y << ") is (" << int(got.r) << ", " << int(got.g) << ", " << int(got.b)
+             << ", " << int(got.a) << "), expected (" << int(want.r) << ", " << int(want.g) << ", " << int(want.b)
+             << ", " << int(want.a) << ") within " << tolerance;
     }
   }
   return ::testing::AssertionSuccess();

@@ -7,13 +7,13 @@
 #include <memory>
 #include <string>
 
-#include "support/SceneTestContext.h"
 #include "common/Color.h"
 #include "engine/graphics/Bitmap.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/Mesh.h"
-#include "engine/render/Renderer.h"
 #include "engine/platform/Window.h"
+#include "engine/render/Renderer.h"
+#include "support/SceneTestContext.h"
 
 namespace snake::render_test {
 

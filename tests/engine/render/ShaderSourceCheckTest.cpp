@@ -62,17 +62,20 @@ const SourceCase kSources[] = {
     {"an argument doubled twenty times", Nested("SQ", 20), "expand to more than"},
     {"an argument doubled three times", Nested("SQ", 3), ""},
     {"doubling through an alias of the macro", Nested("ALIAS", 20), "expand to more than"},
-    {"doubling through a macro named as an argument", [] {
+    {"doubling through a macro named as an argument",
+     [] {
        std::string text = "#define AP(f, x) f(x)\n#define SQ(x) ((x) * (x))\nfloat g = ";
        for (int i = 0; i < 20; ++i) text += "AP(SQ, ";
        return text + "a" + std::string(20, ')') + ";\n";
-     }(), "expand to more than"},
+     }(),
+     "expand to more than"},
     {"pasted tokens", "#define CAT(a, b) a ## b\nfloat f = CAT(x, y);\n", "pastes tokens"},
     {"thirty-two macros deep", Chain(32), ""},
     {"thirty-three macros deep", Chain(33), "nest more than 32 deep"},
     {"macros that name themselves or each other", "#define x x\n#define A B\n#define B A\nfloat f = x + A;\n", ""},
     {"doublings in a comment", "/*\n" + Doubling(40) + "*/\n// #define Q Q Q\nvoid main() {}\n", ""},
-    {"a definition continued over lines", "#define D2 x \\\n x\n#define D4 D2 \\\n D2\n" + Doubling(30), "expand to more than"},
+    {"a definition continued over lines", "#define D2 x \\\n x\n#define D4 D2 \\\n D2\n" + Doubling(30),
+     "expand to more than"},
     {"a condition that expands", Doubling(30).substr(0, Doubling(30).rfind("float")) + "#if M29 > 0\n#endif\n",
      "expand to more than"},
     {"the largest source", std::string(engine::kMaxShaderSourceBytes, ' '), ""},

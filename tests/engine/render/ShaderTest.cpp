@@ -41,8 +41,9 @@ TEST_F(RenderTest, CompilerMessagesGiveTheLineOfTheFile) {
 
 TEST_F(RenderTest, ASourceThatNamesItsOwnVersionIsRefused) {
   const std::string fragment = "out vec4 fragColor;\nvoid main() { fragColor = vec4(1.0); }\n";
-  for (const std::string vertex : {"#version 330 core\nvoid main() { gl_Position = vec4(0.0); }\n",
-                                   "// a comment first\n  #  version 300 es\nvoid main() { gl_Position = vec4(0.0); }\n"}) {
+  for (const std::string vertex :
+       {"#version 330 core\nvoid main() { gl_Position = vec4(0.0); }\n",
+        "// a comment first\n  #  version 300 es\nvoid main() { gl_Position = vec4(0.0); }\n"}) {
     const auto shader = engine::Shader::FromSource("versioned", vertex, fragment);
     ASSERT_FALSE(shader) << vertex;
     EXPECT_NE(shader.error().reason.find("#version"), std::string::npos) << shader.error().reason;
@@ -57,7 +58,8 @@ TEST_F(RenderTest, ASourceThatNamesItsOwnVersionIsRefused) {
 // expand to gigabytes. It never reaches the compiler.
 TEST_F(RenderTest, ASourceWhoseMacrosExplodeIsRefusedBeforeTheCompiler) {
   std::string fragment = "out vec4 fragColor;\n#define M0 1.0\n";
-  for (int i = 1; i < 40; ++i) fragment += "#define M" + std::to_string(i) + " M" + std::to_string(i - 1) + "+M" + std::to_string(i - 1) + "\n";
+  for (int i = 1; i < 40; ++i)
+    fragment += "#define M" + std::to_string(i) + " M" + std::to_string(i - 1) + "+M" + std::to_string(i - 1) + "\n";
   fragment += "void main() { fragColor = vec4(M39); }\n";
   ASSERT_LT(fragment.size(), 1400u);
   const auto shader = engine::Shader::FromSource("bomb", "void main() { gl_Position = vec4(0.0); }\n", fragment);

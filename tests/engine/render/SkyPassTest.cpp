@@ -32,9 +32,9 @@ constexpr ColorF kBoxColor{0.85f, 0.1f, 0.45f, 1.0f};
       const Rgba8 a = got.At(x, y);
       const Rgba8 b = want.At(x, y);
       if (a.r != b.r || a.g != b.g || a.b != b.b || a.a != b.a) {
-        return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << int(a.r) << " " << int(a.g)
-                                             << " " << int(a.b) << " " << int(a.a) << ", not " << int(b.r) << " "
-                                             << int(b.g) << " " << int(b.b) << " " << int(b.a);
+        return ::testing::AssertionFailure()
+               << "pixel (" << x << ", " << y << ") is " << int(a.r) << " " << int(a.g) << " " << int(a.b) << " "
+               << int(a.a) << ", not " << int(b.r) << " " << int(b.g) << " " << int(b.b) << " " << int(b.a);
       }
     }
   }

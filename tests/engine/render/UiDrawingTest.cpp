@@ -2,10 +2,10 @@
 
 #include "RenderTest.h"
 #include "engine/graphics/Bitmap.h"
+#include "engine/render/detail/UiPass.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectLayout.h"
-#include "engine/render/detail/UiPass.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UIMeshBuilder.h"
 
@@ -66,7 +66,7 @@ TEST_F(UiDrawingTest, CanvasScaleAndNestedLayoutsPlaceTheImage) {
   auto& layout = panel.AddComponent<engine::RectLayout>();
   layout.anchorMin = {0.5f, 0.5f};
   layout.anchorMax = {0.5f, 0.5f};
-  layout.sizeDelta = {16, 16};  // centred: canvas units [8, 24) x [16, 32)
+  layout.sizeDelta = {16, 16};              // centred: canvas units [8, 24) x [16, 32)
   AddImage(panel, {0, 0}, {4, 4}, kImage);  // at the panel's lower-left corner
   const engine::Bitmap image = Render(64, 96);
   EXPECT_TRUE(PixelNear(image, 17, 33, kImage));

@@ -34,17 +34,18 @@ TEST_P(VisibilityTest, HiddenRendererIsNotDrawnAndComesBackWhenShown) {
   EXPECT_TRUE(PixelNear(Render(32, 48), 16, 24, kBox)) << GetParam().name;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ways, VisibilityTest,
-    ::testing::Values(
-        HideCase{"DisabledRenderer",
-                 [](engine::SceneObject&, engine::SceneObject& box, bool hidden) {
-                   box.GetComponent<engine::MeshRenderer>()->SetEnabled(!hidden);
-                 }},
-        HideCase{"InactiveObject", [](engine::SceneObject&, engine::SceneObject& box, bool hidden) { box.SetActive(!hidden); }},
-        HideCase{"InactiveParent",
-                 [](engine::SceneObject& parent, engine::SceneObject&, bool hidden) { parent.SetActive(!hidden); }}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ways, VisibilityTest,
+                         ::testing::Values(HideCase{"DisabledRenderer",
+                                                    [](engine::SceneObject&, engine::SceneObject& box, bool hidden) {
+                                                      box.GetComponent<engine::MeshRenderer>()->SetEnabled(!hidden);
+                                                    }},
+                                           HideCase{"InactiveObject", [](engine::SceneObject&, engine::SceneObject& box,
+                                                                         bool hidden) { box.SetActive(!hidden); }},
+                                           HideCase{"InactiveParent",
+                                                    [](engine::SceneObject& parent, engine::SceneObject&, bool hidden) {
+                                                      parent.SetActive(!hidden);
+                                                    }}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(RenderTest, SceneFileCanAuthorADisabledRenderer) {
   context().LoadSceneText(R"({"objects": [

@@ -7,13 +7,13 @@
 #include <string>
 #include <utility>
 
-#include "engine/time/Sequence.h"
-#include "engine/scene/Scene.h"
-#include "engine/scene/SceneObject.h"
-#include "engine/services/Services.h"
 #include "FakeComponents.h"
 #include "PromiseCatcher.h"
 #include "SceneTestContext.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/services/Services.h"
+#include "engine/time/Sequence.h"
 
 using namespace snake;
 
@@ -130,7 +130,8 @@ const BrokenPromise kPromises[] = {
        EXPECT_EQ(waiter.steps, 2);
        EXPECT_EQ(ctx.scene().liveSequenceCount(), 0);
      }},
-    {"changes watched before the component is on an object", "a component watches changes only once it is on an object", 1,
+    {"changes watched before the component is on an object", "a component watches changes only once it is on an object",
+     1,
      [](SceneTestContext& ctx) {
        auto owned = std::make_unique<Watcher>();
        owned->WatchChanges();

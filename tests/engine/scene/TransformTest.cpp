@@ -32,7 +32,7 @@ TEST(Transform, FindWalksChildNamesAndTakesTheFirstChildOfEachName) {
       {"", &snake},
       {"HeadAnchor", &anchor},
       {"HeadAnchor/Head", &head},
-      {"HeadAnchor/", &anchor},  // a trailing slash names nothing more
+      {"HeadAnchor/", &anchor},     // a trailing slash names nothing more
       {"HeadAnchor/Eye", nullptr},  // the first HeadAnchor has no Eye; the twin is not tried
       {"Head", nullptr},            // only children, not grandchildren
       {"HeadAnchor/Head/Nose", nullptr},

@@ -16,9 +16,9 @@
 using namespace snake;
 
 namespace {
-using testing_support::ReadWholeFile;
 using testing_support::Call;
 using testing_support::FileFault;
+using testing_support::ReadWholeFile;
 using testing_support::TempDir;
 namespace fs = std::filesystem;
 
@@ -45,7 +45,8 @@ TEST(AnalyticsReporter, WritesOneJsonLinePerEventInOrder) {
   for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[0], (nlohmann::json{{"event", "level_started"}, {"level", "1"}}));
-  EXPECT_EQ(lines[1], (nlohmann::json{{"event", "level_finished"}, {"completed", true}, {"score", 0.0}, {"level", "1"}}));
+  EXPECT_EQ(lines[1],
+            (nlohmann::json{{"event", "level_finished"}, {"completed", true}, {"score", 0.0}, {"level", "1"}}));
   EXPECT_EQ(lines[3]["completed"], false);
   EXPECT_EQ(lines[3]["level"], "2");
 }
@@ -135,8 +136,10 @@ TEST(AnalyticsReporter, EachStepFailedLeavesOnlyWholeLinesAndIsReported) {
       {"open refused", {{Call::kOpenForAppend, 1, EACCES}, {Call::kOpenForAppend, 2, EACCES}}, "Permission denied", 0},
       {"a write cut short", {{Call::kWrite, 1, FileFault::kHalf}}, nullptr, 2},
       {"a write interrupted", {{Call::kWrite, 1, EINTR}}, nullptr, 2},
-      {"cut short, then the disk is full", {{Call::kWrite, 1, FileFault::kHalf}, {Call::kWrite, 2, ENOSPC}},
-       "write: No space left on device", 1},
+      {"cut short, then the disk is full",
+       {{Call::kWrite, 1, FileFault::kHalf}, {Call::kWrite, 2, ENOSPC}},
+       "write: No space left on device",
+       1},
       {"a write that fails", {{Call::kWrite, 2, EIO}}, "write: Input/output error", 1},
       {"the taking back interrupted",
        {{Call::kWrite, 1, FileFault::kHalf}, {Call::kWrite, 2, ENOSPC}, {Call::kTruncate, 1, EINTR}},
@@ -159,7 +162,8 @@ TEST(AnalyticsReporter, EachStepFailedLeavesOnlyWholeLinesAndIsReported) {
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(a.events().size(), 2u) << c.name;
     if (c.problem) {
-      EXPECT_NE(a.lastProblem().find(std::string("(") + c.problem), std::string::npos) << c.name << ": " << a.lastProblem();
+      EXPECT_NE(a.lastProblem().find(std::string("(") + c.problem), std::string::npos)
+          << c.name << ": " << a.lastProblem();
       EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << c.name << ": " << err;
     } else {
       EXPECT_TRUE(flushed) << c.name;

@@ -18,8 +18,8 @@
 using namespace snake;
 
 namespace {
-using testing_support::ReadWholeFile;
 using engine::DataFolderLock;
+using testing_support::ReadWholeFile;
 using testing_support::TempDir;
 namespace fs = std::filesystem;
 

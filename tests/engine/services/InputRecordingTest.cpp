@@ -14,7 +14,8 @@ TEST(InputRecording, ParsesTheDocumentedFormat) {
   const InputRecording r = ParseInputRecording(R"({"screen": [1080, 1920], "seed": 7,
     "events": [{"frame": 10, "down": true, "x": 540, "y": 400},
                {"frame": 11, "x": 540, "y": 900},
-               {"frame": 200, "down": false}]})", "r.json");
+               {"frame": 200, "down": false}]})",
+                                               "r.json");
   EXPECT_EQ(r.screenWidth, 1080);
   EXPECT_EQ(r.seed, 7u);
   ASSERT_EQ(r.events.size(), 3u);

@@ -20,10 +20,10 @@
 using namespace snake;
 
 namespace {
-using testing_support::ReadWholeFile;
 using engine::PersistentStore;
 using testing_support::Call;
 using testing_support::FailingFileCalls;
+using testing_support::ReadWholeFile;
 using testing_support::TempDir;
 using testing_support::WatchedFileCalls;
 using testing_support::WriteFaultCase;
@@ -126,8 +126,9 @@ TEST(PersistentStore, ALinkPlantedAtTheTemporarysNameIsPassedOver) {
   EXPECT_EQ(ReadWholeFile(dir.path() / "victim"), "precious");
   EXPECT_EQ(ReadWholeFile(dir.path() / "data" / "progress.json"), "{\"level\":6}\n");
   EXPECT_TRUE(store.lastProblem().empty()) << store.lastProblem();
-  EXPECT_EQ(std::count_if(calls.log.begin(), calls.log.end(), [](const std::string& c) { return c.rfind("create", 0) == 0; }),
-            2);
+  EXPECT_EQ(
+      std::count_if(calls.log.begin(), calls.log.end(), [](const std::string& c) { return c.rfind("create", 0) == 0; }),
+      2);
 }
 
 TEST(PersistentStore, PlantedLinksAreReplacedAndWhatTheyPointAtIsUntouched) {
@@ -174,10 +175,14 @@ TEST(PersistentStore, ReadOnlyAccessReadsButNeverChangesTheFolder) {
 
 // A level below the first, or beyond what an int holds, is no level the game can start from.
 TEST(PersistentStore, SetsACorruptFileAsideAndStartsFromDefaults) {
-  const char* broken[] = {"{\"level\": 5",          "[1, 2]",
-                          "{\"level\": 99999999999}", "{\"level\": 18446744073709551615}",
-                          "",                        "{\"level\": 0}",
-                          "{\"level\": -1}",         "{\"level\": -2147483648, \"muted\": 1}"};
+  const char* broken[] = {"{\"level\": 5",
+                          "[1, 2]",
+                          "{\"level\": 99999999999}",
+                          "{\"level\": 18446744073709551615}",
+                          "",
+                          "{\"level\": 0}",
+                          "{\"level\": -1}",
+                          "{\"level\": -2147483648, \"muted\": 1}"};
   for (const char* text : broken) {
     TempDir dir;
     std::ofstream(dir.path() / PersistentStore::kFileName) << text;
@@ -264,7 +269,8 @@ TEST(PersistentStore, ASetAsideFileNeverReplacesAnother) {
     TempDir dir;
     const fs::path file = dir.path() / PersistentStore::kFileName;
     for (int n = 0; n < c.asideBefore; ++n) {
-      std::ofstream(dir.path() / (n == 0 ? std::string("progress.json.corrupt") : "progress.json.corrupt." + std::to_string(n)))
+      std::ofstream(dir.path() /
+                    (n == 0 ? std::string("progress.json.corrupt") : "progress.json.corrupt." + std::to_string(n)))
           << "aside " << n;
     }
     std::ofstream(file) << "{\"level\": ";
@@ -281,7 +287,8 @@ TEST(PersistentStore, ASetAsideFileNeverReplacesAnother) {
       ASSERT_EQ(ReadWholeFile(before), "aside " + std::to_string(n)) << c.name;
     }
     int holdingIt = 0;
-    for (const auto& entry : fs::directory_iterator(dir.path())) holdingIt += ReadWholeFile(entry.path()) == "{\"level\": ";
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+      holdingIt += ReadWholeFile(entry.path()) == "{\"level\": ";
     EXPECT_EQ(holdingIt, 1) << c.name << ": the broken file is kept once";
     EXPECT_EQ(store.GetInt("level", 1), 2) << c.name;
     EXPECT_EQ(Entries(dir.path()).size(), static_cast<std::size_t>(c.asideBefore + (c.setAside ? 2 : 1))) << c.name;
@@ -324,7 +331,9 @@ TEST_P(AStoreWriteFault, KeepsTheOldFileAndSavesOnTheNextFlush) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, AStoreWriteFault, testing::ValuesIn(testing_support::WriteFaultCases()),
-                         [](const testing::TestParamInfo<WriteFaultCase>& param) { return std::string(param.param.name); });
+                         [](const testing::TestParamInfo<WriteFaultCase>& param) {
+                           return std::string(param.param.name);
+                         });
 
 // What is on disk, not what is in memory.
 TEST(PersistentStore, SavedIntReadsTheFileBack) {

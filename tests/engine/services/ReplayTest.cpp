@@ -32,7 +32,8 @@ Vec3 RunOnce(const engine::InputRecording& recording) {
 TEST(Replay, ARecordingReplayedGivesTheSameRunTwice) {
   const auto recording = engine::ParseInputRecording(R"({"seed": 7, "events": [
       {"frame": 10, "down": true, "x": 540, "y": 400}, {"frame": 30, "x": 700, "y": 900},
-      {"frame": 90, "down": false}]})", "r.json");
+      {"frame": 90, "down": false}]})",
+                                                     "r.json");
   const Vec3 a = RunOnce(recording);
   const Vec3 b = RunOnce(recording);
   EXPECT_EQ(a, b);

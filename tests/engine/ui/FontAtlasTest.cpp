@@ -16,8 +16,8 @@
 using namespace snake;
 
 namespace {
-using testing_support::ReadFileBytes;
 using engine::FontAtlas;
+using testing_support::ReadFileBytes;
 using Bytes = std::vector<unsigned char>;
 
 std::shared_ptr<const FontAtlas> FreshAtlas(const Bytes& font, int size) {
@@ -97,7 +97,8 @@ TEST(FontAtlas, DrawnGlyphByGlyphItIsThePackersAtlasToThePixel) {
     int differing = 0;
     for (int y = 0; y < side; ++y) {
       for (int x = 0; x < side; ++x) {
-        const std::size_t top = static_cast<std::size_t>(y) * static_cast<std::size_t>(side) + static_cast<std::size_t>(x);
+        const std::size_t top =
+            static_cast<std::size_t>(y) * static_cast<std::size_t>(side) + static_cast<std::size_t>(x);
         differing += eager[top] != bitmap.At(x, side - 1 - y).a;
       }
     }

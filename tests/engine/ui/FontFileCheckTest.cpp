@@ -14,8 +14,8 @@
 #include "engine/services/Services.h"
 #include "engine/ui/FontAtlas.h"
 #include "engine/ui/FontFileCheck.h"
-#include "support/SceneTestContext.h"
 #include "support/ReadWholeFile.h"
+#include "support/SceneTestContext.h"
 
 using namespace snake;
 
@@ -28,7 +28,9 @@ const char* const kBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
 std::uint32_t U32(const Bytes& b, std::size_t at) {
   return std::uint32_t{b[at]} << 24 | std::uint32_t{b[at + 1]} << 16 | std::uint32_t{b[at + 2]} << 8 | b[at + 3];
 }
-std::uint16_t U16(const Bytes& b, std::size_t at) { return static_cast<std::uint16_t>(b[at] << 8 | b[at + 1]); }
+std::uint16_t U16(const Bytes& b, std::size_t at) {
+  return static_cast<std::uint16_t>(b[at] << 8 | b[at + 1]);
+}
 void Put16(Bytes& b, std::size_t at, std::uint16_t v) {
   b[at] = static_cast<unsigned char>(v >> 8);
   b[at + 1] = static_cast<unsigned char>(v);
@@ -93,8 +95,7 @@ struct Fault {
 // Each is one thing a hostile font gets wrong, made from the real one.
 const Fault kFaults[] = {
     {"its table directory is longer than the file", [](Bytes& f) { f.resize(100); }, "table directory"},
-    {"a table lies beyond the end", [](Bytes& f) { Put32(f, Find(f, "hmtx").record + 8, 0x7ff00000u); },
-     "'hmtx'"},
+    {"a table lies beyond the end", [](Bytes& f) { Put32(f, Find(f, "hmtx").record + 8, 0x7ff00000u); }, "'hmtx'"},
     {"the file is cut short", [](Bytes& f) { f.resize(200'000); }, "lies outside the file"},
     {"a glyph lies beyond its table",
      [](Bytes& f) {
@@ -143,7 +144,8 @@ const Fault kFaults[] = {
        for (std::size_t i = 0; i < U16(f, cmap + 2); ++i) Put16(f, cmap + U32(f, cmap + 4 + 8 * i + 4), 2);
      },
      "format 2"},
-    {"its character map searches past itself", [](Bytes& f) {
+    {"its character map searches past itself",
+     [](Bytes& f) {
        const std::size_t cmap = Find(f, "cmap").offset;
        for (std::size_t i = 0; i < U16(f, cmap + 2); ++i) {
          const std::size_t sub = cmap + U32(f, cmap + 4 + 8 * i + 4);
@@ -153,8 +155,8 @@ const Fault kFaults[] = {
      "reads past its end"},
     {"no horizontal metrics", [](Bytes& f) { Put16(f, Find(f, "hhea").offset + 34, 0); }, "no horizontal metrics"},
     {"an em of no units", [](Bytes& f) { Put16(f, Find(f, "head").offset + 18, 0); }, "its em is 0 units"},
-    {"its kerning reaches past its table",
-     [](Bytes& f) { Put16(f, Find(f, "GPOS").offset + 8, 0xFFF0); }, "GPOS reads past its end"},
+    {"its kerning reaches past its table", [](Bytes& f) { Put16(f, Find(f, "GPOS").offset + 8, 0xFFF0); },
+     "GPOS reads past its end"},
 };
 
 class FontFault : public testing::TestWithParam<Fault> {};
@@ -209,7 +211,8 @@ TEST(FontAtlas, APackagedFontThatCannotBeTrustedGivesWayToTheSystemsWithOneLine)
   EXPECT_EQ(systemWidth, atlas->Find('W').advance);
   EXPECT_EQ("text: the font " + (content.path() / "fonts/DejaVuSans.ttf").string() +
                 " cannot be used (its table 'cmap' (4096 bytes at 2146435072) lies outside the file of 188 bytes); "
-                "using " + kRegular + "\n",
+                "using " +
+                kRegular + "\n",
             said);
 
   engine::services.content.SetRoot(testing_support::FixturesDir());

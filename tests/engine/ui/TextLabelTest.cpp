@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "engine/io/SceneFileError.h"
 #include "engine/graphics/Bitmap.h"
+#include "engine/io/SceneFileError.h"
 #include "engine/scene/AuthoringFault.h"
 #include "engine/services/Services.h"
 #include "engine/ui/Canvas.h"
@@ -215,7 +215,8 @@ TEST(TextLabel, ATextPastTheBoundIsCutAtACharacterAndReportedOnce) {
   const std::string said = testing::internal::GetCapturedStderr();
   EXPECT_EQ(kBound - 1, cut.label->text().size());
   EXPECT_TRUE(accents.compare(0, kBound - 1, cut.label->text()) == 0);
-  EXPECT_EQ("authoring fault: TextLabel on 'Canvas/Caption': a text of 1048578 bytes is cut to its first 16383\n", said);
+  EXPECT_EQ("authoring fault: TextLabel on 'Canvas/Caption': a text of 1048578 bytes is cut to its first 16383\n",
+            said);
   EXPECT_LE(cut.Quads(), static_cast<int>(kBound));
 }
 

@@ -40,7 +40,7 @@ class SceneObject;
 enum class WorldObjectKind : int { Body = 1, Collider = 2 };
 
 struct ColliderRecord {
-  Collider* component = nullptr;  // nullptr once the component is gone
+  Collider* component = nullptr;       // nullptr once the component is gone
   SceneObject* sceneObject = nullptr;  // the component's, asked for without touching the component
   PhysicsWorld::Impl* world = nullptr;
   int slot = -1;
@@ -175,7 +175,7 @@ class PhysicsWorld::Impl {
   std::vector<int> queueScratch;
   bool bodiesRestructured = true;
   bool bodiesMoved = true;
-  bool changesPending = true;  // any of the above since the last sync
+  bool changesPending = true;              // any of the above since the last sync
   const RigidBody* writingBack = nullptr;  // whose pose WriteBack is writing now
 
   RayGrid rayGrid;  // the colliders with objects of their own, for ray casts

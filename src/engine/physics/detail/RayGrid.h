@@ -79,7 +79,9 @@ class RayGrid {
     return (field(x) << (2 * kCoordinateBits)) | (field(y) << kCoordinateBits) | field(z);
   }
   // Fibonacci hashing: the top bits of the product, as many as the table has.
-  std::size_t Home(std::uint64_t key) const { return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> shift_); }
+  std::size_t Home(std::uint64_t key) const {
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> shift_);
+  }
   int Find(std::uint64_t key) const {  // cell index or -1
     const std::size_t mask = cells_.size() - 1;
     for (std::size_t i = Home(key);; i = (i + 1) & mask) {

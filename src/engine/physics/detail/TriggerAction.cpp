@@ -13,7 +13,8 @@
 namespace snake::engine {
 
 void TriggerAction::Fire() {
-  CallMethodByName(services.types, target ? *target : object(), method, "a trigger action on '" + object().Path() + "'");
+  CallMethodByName(services.types, target ? *target : object(), method,
+                   "a trigger action on '" + object().Path() + "'");
 }
 
 }  // namespace snake::engine

@@ -92,13 +92,17 @@ DisplayGuard::~DisplayGuard() {
   watched = Watched{};
 }
 
-bool DisplayGuard::lost() const { return watched.lost; }
+bool DisplayGuard::lost() const {
+  return watched.lost;
+}
 
 #else
 
 DisplayGuard::DisplayGuard(SDL_Window*) {}
 DisplayGuard::~DisplayGuard() = default;
-bool DisplayGuard::lost() const { return false; }
+bool DisplayGuard::lost() const {
+  return false;
+}
 
 #endif
 

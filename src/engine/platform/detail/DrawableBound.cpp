@@ -12,9 +12,9 @@ PixelSize BoundedDrawable(PixelSize size, int maxSide) {
   const long long width = std::max(size.width, 1);
   const long long height = std::max(size.height, 1);
   if (width <= side && height <= side && Screen::Allowed(width, height)) return {size.width, size.height};
-  const double scale = std::min({static_cast<double>(side) / static_cast<double>(width),
-                                 static_cast<double>(side) / static_cast<double>(height),
-                                 std::sqrt(static_cast<double>(Screen::kMaxPixels) / static_cast<double>(width * height))});
+  const double scale = std::min(
+      {static_cast<double>(side) / static_cast<double>(width), static_cast<double>(side) / static_cast<double>(height),
+       std::sqrt(static_cast<double>(Screen::kMaxPixels) / static_cast<double>(width * height))});
   // A side the bound meets exactly stays whole, not a rounding below it.
   auto shrink = [&](long long length) {
     return std::max(1, static_cast<int>(std::floor(static_cast<double>(length) * scale + 1e-6)));

@@ -15,7 +15,9 @@ std::string CurrentGlVersion() {
   return text ? text : "";
 }
 
-bool CurrentGlIsWebGl() { return CurrentGlVersion().find("WebGL") != std::string::npos; }
+bool CurrentGlIsWebGl() {
+  return CurrentGlVersion().find("WebGL") != std::string::npos;
+}
 
 bool CurrentGlIsSoftware() {
   // WebGL says "WebKit WebGL" or the like for GL_RENDERER; the debug renderer info has the truth.

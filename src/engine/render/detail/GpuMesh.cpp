@@ -11,7 +11,9 @@ namespace {
 static_assert(sizeof(Mat4) == 16 * sizeof(float) && sizeof(ColorF) == 4 * sizeof(float),
               "instances are uploaded as plain floats");
 
-void* Offset(std::size_t bytes) { return reinterpret_cast<void*>(bytes); }
+void* Offset(std::size_t bytes) {
+  return reinterpret_cast<void*>(bytes);
+}
 }  // namespace
 
 GpuMesh::GpuMesh(const Mesh& mesh) : indexCount_(static_cast<int>(mesh.indices.size())) {
@@ -91,7 +93,8 @@ void PrimitiveMeshes::Clear() {
 }
 
 int PrimitiveMeshes::count() const {
-  return static_cast<int>(std::count_if(std::begin(meshes_), std::end(meshes_), [](const auto& m) { return m != nullptr; }));
+  return static_cast<int>(
+      std::count_if(std::begin(meshes_), std::end(meshes_), [](const auto& m) { return m != nullptr; }));
 }
 
 }  // namespace snake::engine

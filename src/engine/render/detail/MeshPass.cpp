@@ -22,7 +22,9 @@ const Material& DefaultMaterial() {
   return material;
 }
 
-void Mix(std::uint64_t& h, std::uint64_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); }
+void Mix(std::uint64_t& h, std::uint64_t v) {
+  h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+}
 
 std::uint64_t Bits(float f) {
   std::uint32_t u = 0;
@@ -55,7 +57,9 @@ unsigned Features(const Material& m, unsigned frameFeatures) {
   return features;
 }
 
-ColorF MainColor(const Material& m) { return m.HasColor(Material::kMainColor) ? m.color() : ColorF::White(); }
+ColorF MainColor(const Material& m) {
+  return m.HasColor(Material::kMainColor) ? m.color() : ColorF::White();
+}
 
 }  // namespace
 

@@ -45,8 +45,7 @@ class MeshPass {
     std::size_t batch;  // into translucentKinds_
     MeshInstance instance;
   };
-  std::size_t FindOrAddBatch(std::vector<Batch>& batches, PrimitiveMesh mesh, const Material& material,
-                             Shader* shader);
+  std::size_t FindOrAddBatch(std::vector<Batch>& batches, PrimitiveMesh mesh, const Material& material, Shader* shader);
   void DrawBatch(RenderFrame& frame, const Batch& batch, const MeshInstance* instances, std::size_t count);
 
   std::vector<Batch> opaque_;

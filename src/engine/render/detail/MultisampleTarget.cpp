@@ -6,7 +6,9 @@
 
 namespace snake::engine {
 
-MultisampleTarget::~MultisampleTarget() { Release(); }
+MultisampleTarget::~MultisampleTarget() {
+  Release();
+}
 
 void MultisampleTarget::Release() {
   const GLuint framebuffers[] = {framebuffer_, plainFramebuffer_};

@@ -44,7 +44,8 @@ void ParticlePass::Draw(RenderFrame& frame) {
     }
     std::vector<MeshInstance>& instances = solid ? cubes_ : quads_;
     if (instances.empty()) continue;
-    frame.meshes.Get(solid ? PrimitiveMesh::Box : PrimitiveMesh::Quad).DrawInstances(instances.data(), instances.size());
+    frame.meshes.Get(solid ? PrimitiveMesh::Box : PrimitiveMesh::Quad)
+        .DrawInstances(instances.data(), instances.size());
     ++frame.stats.drawCalls;
     frame.stats.particles += static_cast<int>(instances.size());
   }

@@ -15,8 +15,8 @@
 namespace snake::engine {
 
 struct LightState {
-  Vec3 direction{-0.3f, -0.8f, 0.5f};  // the way the light travels, unit length
-  Quat rotation;                       // turns +Z onto direction
+  Vec3 direction{-0.3f, -0.8f, 0.5f};    // the way the light travels, unit length
+  Quat rotation;                         // turns +Z onto direction
   ColorF color{0.6f, 0.6f, 0.6f, 1.0f};  // intensity included
   ColorF skyAmbient{0.5f, 0.5f, 0.52f, 1.0f};
   ColorF groundAmbient{0.5f, 0.5f, 0.52f, 1.0f};
@@ -59,7 +59,7 @@ struct RenderFrame {
   // What the 3D shaders are built with this frame (ShaderFeature): shadows when the light casts
   // them, haze when the camera has some. Materials add their own.
   unsigned features = 0;
-  ShadowFit shadow;           // valid once the shadow pass has drawn this frame's map
+  ShadowFit shadow;            // valid once the shadow pass has drawn this frame's map
   unsigned shadowTexture = 0;  // bound on kShadowMapUnit while shadow.valid
 
   // The uniforms every 3D shader may read.

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <utility>
 
+#include "engine/graphics/Material.h"
 #include "engine/io/DataFile.h"
 #include "engine/io/SceneFileError.h"
-#include "engine/graphics/Material.h"
 #include "engine/render/detail/Gl.h"
 #include "engine/render/detail/ShaderPrelude.h"
 #include "engine/render/detail/ShaderSourceCheck.h"
@@ -13,7 +13,6 @@
 
 namespace snake::engine {
 namespace {
-
 
 std::string InfoLog(GLuint object, bool program) {
   GLint length = 0;
@@ -83,8 +82,9 @@ snake::Result<std::unique_ptr<Shader>> Shader::FromSource(std::string name, cons
                                                           const std::string& fragment, unsigned features) {
   for (const auto& [source, stage] : {std::pair{&vertex, ".vert"}, std::pair{&fragment, ".frag"}}) {
     if (DeclaresShaderVersion(*source)) {
-      return snake::Error::At(name + stage, "has a #version line; shaders are written without one (the version of "
-                                            "the GL in use is put first)");
+      return snake::Error::At(name + stage,
+                              "has a #version line; shaders are written without one (the version of "
+                              "the GL in use is put first)");
     }
   }
   const ShaderDialect dialect = CurrentGlIsEs() ? ShaderDialect::Es300 : ShaderDialect::Core330;
@@ -118,7 +118,8 @@ snake::Result<std::unique_ptr<Shader>> Shader::FromSource(std::string name, cons
 snake::Result<std::unique_ptr<Shader>> Shader::Load(std::string_view name, unsigned features) {
   // Shader names come from material files: plain names only, never paths.
   if (!PlainName(name)) {
-    return snake::Error::Because("\"" + std::string(name) + "\" is not a shader name (letters, digits, '_' and '-' only)");
+    return snake::Error::Because("\"" + std::string(name) +
+                                 "\" is not a shader name (letters, digits, '_' and '-' only)");
   }
   const std::string base = "shaders/" + std::string(name);
   std::string sources[2];
@@ -144,7 +145,9 @@ Shader::~Shader() {
   if (program_) glDeleteProgram(program_);
 }
 
-void Shader::Use() const { glUseProgram(program_); }
+void Shader::Use() const {
+  glUseProgram(program_);
+}
 
 int Shader::Location(std::string_view uniform) const {
   if (auto it = locations_.find(uniform); it != locations_.end()) return it->second;
@@ -180,7 +183,8 @@ void Shader::SetMaterialProperties(const Material& material) const {
 
 Shader* ShaderCache::Get(std::string_view name, unsigned features) {
   auto named = shaders_.find(name);
-  if (named == shaders_.end()) named = shaders_.emplace(std::string(name), std::map<unsigned, std::unique_ptr<Shader>>{}).first;
+  if (named == shaders_.end())
+    named = shaders_.emplace(std::string(name), std::map<unsigned, std::unique_ptr<Shader>>{}).first;
   if (auto it = named->second.find(features); it != named->second.end()) return it->second.get();
   auto loaded = Shader::Load(name, features);
   if (!loaded) {

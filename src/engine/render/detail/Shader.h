@@ -9,9 +9,9 @@
 #include <string_view>
 
 #include "common/Color.h"
-#include "common/Vec.h"
 #include "common/Mat4.h"
 #include "common/Result.h"
+#include "common/Vec.h"
 
 namespace snake::engine {
 
@@ -21,10 +21,10 @@ class Material;
 // stages. The software rasteriser runs both sides of a branch on a uniform, so a part a frame or a
 // material does not use is left out of the program rather than skipped at run time.
 enum ShaderFeature : unsigned {
-  kShaderShadows = 1u << 0,  // SHADOWS: the sun's shadow map is looked up
-  kShaderHaze = 1u << 1,     // HAZE: far surfaces fade into the sky
-  kShaderGlossy = 1u << 2,   // GLOSSY: lit per pixel, with a highlight
-  kShaderTextured = 1u << 3, // TEXTURED: the main colour is multiplied by _MainTex
+  kShaderShadows = 1u << 0,   // SHADOWS: the sun's shadow map is looked up
+  kShaderHaze = 1u << 1,      // HAZE: far surfaces fade into the sky
+  kShaderGlossy = 1u << 2,    // GLOSSY: lit per pixel, with a highlight
+  kShaderTextured = 1u << 3,  // TEXTURED: the main colour is multiplied by _MainTex
 };
 // "SHADOWS HAZE" and so on; empty for none.
 std::string ShaderFeatureNames(unsigned features);

@@ -45,8 +45,12 @@ std::vector<std::string> Lines(std::string_view source) {
   return lines;
 }
 
-bool IdentifierStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
-bool IdentifierPart(char c) { return IdentifierStart(c) || (c >= '0' && c <= '9'); }
+bool IdentifierStart(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+}
+bool IdentifierPart(char c) {
+  return IdentifierStart(c) || (c >= '0' && c <= '9');
+}
 
 std::vector<std::string> Tokens(std::string_view line) {
   std::vector<std::string> tokens;
@@ -59,7 +63,8 @@ std::vector<std::string> Tokens(std::string_view line) {
       while (end < line.size() && IdentifierPart(line[end])) ++end;
       tokens.emplace_back(line.substr(i, end - i));
       i = end;
-    } else if ((c >= '0' && c <= '9') || (c == '.' && i + 1 < line.size() && line[i + 1] >= '0' && line[i + 1] <= '9')) {
+    } else if ((c >= '0' && c <= '9') ||
+               (c == '.' && i + 1 < line.size() && line[i + 1] >= '0' && line[i + 1] <= '9')) {
       std::size_t end = i;
       while (end < line.size() && (IdentifierPart(line[end]) || line[end] == '.')) ++end;  // 1.5e3, 0x1Fu
       tokens.emplace_back(line.substr(i, end - i));
@@ -197,7 +202,8 @@ class Measure {
 
 snake::Result<void> CheckShaderSource(std::string_view source) {
   if (source.size() > kMaxShaderSourceBytes) {
-    return snake::Error::Because("it is " + std::to_string(source.size()) + " bytes, more than " + std::to_string(kMaxShaderSourceBytes));
+    return snake::Error::Because("it is " + std::to_string(source.size()) + " bytes, more than " +
+                                 std::to_string(kMaxShaderSourceBytes));
   }
   try {
     std::map<std::string, std::vector<Definition>> macros;
@@ -237,7 +243,8 @@ snake::Result<void> CheckShaderSource(std::string_view source) {
       for (auto& other : definitions) other.function = other.function || definitions.back().function;
     }
     if (Measure(std::move(macros)).Total(text) > static_cast<double>(kMaxExpandedShaderBytes)) {
-      return snake::Error::Because("its macros expand to more than " + std::to_string(kMaxExpandedShaderBytes) + " bytes");
+      return snake::Error::Because("its macros expand to more than " + std::to_string(kMaxExpandedShaderBytes) +
+                                   " bytes");
     }
   } catch (const Fault& fault) {
     return snake::Error::Because(fault.why);

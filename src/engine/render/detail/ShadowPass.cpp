@@ -15,7 +15,9 @@ constexpr int kLargestMap = 4096;
 constexpr int kSmallestMap = 64;
 }  // namespace
 
-ShadowPass::~ShadowPass() { Release(); }
+ShadowPass::~ShadowPass() {
+  Release();
+}
 
 void ShadowPass::Release() {
   glDeleteFramebuffers(1, &framebuffer_);
@@ -30,8 +32,8 @@ void ShadowPass::Allocate(int resolution) {
   glGenTextures(1, &depth_);
   glBindTexture(GL_TEXTURE_2D, depth_);
   // Sixteen bits are ample across a view's worth of casters, and half the memory of 24.
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, resolution, resolution, 0, GL_DEPTH_COMPONENT,
-               GL_UNSIGNED_SHORT, nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, resolution, resolution, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT,
+               nullptr);
   // Compared on lookup, with the four nearest texels blended: each lookup is already a small filter.
   SetLinearClampSampling();
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);

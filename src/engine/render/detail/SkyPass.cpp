@@ -80,7 +80,9 @@ bool PlainEightBitTarget(unsigned target) {
 
 }  // namespace
 
-SkyPass::SkyPass() { glGenVertexArrays(1, &emptyVao_); }
+SkyPass::SkyPass() {
+  glGenVertexArrays(1, &emptyVao_);
+}
 
 SkyPass::~SkyPass() {
   Release();
@@ -158,7 +160,8 @@ bool SkyPass::PaintBackground(RenderFrame& frame, const std::vector<SkyRenderer*
 
   const bool sameSky = pictureValid_ && drawn_.shader == sky.shader && drawn_.width == width &&
                        drawn_.height == height && drawn_.clear == clear &&
-                       drawn_.colors == sky.renderer->material->colors() && drawn_.floats == sky.renderer->material->floats();
+                       drawn_.colors == sky.renderer->material->colors() &&
+                       drawn_.floats == sky.renderer->material->floats();
   if (!sameSky) {
     if ((!framebuffer_ || drawn_.width != width || drawn_.height != height) && !Allocate(width, height)) {
       glBindFramebuffer(GL_FRAMEBUFFER, target);

@@ -18,8 +18,9 @@
 namespace snake::engine {
 namespace {
 
-void* Offset(std::size_t bytes) { return reinterpret_cast<void*>(bytes); }
-
+void* Offset(std::size_t bytes) {
+  return reinterpret_cast<void*>(bytes);
+}
 
 const Material& FallbackUiMaterial() {
   static const Material material("ui", "UIDefault");
@@ -142,7 +143,8 @@ void UiPass::Draw(Scene& scene, RenderFrame& frame) {
                                        "mesh has triangle indices outside its vertices");
       continue;
     }
-    const Material& material = graphic->material() ? *graphic->material() : (uiDefault ? *uiDefault : FallbackUiMaterial());
+    const Material& material =
+        graphic->material() ? *graphic->material() : (uiDefault ? *uiDefault : FallbackUiMaterial());
     Shader* shader = frame.shaders.Get(material.shader());
     if (!shader) continue;
     shader->Use();

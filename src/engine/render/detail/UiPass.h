@@ -12,8 +12,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "common/RectF.h"
 #include "common/Mat4.h"
+#include "common/RectF.h"
 
 namespace snake::engine {
 
