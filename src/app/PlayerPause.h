@@ -1,13 +1,14 @@
 #pragma once
 // The player's own pause in a window: the pause button in play, the card it opens, Esc and a
-// phone's Back. While the card is open the window run holds the game exactly as it does for a
-// lost focus: no frame runs, no game time passes, the sound waits and the vibration stops. No
-// frame runs, so the card's buttons are run here: a press and a lift over the same button click
-// it (the card's Sound and Vibration switch and store their setting at once, without the tap the
-// waiting sound would hold), and Resume (with its tap) or Esc closes the card. The presses taken here never reach the
-// pointer: the press on the pause button and every press while the card is open, their moves and lifts too. Opening the
-// card lifts the pointer's finger as a lost focus does: the drag under way ends, and a finger still held after Resume
-// steers only once it is lifted and pressed again. The card is shown exactly while it is open.
+// phone's Back. While the card is open the window run holds the game exactly as it does for a lost
+// focus: no frame runs, no game time passes, the sound waits and the vibration stops. No frame
+// runs, so the card's buttons are run here: a press and a lift over the same button click it (the
+// card's Sound and Vibration switch and store their setting at once, without the tap the waiting
+// sound would hold), and Resume (with its tap) or Esc closes the card. The presses taken here never
+// reach the pointer: the press on the pause button and every press while the card is open, their
+// moves and lifts too. Opening the card lifts the pointer's finger as a lost focus does: the drag
+// under way ends, and a finger still held after Resume steers only once it is lifted and pressed
+// again. The card is shown exactly while it is open.
 
 #include "engine/platform/PointerDevice.h"
 
