@@ -46,9 +46,10 @@ void StoreFileInput(const std::uint8_t* data, std::size_t size) {
     Check(!store.lastProblem().empty(), "a refused store was not reported");
     return;
   }
-  // Kept: only a key of the wrong type (dropped alone) may be reported.
-  Check(store.lastProblem().empty() || store.lastProblem().find("not an integer") != std::string::npos,
-        "a store that was kept was reported as a problem");
+  // Kept: only keys of the wrong type (dropped alone, one or several) may be reported.
+  Check(
+      store.lastProblem().empty() || store.lastProblem().find("; dropped, the other values kept") != std::string::npos,
+      "a store that was kept was reported as a problem");
   Check(ReadAll(file) == text, "reading the store changed the file");
   Check(store.GetInt("level", 1) >= 1 && store.GetInt("level", 1) <= (1 << 30), "a level outside its limits was kept");
   // What was read survives a save and a fresh read.
