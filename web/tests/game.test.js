@@ -130,8 +130,9 @@ test('the built-in player clears three levels with the desktop\'s figures', asyn
   const context = await browser.newContext(small);
   // A recording run takes the fixed frame time, so its figures do not depend on the browser's pace.
   const page = await openGame(context, server.url, ['--autoplay', '--levels', '3', '--record', '/tmp/run.json']);
-  const web = await waitForState(page, (s) => s.levels_completed >= 3 && window.snakeFinalState !== undefined, 240000)
-    .catch(async () => page.evaluate(() => window.snakeFinalState));
+  // The third level is complete a few frames before the run ends and the page keeps its last state.
+  const web = await waitForState(page, (s) => s.levels_completed >= 3, 240000);
+  await page.waitForFunction(() => window.snakeFinalState !== undefined, null, { timeout: 60000 });
   const final = await page.evaluate(() => window.snakeFinalState);
   assert.ok(final, 'the run ended');
   const desktop = desktopStats(['--autoplay', '--levels', '3', '--screen', '270x480']);
